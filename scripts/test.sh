@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds NUBO twice (plain and with sanitizers) and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+jobs=$(nproc)
+for preset in default asan; do
+  echo "== build: $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== tests: $preset"
+  ctest --preset "$preset" -j "$jobs"
+done
