@@ -54,6 +54,12 @@ bool CReplacementFile::Create(const std::string &target)
 {
     Discard();
     m_strTarget = ResolveTarget(target);
+    // A file that exists must be writable, and not marked read-only by its permission bits: renaming
+    // a new file over it would get round the protection.
+    struct stat st {};
+    if (stat(m_strTarget.c_str(), &st) == 0 &&
+        (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || access(m_strTarget.c_str(), W_OK) != 0))
+        return false;
     std::string pattern = FolderOf(m_strTarget) + "/.~nubo-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');

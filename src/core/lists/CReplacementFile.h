@@ -16,7 +16,8 @@ public:
     CReplacementFile &operator=(const CReplacementFile &) = delete;
 
     // Creates the empty temporary file in the target's folder. False when the folder cannot be
-    // written. A target that is a symbolic link is replaced where the link points.
+    // written, or when the target exists and is no regular file, is not writable or is marked
+    // read-only. A target that is a symbolic link is replaced where the link points.
     bool Create(const std::string &target);
     // Path of the temporary file to write to.
     const std::string &Path() const { return m_strTemp; }
