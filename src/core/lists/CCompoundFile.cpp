@@ -169,12 +169,13 @@ bool CCompoundFile::ReadChain(uint32_t start, uint64_t size, std::vector<uint8_t
     if (size != kWholeChain && size > m_bytes.size())
         return false;
     uint32_t sector = start;
-    size_t steps = 0;
+    std::vector<bool> visited(sectors, false); // a chain that comes back to a sector is damaged
     while (size == kWholeChain || out.size() < size) {
         if (sector == kEndOfChain)
             break;
-        if (sector >= m_fat.size() || sector >= sectors || ++steps > sectors)
+        if (sector >= m_fat.size() || sector >= sectors || visited[sector])
             return false;
+        visited[sector] = true;
         const size_t offset = (size_t(sector) + 1) * sectorSize;
         const size_t take = size == kWholeChain ? sectorSize : std::min<uint64_t>(sectorSize, size - out.size());
         if (offset > m_bytes.size() || m_bytes.size() - offset < take)
@@ -191,10 +192,11 @@ bool CCompoundFile::ReadMiniChain(uint32_t start, uint64_t size, std::vector<uin
     if (size > m_miniStream.size())
         return false;
     uint32_t sector = start;
-    size_t steps = 0;
+    std::vector<bool> visited(m_miniFat.size(), false);
     while (out.size() < size) {
-        if (sector >= m_miniFat.size() || ++steps > m_miniFat.size())
+        if (sector >= m_miniFat.size() || visited[sector])
             return false;
+        visited[sector] = true;
         const size_t offset = size_t(sector) * kMiniSectorSize;
         const size_t take = std::min<uint64_t>(kMiniSectorSize, size - out.size());
         if (offset > m_miniStream.size() || m_miniStream.size() - offset < take)
