@@ -25,8 +25,10 @@ struct TableName {
     DATAKIND kind;
     const char *name;
 };
-constexpr TableName kDumpTables[] = {
-    {DATAKIND_FILE, "file"}, {DATAKIND_ADDRESS, "address"}, {DATAKIND_NAME, "name"}, {DATAKIND_GLYPH, "glyph"}};
+constexpr TableName kDumpTables[] = {{DATAKIND_FILE, "file"},
+                                     {DATAKIND_ADDRESS, "address"},
+                                     {DATAKIND_NAME, "name"},
+                                     {DATAKIND_GLYPH, "glyph"}};
 
 int BadUsage(std::ostream &err, const std::string &problem, const char *usage)
 {

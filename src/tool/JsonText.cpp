@@ -47,13 +47,27 @@ size_t Utf8SequenceLength(std::string_view text, size_t i)
 void WriteEscapedByte(std::ostream &out, uint8_t b)
 {
     switch (b) {
-    case '"': out << "\\\""; break;
-    case '\\': out << "\\\\"; break;
-    case '\b': out << "\\b"; break;
-    case '\f': out << "\\f"; break;
-    case '\n': out << "\\n"; break;
-    case '\r': out << "\\r"; break;
-    case '\t': out << "\\t"; break;
+    case '"':
+        out << "\\\"";
+        break;
+    case '\\':
+        out << "\\\\";
+        break;
+    case '\b':
+        out << "\\b";
+        break;
+    case '\f':
+        out << "\\f";
+        break;
+    case '\n':
+        out << "\\n";
+        break;
+    case '\r':
+        out << "\\r";
+        break;
+    case '\t':
+        out << "\\t";
+        break;
     default:
         if (b < 0x20)
             out << "\\u00" << kHex[b >> 4] << kHex[b & 0x0F];

@@ -13,7 +13,7 @@ using ToolCommandFn = int (*)(const std::vector<std::string> &args, std::ostream
 
 // Exit statuses shared by the commands.
 constexpr int kToolOk = 0;
-constexpr int kToolFailed = 1;     // the command ran and failed (a damaged file, a missing slot …)
-constexpr int kToolBadUsage = 2;   // the command line itself was wrong
+constexpr int kToolFailed = 1;   // the command ran and failed (a damaged file, a missing slot …)
+constexpr int kToolBadUsage = 2; // the command line itself was wrong
 
 } // namespace nubo

@@ -320,10 +320,14 @@ std::string GetEntryCaption(const MEMORYENTRY &entry, int kind)
         return {};
     switch (kind) {
     case DATAKIND_FILE:
-    case DATAKIND_GLYPH: return TitleText(payload);
-    case DATAKIND_ADDRESS: return GetFieldText(entry, 1);
-    case DATAKIND_NAME: return GetFieldText(entry, 0) + GetFieldText(entry, 1);
-    default: return {};
+    case DATAKIND_GLYPH:
+        return TitleText(payload);
+    case DATAKIND_ADDRESS:
+        return GetFieldText(entry, 1);
+    case DATAKIND_NAME:
+        return GetFieldText(entry, 0) + GetFieldText(entry, 1);
+    default:
+        return {};
     }
 }
 
@@ -345,14 +349,21 @@ void GetEntryPreview(const MEMORYENTRY &entry, int kind, std::vector<std::string
     if (!entry.bPresent || payload.empty())
         return;
     switch (kind) {
-    case DATAKIND_FILE: FilePreview(entry, payload, lines); break;
-    case DATAKIND_ADDRESS: AddressPreview(entry, payload, lines); break;
-    case DATAKIND_NAME: NamePreview(entry, payload, lines); break;
+    case DATAKIND_FILE:
+        FilePreview(entry, payload, lines);
+        break;
+    case DATAKIND_ADDRESS:
+        AddressPreview(entry, payload, lines);
+        break;
+    case DATAKIND_NAME:
+        NamePreview(entry, payload, lines);
+        break;
     case DATAKIND_GLYPH:
         lines.push_back(Cp932Format(kIdGlyphReading, TitleText(payload)));
         MakeGlyphPreviewBitmaps(payload, small, large);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -24,10 +24,10 @@ struct DisplayText {
 
 // Fixed texts of the previews and captions, in code page 932.
 inline constexpr char kNoGroupName[] = "\x83\x4F\x83\x8B\x81\x5B\x83\x76\x96\xB3"; // グループ無
-inline constexpr char kGroupMark[] = "\x82\x66";                                 // Ｇ
-inline constexpr char kFullBlank[] = "\x81\x40";                                 // full-width blank
-inline constexpr char kSubstitute[] = "\x81\xA1";                                // ■
-inline constexpr char kParagraphBreak[] = "(\x89\xFC\x92\x69\x97\x8E)";          // (改段落)
+inline constexpr char kGroupMark[] = "\x82\x66";                                   // Ｇ
+inline constexpr char kFullBlank[] = "\x81\x40";                                   // full-width blank
+inline constexpr char kSubstitute[] = "\x81\xA1";                                  // ■
+inline constexpr char kParagraphBreak[] = "(\x89\xFC\x92\x69\x97\x8E)";            // (改段落)
 inline constexpr char kContinued[] = ":";
 
 // Line counts of the previews.

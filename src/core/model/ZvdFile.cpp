@@ -238,7 +238,10 @@ std::string RandomSuffix()
 bool CreateTempBeside(const std::string &target, std::string &tempPath)
 {
     const std::string folder = FolderOf(target);
-    const std::string prefix = (folder.empty() ? std::string() : folder == "/" ? folder : folder + "/") + ".~zvd";
+    const std::string prefix = (folder.empty()  ? std::string()
+                                : folder == "/" ? folder
+                                                : folder + "/") +
+                               ".~zvd";
     struct stat old {};
     const bool replacing = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
@@ -319,7 +322,8 @@ int ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
         if (!plan.included[i])
             continue;
         for (MEMORYENTRY &entry : Table(image, kImageTableOrder[i])) {
-            if (const int r = ReadSlot(entry, directory.get() + d * kZvdDirEntrySize, file, area); r != FILE_OK)
+            if (const int r = ReadSlot(entry, directory.get() + d * kZvdDirEntrySize, file, area);
+                r != FILE_OK)
                 return r;
             ++d;
         }
