@@ -5,9 +5,9 @@
 #include "FullWidthText.h"
 #include "ListFieldRules.h"
 #include "ListFieldSplitter.h"
-#include "ListFieldText.h"
 #include "SheetCsv.h"
 #include "model/Cp932Codec.h"
+#include "model/EntryText.h"
 
 #include <cctype>
 #include <sys/stat.h>
@@ -219,7 +219,7 @@ int WriteListFile(const MEMORYIMAGE &image, int kind, const std::string &path, b
             continue;
         std::string line;
         for (size_t f = 0; f < FieldCount(kind); ++f) {
-            std::string text = GetListFieldText(entry.Payload(), int(f));
+            std::string text = GetFieldText(entry, int(f));
             if (kind == DATAKIND_ADDRESS && f == kBarcodeField)
                 text = ToHalfWidth(text);
             line += (f > 0 ? "," : "") + CsvField(text);

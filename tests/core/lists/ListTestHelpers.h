@@ -4,8 +4,8 @@
 // Python with its spreadsheet modules as an independent reader and writer.
 
 #include "TempDir.h"
-#include "lists/ListFieldText.h"
 #include "model/Cp932Codec.h"
+#include "model/EntryText.h"
 #include "model/MemoryImage.h"
 
 #include <cstdio>
@@ -27,7 +27,7 @@ inline std::string Sj(const std::string &utf8)
 inline std::string FieldOf(const MEMORYIMAGE &image, int kind, int slot, int index)
 {
     const MEMORYENTRY *entry = GetEntry(image, kind, slot);
-    return entry ? Cp932ToUtf8(GetListFieldText(entry->Payload(), index)) : std::string();
+    return entry ? Cp932ToUtf8(GetFieldText(*entry, index)) : std::string();
 }
 
 // The raw code-page-932 bytes of field `index` of a slot.
