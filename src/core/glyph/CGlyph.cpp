@@ -486,8 +486,9 @@ std::optional<size_t> WriteStoredBlock(std::span<uint8_t> out, size_t pos, const
     turned.RotateRight();
     const size_t rowBytes = size_t(W + 7) / 8;
     const size_t data = rowBytes * size_t(H);
-    const uint8_t head[14] = {0x00, 0x00, 0x00, 0x01, uint8_t(W),          0x01,       0x01,
-                              uint8_t(H), 0x02, 0x02, uint8_t(data >> 8), uint8_t(data), 0x00, 0x00};
+    const uint8_t head[14] = {0x00, 0x00,       0x00, 0x01, uint8_t(W),         0x01,
+                              0x01, uint8_t(H), 0x02, 0x02, uint8_t(data >> 8), uint8_t(data),
+                              0x00, 0x00};
     uint8_t *p = out.data() + pos;
     p = std::copy(std::begin(head), std::end(head), p);
     const size_t stride = size_t(CGlyph::StrideFor(W));

@@ -141,8 +141,8 @@ TEST_F(DrawTools, DraggingFarOutsideTheGridIsClipped)
 
 TEST_F(DrawTools, ALostCaptureMakesNoCommandAndDropsThePreview)
 {
-    for (int tool : {kToolPencil, kToolBrush, kToolLine, kToolRect, kToolFillRect, kToolEllipse, kToolFillEllipse,
-                     kToolEraser}) {
+    for (int tool : {kToolPencil, kToolBrush, kToolLine, kToolRect, kToolFillRect, kToolEllipse,
+                     kToolFillEllipse, kToolEraser}) {
         canvas.SetGlyph(tool == kToolEraser ? test::Pattern(16, 16, 1) : Blank(16, 16));
         const CGlyph before = canvas.Glyph();
         canvas.SetTool(tool);
