@@ -162,6 +162,16 @@ TEST_F(DrawTools, ALostCaptureMakesNoCommandAndDropsThePreview)
     }
 }
 
+TEST_F(DrawTools, APressDuringAGestureStartsAfresh)
+{
+    canvas.SetTool(kToolPencil);
+    canvas.OnLButtonDown(Px(1), Px(1));
+    canvas.OnMouseMove(Px(5), Px(1));
+    canvas.OnLButtonDown(Px(8), Px(8)); // the release of the first stroke never came
+    canvas.OnLButtonUp(Px(8), Px(8));
+    EXPECT_EQ(Dots(canvas.Glyph()), (DotList{{8, 8}}));
+}
+
 TEST_F(DrawTools, ToolsChooseTheirCursors)
 {
     canvas.SetTool(kToolPencil);
