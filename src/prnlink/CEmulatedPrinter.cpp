@@ -101,7 +101,7 @@ int CEmulatedPrinter::CheckConnect(int32_t *status)
 
 int CEmulatedPrinter::SoftSetData(const uint8_t *request, int32_t length, int answerFd, int32_t mode)
 {
-    if (!m_bValid || answerFd < 0)
+    if (!m_bValid || answerFd < 0 || !request || length < 0)
         return 0;
     const int exchange = CPrinterSessions::Instance().NextExchange(m_strName);
     if (exchange == 0)

@@ -1,9 +1,11 @@
 #include "StateFolder.h"
 
+#include "app/AppStrings.h"
+#include "app/StringTable.h"
+#include "app/UserFolders.h"
 #include "link/CIniSpooler.h"
 #include "link/SpoolerChoice.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -11,18 +13,13 @@ namespace nubo::prnlink {
 
 namespace {
 
-// <data home>/ZENKOR/NUBO/printers, the data home being $XDG_DATA_HOME (when absolute) or
-// $HOME/.local/share.
+// <data home>/ZENKOR/NUBO/printers: the folder "printers" in the program's work folder.
 std::string DefaultStateFolder()
 {
-    std::filesystem::path base;
-    if (const char *xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        base = xdg;
-    else if (const char *home = std::getenv("HOME"); home && *home == '/')
-        base = std::filesystem::path(home) / ".local" / "share";
-    else
+    const std::string base = DataHomeFolder();
+    if (base.empty())
         return {};
-    return (base / "ZENKOR" / "NUBO" / "printers").string();
+    return base + "/ZENKOR/" + LoadString(IDS_APP_NAME) + "/printers";
 }
 
 bool MakeFolder(const std::filesystem::path &dir)

@@ -5,6 +5,7 @@
 // The check byte is 'M' plus the six parameter bytes, modulo 256.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace nubo {

@@ -1,5 +1,6 @@
 #include "LinkErrorText.h"
 
+#include "app/AppStrings.h"
 #include "app/StringTable.h"
 
 namespace nubo {
@@ -18,11 +19,8 @@ enum LinkStringId : int {
     IDS_LINK_CUTTER_FAULT = 33008,
     IDS_LINK_MOTOR_FAULT = 33009,
     IDS_LINK_HEAD_HOT = 33010,
-    IDS_LINK_NO_FAMILY_PRINTER = 33011,
-    IDS_LINK_SEVERAL_CONNECTED = 33012,
-    IDS_LINK_OVERWRITE = 33013,
-    IDS_LINK_NAME_SLOT_USED = 33014,
-    IDS_LINK_UTILITY_MISSING = 33015,
+    IDS_LINK_OVERWRITE = 33011,
+    IDS_LINK_NAME_SLOT_USED = 33012,
 };
 
 bool IsCommunicationError(int code)
@@ -42,8 +40,8 @@ int MessageId(int code)
     case LINK_CUTTER_FAULT: return IDS_LINK_CUTTER_FAULT;
     case LINK_MOTOR_FAULT: return IDS_LINK_MOTOR_FAULT;
     case LINK_HEAD_HOT: return IDS_LINK_HEAD_HOT;
-    case LINK_NO_FAMILY_PRINTER: return IDS_LINK_NO_FAMILY_PRINTER;
-    case LINK_SEVERAL_CONNECTED: return IDS_LINK_SEVERAL_CONNECTED;
+    case LINK_NO_FAMILY_PRINTER: return IDS_NO_FAMILY_DRIVER; // shared with the start-up
+    case LINK_SEVERAL_CONNECTED: return IDS_SEVERAL_PRINTERS;
     default: return IDS_LINK_FAILED;
     }
 }
@@ -61,7 +59,7 @@ std::string LinkErrorText(int code)
 
 std::string PrinterUtilityMissingText()
 {
-    return LoadString(IDS_LINK_UTILITY_MISSING);
+    return LoadString(IDS_PRINTER_UTILITY_MISSING);
 }
 
 std::string OverwriteQuestionText(int number)

@@ -2,6 +2,8 @@
 
 #include "CPrinterCommand.h"
 
+#include <algorithm>
+
 namespace nubo::link {
 
 uint8_t SumBytes(PayloadView bytes)
@@ -22,21 +24,23 @@ Bytes BuildCommandRequest(const CPrinterCommand &command)
 
 Bytes BuildDataBlock(PayloadView data)
 {
-    Bytes out;
-    out.reserve(data.size() + kDataBlockOverhead);
-    out.insert(out.end(), kDataMarker.begin(), kDataMarker.end());
-    out.insert(out.end(), data.begin(), data.end());
-    out.push_back(kDataEnd);
-    out.push_back(SumBytes(out));
+    Bytes out(data.size() + kDataBlockOverhead, 0);
+    for (size_t i = 0; i < kDataMarker.size(); ++i)
+        out[i] = uint8_t(kDataMarker[i]);
+    std::copy(data.begin(), data.end(), out.begin() + std::ptrdiff_t(kDataMarker.size()));
+    out[out.size() - 2] = kDataEnd;
+    out.back() = SumBytes(PayloadView(out).first(out.size() - 1));
     return out;
 }
 
 Bytes BuildReplyRecord(uint8_t a, uint8_t b)
 {
-    Bytes out(kReplyMarker.begin(), kReplyMarker.end());
-    const uint8_t rest[] = {0, 0, a, b, 0, 0, 0};
-    out.insert(out.end(), std::begin(rest), std::end(rest));
-    out.push_back(SumBytes(out));
+    Bytes out(kReplySize, 0);
+    for (size_t i = 0; i < kReplyMarker.size(); ++i)
+        out[i] = uint8_t(kReplyMarker[i]);
+    out[kResultAOffset - kReplyOffset] = a;
+    out[kResultBOffset - kReplyOffset] = b;
+    out.back() = SumBytes(PayloadView(out).first(kReplySize - 1));
     return out;
 }
 
