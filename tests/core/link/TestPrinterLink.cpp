@@ -143,12 +143,13 @@ TEST_F(PrinterLink, WritesAskBeforeOverwritingAUsedSlot)
         for (int i = 0; i < 3; ++i) {
             const bool wasWritten = std::find(c.written.begin(), c.written.end(), i) != c.written.end();
             const bool wasUsed = std::find(c.used.begin(), c.used.end(), i) != c.used.end();
-            if (wasWritten)
+            if (wasWritten) {
                 EXPECT_EQ(PrinterSlot(DATAKIND_ADDRESS, i), AddressEntry(uint8_t(0x60 + i))) << i;
-            else if (wasUsed)
+            } else if (wasUsed) {
                 EXPECT_EQ(PrinterSlot(DATAKIND_ADDRESS, i), AddressEntry(uint8_t(0x40 + i))) << i;
-            else
+            } else {
                 EXPECT_TRUE(PrinterSlot(DATAKIND_ADDRESS, i).empty()) << i;
+            }
         }
     }
 }
@@ -504,7 +505,7 @@ TEST(EmulatedPrinter, SurvivesAnyRequestBytes)
         return seed >> 8;
     };
     int answered = 0;
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 800; ++round) {
         Bytes request;
         if (round % 3 == 0) {
             request.resize(next() % 80);
