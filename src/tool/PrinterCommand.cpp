@@ -267,6 +267,10 @@ int RunDelete(CPrinterLink &link, int kind, const Arguments &a, std::ostream &ou
 
 int RunPrinterCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage;
+        return kToolOk;
+    }
     Arguments a;
     std::string why;
     if (!ParseArguments(args, a, why))
