@@ -36,7 +36,8 @@ inline void Append(Bytes &out, std::initializer_list<uint8_t> bytes)
 }
 
 // A glyph entry with the reading and one block per given size, each row byte set to `fill`.
-inline Bytes GlyphEntry(std::initializer_list<int> sizes, const std::string &reading = "\x82\xA0", uint8_t fill = 0x5A)
+inline Bytes GlyphEntry(std::initializer_list<int> sizes, const std::string &reading = "\x82\xA0",
+                        uint8_t fill = 0x5A)
 {
     Bytes out;
     out.reserve(4096);
@@ -65,7 +66,8 @@ inline Bytes AllSizesGlyph()
 // A small address entry whose text carries a marker byte, so entries can be told apart.
 inline Bytes AddressEntry(uint8_t marker)
 {
-    return {0x02, 0x01, 0, 0, 0, 0, 0x30, 0x00, 0x80, 0x01, 0x00, 0x00, 0x00, 0x00, 0x82, marker, 0, 0, 0x0D, 0x0A};
+    return {0x02, 0x01, 0,    0,    0,    0,      0x30, 0x00, 0x80, 0x01,
+            0x00, 0x00, 0x00, 0x00, 0x82, marker, 0,    0,    0x0D, 0x0A};
 }
 
 inline Bytes NameEntry(uint8_t marker)

@@ -71,10 +71,10 @@ public:
         const auto root = m_dir.Path();
         for (const char *sub : {"conf", "state", "cache", "spool", "log", "tmp"})
             std::filesystem::create_directories(root / sub);
-        std::filesystem::permissions(root, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                               std::filesystem::perms::group_exec |
-                                               std::filesystem::perms::others_read |
-                                               std::filesystem::perms::others_exec);
+        std::filesystem::permissions(
+            root, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                      std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                      std::filesystem::perms::others_exec);
         m_socket = (root / "cups.sock").string();
         WriteWholeFile((root / "conf" / "cupsd.conf").string(),
                        "Listen " + m_socket +
@@ -147,7 +147,8 @@ protected:
         }
         // Every libcups call of this process and every program it starts talks to the private daemon.
         ::setenv("CUPS_SERVER", s_cupsd->Socket().c_str(), 1);
-        const std::string ppd = std::string(std::getenv("NUBO_SOURCE_DIR")) + "/resources/ppd/zenkor-orbel-vx520.ppd";
+        const std::string ppd =
+            std::string(std::getenv("NUBO_SOURCE_DIR")) + "/resources/ppd/zenkor-orbel-vx520.ppd";
         if (RunProgram({kLpadmin, "-p", kQueue, "-E", "-v", "file:///dev/null", "-P", ppd}) != 0 ||
             RunProgram({kLpadmin, "-p", kPlainQueue, "-E", "-v", "file:///dev/null"}) != 0)
             s_failure = "lpadmin failed: " + s_cupsd->Log();
@@ -244,16 +245,19 @@ TEST(CupsPpd, TheSignatureKeywordIsRead)
 {
     std::string signature;
     int64_t extra = CCupsSpooler::kDefaultDriverExtra;
-    ASSERT_TRUE(CCupsSpooler::ParsePpdSignature("*PPD-Adobe: \"4.3\"\r\n*ZenkorDriverSignature:  \"ZENKOR ORBEL SERIES DRIVER\"\r\n"
-                                                "*ZenkorDriverExtra: \"72\"\n",
-                                                signature, extra));
+    ASSERT_TRUE(CCupsSpooler::ParsePpdSignature(
+        "*PPD-Adobe: \"4.3\"\r\n*ZenkorDriverSignature:  \"ZENKOR ORBEL SERIES DRIVER\"\r\n"
+        "*ZenkorDriverExtra: \"72\"\n",
+        signature, extra));
     EXPECT_EQ(signature, "ZENKOR ORBEL SERIES DRIVER");
     EXPECT_EQ(extra, 72);
 
     extra = 56;
-    EXPECT_FALSE(CCupsSpooler::ParsePpdSignature("*ZenkorDriverSignatures: \"x\"\n*% *ZenkorDriverSignature: \"x\"\n"
-                                                 "*ZenkorDriverExtra: \"7x\"\n",
-                                                 signature, extra));
+    EXPECT_FALSE(
+        CCupsSpooler::ParsePpdSignature("*ZenkorDriverSignatures: \"x\"\n*% *ZenkorDriverSignature: \"x\"\n"
+                                        "*ZenkorDriverExtra: \"7x\"\n",
+                                        signature, extra));
     EXPECT_EQ(extra, 56);
-    EXPECT_FALSE(CCupsSpooler::ParsePpdSignature("*ZenkorDriverSignature: \"unterminated\n", signature, extra));
+    EXPECT_FALSE(
+        CCupsSpooler::ParsePpdSignature("*ZenkorDriverSignature: \"unterminated\n", signature, extra));
 }

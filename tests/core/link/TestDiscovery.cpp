@@ -119,7 +119,8 @@ TEST(Discovery, PrintersOutsideTheFamilyAreNotInstalled)
         {"wrong signature", {"P", "ZENKOR ORBEL VX520", "ZENKOR ORBEL SERIES DRIVEr"}},
         {"longer signature", {"P", "ZENKOR ORBEL VX520", "ZENKOR ORBEL SERIES DRIVER 2"}},
         {"private part too small", {"P", "ZENKOR ORBEL VX520", kFamilySignature, 55}},
-        {"signature without its end inside the private part", {"P", "ZENKOR ORBEL VX520", kFamilySignature, 26}},
+        {"signature without its end inside the private part",
+         {"P", "ZENKOR ORBEL VX520", kFamilySignature, 26}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

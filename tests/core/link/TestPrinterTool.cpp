@@ -78,7 +78,8 @@ TEST_F(PrinterTool, ADocumentRoundTripsThroughThePrinter)
 
     const ToolRun list = Tool({"list"});
     EXPECT_EQ(list.status, 0) << list.err;
-    EXPECT_NE(list.out.find("printer: ORBEL-1\tdriver: ZENKOR ORBEL VX520\tmodel: VX520\tfamily: yes"), std::string::npos)
+    EXPECT_NE(list.out.find("printer: ORBEL-1\tdriver: ZENKOR ORBEL VX520\tmodel: VX520\tfamily: yes"),
+              std::string::npos)
         << list.out;
     EXPECT_NE(list.out.find("current: ORBEL-1"), std::string::npos) << list.out;
 
@@ -132,7 +133,8 @@ TEST_F(PrinterTool, FailuresPrintTheMessageOfTheirCode)
     world.SetKnobs("ORBEL-1", "[Printer]\nStatus=17\n");
     ToolRun run = Tool({"delete", "--kind", "name", "--slots", "1"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("「ORBEL」ＰＲＯ本体のモーター動作に不具合が生じました。"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("「ORBEL」ＰＲＯ本体のモーター動作に不具合が生じました。"), std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find("(302)"), std::string::npos) << run.err;
 
     const std::string out = world.Dir().File("never.zvd");
