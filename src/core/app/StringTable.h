@@ -5,8 +5,10 @@
 // stand for a line break, a tab and a backslash) and are built into the program.
 
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nubo {
 
@@ -14,10 +16,34 @@ namespace nubo {
 const std::string &LoadString(int id);
 
 // The text of a string id with %1, %2 … replaced by the given arguments (as the message boxes show
-// them); a "%" followed by anything else stays as it is.
+// them); a "%" followed by anything else, or by a number without an argument, stays as it is.
 std::string FormatString(int id, std::initializer_list<std::string_view> args);
 
 // Replaces %1, %2 … in a text.
 std::string FormatText(std::string_view text, std::initializer_list<std::string_view> args);
+
+// Texts by id, read from the lines of one or more tsv sources.
+class StringTable {
+public:
+    // Reads the lines of one source. A malformed line, an unknown escape or an id that an earlier
+    // line gave a different text is recorded as a problem; the first text of an id stays.
+    void AddSource(std::string_view sourceName, std::string_view content);
+
+    // The text of an id, or null.
+    const std::string *Find(int id) const;
+    const std::map<int, std::string> &Texts() const { return m_texts; }
+    // One line per problem, naming the source and line.
+    const std::vector<std::string> &Problems() const { return m_problems; }
+
+    // The table of every source built into the program, read once on first use.
+    static const StringTable &Program();
+
+private:
+    void AddLine(std::string_view where, std::string_view line);
+
+    std::map<int, std::string> m_texts;
+    std::map<int, std::string> m_origins; // where each id was first given
+    std::vector<std::string> m_problems;
+};
 
 } // namespace nubo

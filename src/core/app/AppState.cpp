@@ -1,0 +1,183 @@
+#include "app/AppState.h"
+
+#include "app/AppStrings.h"
+#include "app/IniFile.h"
+#include "app/StringTable.h"
+#include "app/UserFolders.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace nubo {
+
+namespace {
+
+std::string RunningProgramFile()
+{
+    std::vector<char> buf(PATH_MAX);
+    for (;;) {
+        ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0)
+            return {};
+        if (static_cast<size_t>(n) < buf.size())
+            return std::string(buf.data(), static_cast<size_t>(n));
+        buf.resize(buf.size() * 2);
+    }
+}
+
+// The folder exists afterwards (made with mode 0700 if it was missing), or false.
+bool EnsureFolder(const std::string &path)
+{
+    if (::mkdir(path.c_str(), 0700) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Each missing folder along the path is made with mode 0700.
+bool EnsureFolderPath(const std::string &path)
+{
+    if (path.empty() || path.front() != '/')
+        return false;
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        if (!EnsureFolder(path.substr(0, slash)))
+            return false;
+    }
+    return EnsureFolder(path);
+}
+
+const char *ListFolderName(DATAKIND kind)
+{
+    switch (kind) {
+    case DATAKIND_ADDRESS:
+        return "Adrsdata";
+    case DATAKIND_NAME:
+        return "Namedata";
+    default:
+        return "DATA";
+    }
+}
+
+} // namespace
+
+AppState::AppState() : m_strTitle(LoadString(IDS_APP_TITLE))
+{
+    ResetUsableCounts();
+}
+
+void AppState::SetProgramFolder()
+{
+    std::string exe = RunningProgramFile();
+    if (exe.empty()) {
+        // Without /proc the current folder is the best guess left.
+        std::error_code ec;
+        std::string cwd = std::filesystem::current_path(ec).string();
+        m_strProgramDir = ec || cwd.empty() ? "/" : cwd;
+        return;
+    }
+    SetProgramFolder(exe);
+}
+
+void AppState::SetProgramFolder(const std::string &programFile)
+{
+    std::string path = programFile;
+    // The full, resolved name where the file exists, as the program's long path name.
+    if (char *resolved = ::realpath(programFile.c_str(), nullptr)) {
+        path = resolved;
+        std::free(resolved);
+    }
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        m_strProgramDir = ".";
+    else if (slash == 0)
+        m_strProgramDir = "/";
+    else
+        m_strProgramDir = path.substr(0, slash);
+}
+
+void AppState::ReadModelList()
+{
+    m_listModels.clear();
+    IniFile ini;
+    if (!ini.Load(GetProgramFolder() + "printers.ini"))
+        return;
+    // The names are read into one buffer of 2048 bytes, each with its terminating NUL and one more NUL
+    // at the end; a section whose name does not fit ends the list.
+    size_t used = 1;
+    for (const std::string &name : ini.SectionNames()) {
+        if (name.empty())
+            continue;
+        used += name.size() + 1;
+        if (used > kSectionNamesBudget)
+            break;
+        ORBELMODELINFO model;
+        model.strModelName = name;
+        model.strDriverName = ini.GetString(name, "driver", {}, kValueMaxChars);
+        model.strFileName = ini.GetString(name, "filename", {}, kValueMaxChars);
+        model.nGlyphSizes = ini.GetInt(name, "glyph", -1);
+        m_listModels.push_back(std::move(model));
+    }
+}
+
+void AppState::SetUpWorkFolder()
+{
+    m_strWorkDir = m_strProgramDir;
+    std::string base = DataHomeFolder();
+    if (base.empty())
+        return;
+    std::string company = base + "/ZENKOR";
+    if (!EnsureFolderPath(company))
+        return;
+    std::string work = company + "/" + LoadString(IDS_APP_NAME);
+    if (!EnsureFolder(work))
+        return;
+    m_strWorkDir = work;
+}
+
+std::string AppState::GetProgramFolder() const
+{
+    if (!m_strProgramDir.empty() && m_strProgramDir.back() == '/')
+        return m_strProgramDir;
+    return m_strProgramDir + "/";
+}
+
+std::string AppState::GetDataFolder(bool forLists) const
+{
+    std::string root;
+    if (const char *env = std::getenv("NUBO_DATA_DIR"); env && *env)
+        root = env;
+    else if (!m_strDataRoot.empty())
+        root = m_strDataRoot;
+    else if (std::string documents = DocumentsFolder(); !documents.empty())
+        root = documents + "/NUBO";
+    else
+        root = m_strProgramDir; // no home folder at all: beside the program, as before
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    if (root != "/")
+        root += '/';
+    return root + (forLists ? ListFolderName(m_nKind) : "DATA");
+}
+
+void AppState::ResetUsableCounts()
+{
+    m_nUsableCount = {kFileSlots, kAddressSlots, kNameSlots, kGlyphSlots};
+}
+
+void AppState::LimitUsableCount(int n)
+{
+    if (!IsValidKind(m_nKind))
+        return;
+    int32_t &count = m_nUsableCount[static_cast<size_t>(m_nKind)];
+    if (n < count)
+        count = n;
+}
+
+} // namespace nubo
