@@ -363,7 +363,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 
 // ---- help ----------------------------------------------------------------------------------------
 
-void CMainFrame::WinHelp(unsigned data, int command)
+void CMainFrame::WinHelp(unsigned context, int command)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (m_bContextHelp)
@@ -385,7 +385,7 @@ void CMainFrame::WinHelp(unsigned data, int command)
         m_pHelpWindow = new CHelpWindow(path, m_host.helpCacheDir, this);
     switch (command) {
     case HELP_CONTEXT:
-        if (!m_pHelpWindow->ShowContext(data))
+        if (!m_pHelpWindow->ShowContext(context))
             m_pHelpWindow->ShowContents();
         break;
     case HELP_CONTENTS:

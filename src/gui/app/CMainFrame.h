@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "CHelpWindow.h"
 #include "WindowPlacement.h"
 
 class QToolBar;
@@ -18,7 +19,6 @@ class QToolBar;
 namespace nubo {
 
 class CCommandTable;
-class CHelpWindow;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -63,7 +63,7 @@ public:
     // A help request: command 1 shows the topic of context data (the contents when there is none), 3
     // the contents, 4 the search page, 11 the index; anything else does nothing. Without the help file
     // the message with its full path is shown instead.
-    void WinHelp(unsigned data, int command);
+    void WinHelp(unsigned context, int command);
     CHelpWindow *HelpWindow() const { return m_pHelpWindow; }
 
     // Context help (Shift+F1): the next click on a control, menu item or toolbar button shows its topic.
