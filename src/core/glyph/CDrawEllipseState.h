@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "CDrawCommand.h"
 #include "CDrawState.h"
 
 namespace nubo {

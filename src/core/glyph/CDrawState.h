@@ -23,6 +23,8 @@ class IGlyphCanvas;
 struct TrackerOutline {
     GlyphRect rect;
     bool rubberBand = false; // a hatched rubber band rather than a solid outline
+
+    friend bool operator==(const TrackerOutline &, const TrackerOutline &) = default;
 };
 
 class CDrawState {

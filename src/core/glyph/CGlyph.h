@@ -108,7 +108,11 @@ public:
     friend bool operator==(const CGlyph &, const CGlyph &) = default;
 
 private:
-    bool InStore(int x, int y, size_t &byte, uint8_t &mask) const;
+    // Where dot (x, y) lives; false outside the glyph or the store.
+    bool InStore(int64_t x, int64_t y, size_t &byte, uint8_t &mask) const;
+    bool Dot(int64_t x, int64_t y) const;
+    void Put(int64_t x, int64_t y, bool set);
+    void Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t n);
     template <class Plot> void WalkEllipse(int x1, int y1, int x2, int y2, Plot plot);
     void RotateArea(GlyphRect &rect, CGlyph &content, bool clockwise);
 

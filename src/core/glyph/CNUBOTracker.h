@@ -70,6 +70,8 @@ public:
     // Starts a rubber band at p: the rectangle becomes (p, p) and its bottom-right corner follows.
     void BeginRubberBand(GlyphPoint p, bool allowInvert);
     bool IsTracking() const { return m_tracking.has_value(); }
+    // The part being dragged while tracking.
+    std::optional<Hit> TrackingHit() const;
     // The pointer moved to p.
     void Track(GlyphPoint p);
     // Ends tracking. Committed: the rectangle stays as tracked, and the answer is whether it moved.
