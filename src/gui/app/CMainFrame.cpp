@@ -60,6 +60,8 @@ bool CMainFrame::Create()
     CreateStatusBar();
     setDockOptions(QMainWindow::AnimatedDocks);
     setWindowTitle(m_host.title);
+    // The window as created fits its view exactly; a stored placement may change that next.
+    resize(sizeHint());
     ApplyStoredPlacement();
     LoadToolbarState();
     m_pCommands->UpdateAll();
