@@ -12,7 +12,7 @@ constexpr int kEdgeWidth = 2;
 CNUBOEdit::CNUBOEdit(QWidget *parent) : QLineEdit(parent)
 {
     setReadOnly(true);
-    UpdateColours();
+    UpdateColours(false);
 }
 
 void CNUBOEdit::SetActive(bool active)
@@ -20,7 +20,7 @@ void CNUBOEdit::SetActive(bool active)
     if (active == m_bActive)
         return;
     m_bActive = active;
-    UpdateColours();
+    UpdateColours(hasFocus());
     repaint();
 }
 
@@ -33,23 +33,23 @@ void CNUBOEdit::SetAddress(const QString &path)
 void CNUBOEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    UpdateColours();
+    UpdateColours(true);
     emit focusEntered();
 }
 
 void CNUBOEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    UpdateColours();
+    UpdateColours(false);
 }
 
-void CNUBOEdit::UpdateColours()
+void CNUBOEdit::UpdateColours(bool focused)
 {
     // Button-face background with button text; the highlight colours only while the pane is active
     // and the box has the focus.
     const QPalette app = QApplication::palette(this);
     QPalette pal = palette();
-    const bool highlight = m_bActive && hasFocus();
+    const bool highlight = m_bActive && focused;
     const QColor base = highlight ? app.color(QPalette::Highlight) : app.color(QPalette::Button);
     const QColor text = highlight ? app.color(QPalette::HighlightedText) : app.color(QPalette::ButtonText);
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

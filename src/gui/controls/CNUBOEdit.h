@@ -28,7 +28,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void UpdateColours();
+    void UpdateColours(bool focused);
 
     bool m_bActive = false;
 };
