@@ -69,6 +69,15 @@ CSingleInstance::Outcome CSingleInstance::Acquire()
     return First;
 }
 
+void CSingleInstance::ReadRequest(QLocalSocket *socket)
+{
+    // Only the one short request is understood; anything else is dropped.
+    const QByteArray request = socket->read(64);
+    if (request.startsWith(QByteArray(kActivate).trimmed()))
+        emit activationRequested();
+    socket->disconnectFromServer();
+}
+
 bool CSingleInstance::AskFirstToActivate() const
 {
     QLocalSocket socket;
@@ -85,13 +94,9 @@ void CSingleInstance::OnNewConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket]() {
-            // Only the one request is understood; anything else is dropped.
-            const QByteArray request = socket->readAll();
-            if (request.startsWith(QByteArray(kActivate).trimmed()))
-                emit activationRequested();
-            socket->disconnectFromServer();
-        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { ReadRequest(socket); });
+        if (socket->bytesAvailable() > 0)
+            ReadRequest(socket);
     }
 }
 

@@ -5,6 +5,7 @@
 // first copy is, so that it can bring that copy's window to the front and end.
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -38,6 +39,7 @@ signals:
 
 private:
     void OnNewConnection();
+    void ReadRequest(QLocalSocket *socket);
     bool AskFirstToActivate() const;
 
     QString m_strLockPath;
