@@ -186,6 +186,7 @@ void CMainFrame::CreateToolBar()
             button->setAccessibleName(TipText(id).isEmpty() ? action->text() : TipText(id));
     }
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    connect(m_pToolBar, &QToolBar::visibilityChanged, m_pCommands, &CCommandTable::UpdateAll);
 }
 
 void CMainFrame::CreateStatusBar()
@@ -377,14 +378,16 @@ void CMainFrame::WinHelp(unsigned context, int command)
         grabber->releaseMouse();
 
     const QString path = m_host.helpFile;
-    if (!QFileInfo(path).isFile()) {
+    if (QFileInfo(path).isFile() && !m_pHelpWindow)
+        m_pHelpWindow = new CHelpWindow(path, m_host.helpCacheDir, this);
+    // A help file that is missing, or that cannot be read as help, is reported with its path.
+    if (!QFileInfo(path).isFile() || !m_pHelpWindow->IsReady()) {
+        delete m_pHelpWindow;
         QApplication::restoreOverrideCursor();
         GetPrompter().Ask(FormatText("Not Exist Html Help File\n\n   File Path [ %1 ]", {path.toStdString()}),
                           PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
-    if (!m_pHelpWindow)
-        m_pHelpWindow = new CHelpWindow(path, m_host.helpCacheDir, this);
     switch (command) {
     case HELP_CONTEXT:
         if (!m_pHelpWindow->ShowContext(context))

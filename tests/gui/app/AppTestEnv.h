@@ -29,6 +29,7 @@ public:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(QStringLiteral("config")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("share"))));
         qputenv("NUBO_DATA_DIR", QFile::encodeName(Path(QStringLiteral("documents"))));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(Path(QStringLiteral("cache"))));
         QDir().mkpath(Path(QStringLiteral("state")));
         QSettings(QStringLiteral("ZENKOR"), QStringLiteral("NUBO")).clear();
     }
