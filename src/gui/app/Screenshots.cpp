@@ -10,6 +10,7 @@
 #include "CAboutDlg.h"
 #include "CMainFrame.h"
 #include "CNUBOApp.h"
+#include "controls/CNUBOListBox.h"
 #include "view/CNUBOView.h"
 
 namespace nubo {
@@ -44,7 +45,14 @@ bool SaveMainWindowScreenshots(CNUBOApp &app, const QString &folder)
     bool ok = true;
     for (int kind = 0; kind < 4; ++kind) {
         view->SelectKind(kind);
-        // The first line with data gets the caret, so the preview shows something.
+        // The first line with data gets the caret, so that the preview shows it.
+        CNUBOListBox *list = view->List(CNUBOView::Left);
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->ItemData(row) & 1) {
+                list->setCurrentRow(row);
+                break;
+            }
+        }
         view->ShowPreview(CNUBOView::Left);
         ok &= Save(frame, QDir(folder).filePath(QStringLiteral("main-%1.png").arg(QLatin1String(names[kind]))));
     }
