@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 
 #include <cstring>
 #include <iostream>
@@ -6,6 +7,7 @@
 #include "app/CNUBOApp.h"
 #include "app/QtPrompter.h"
 #include "app/Screenshots.h"
+#include "controls/FormMetrics.h"
 
 int main(int argc, char *argv[])
 {
@@ -18,6 +20,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("NUBO"));
     QApplication::setOrganizationName(QStringLiteral("ZENKOR"));
+    // Menus, status bar and message boxes in the proportional gothic of the design.
+    QApplication::setFont(nubo::FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/nubo-48.png")));
 
     QStringList arguments = QApplication::arguments();
     QString screenshotDir;

@@ -452,6 +452,9 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
         LeaveContextHelp();
         return true;
     }
+    // The menu bar still opens its menus; the click on a menu item is the one that asks for help.
+    if (qobject_cast<QMenuBar *>(watched))
+        return false;
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const unsigned context = ContextAt(watched, mouse->globalPosition().toPoint());

@@ -30,6 +30,17 @@ void CNUBOEdit::SetAddress(const QString &path)
     setCursorPosition(static_cast<int>(path.size()));
 }
 
+bool CNUBOEdit::event(QEvent *event)
+{
+    // The window's keys (copy, paste, delete, select all …) act on the panes even while the address
+    // box has the focus; the box never claims them for itself.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void CNUBOEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);

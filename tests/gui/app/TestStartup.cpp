@@ -21,7 +21,9 @@
 #include "app/ScriptedPrompter.h"
 #include "app/StringTable.h"
 #include "controls/CNUBOButton.h"
+#include "controls/CNUBOEdit.h"
 #include "controls/CNUBOListBox.h"
+#include "model/ZvdFile.h"
 #include "model/CNUBODocument.h"
 #include "view/CNUBOView.h"
 
@@ -44,6 +46,7 @@ private slots:
     void lockOfAnotherUserIsReported();
     void splashSwallowsFirstClick();
     void exitWritesPrinterName();
+    void windowKeysActOnPanesFromAddressBox();
     void messageBoxesUseJapaneseCaptions();
 
 private:
@@ -228,6 +231,36 @@ void TestStartup::exitWritesPrinterName()
     QSettings profile(QStringLiteral("ZENKOR"), QStringLiteral("NUBO"));
     QCOMPARE(profile.value(QStringLiteral("Printer/DeviceName")).toString(), QStringLiteral("ORBEL VX520"));
     QVERIFY(profile.contains(QStringLiteral("Settings/WindowsPosition")));
+}
+
+void TestStartup::windowKeysActOnPanesFromAddressBox()
+{
+    AppTestEnv env;
+    env.WriteSpooler({kVX520});
+    const QString path = env.Path(QStringLiteral("one.zvd"));
+    {
+        MEMORYIMAGE image;
+        const Bytes file = {0x01, 0x01, 0x82, 0xa0, 0x00, 0x00, 0x00, 0x00, 0x0D, 0x0A}; // a file named あ
+        QVERIFY(SetEntryPayload(*GetEntry(image, DATAKIND_FILE, 2), file));
+        QCOMPARE(SaveImageFile(image, QFile::encodeName(path).toStdString()), 0);
+    }
+    CNUBOApp::Options options = env.Options();
+    options.documentPath = path;
+    CNUBOApp app;
+    QVERIFY(app.InitInstance(options));
+    QVERIFY(QTest::qWaitForWindowActive(app.MainFrame()));
+    CNUBOEdit *address = app.View()->AddressBox(CNUBOView::Left);
+    address->setFocus();
+    QTRY_VERIFY(address->hasFocus());
+    QTest::keyClick(address, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(app.View()->List(CNUBOView::Left)->SelectedRows().size(), 100);
+    // New (Ctrl+N) on the left pane: an empty untitled image with the first free name that the
+    // right pane (無題1.zvd) does not show.
+    QVERIFY(app.Document()->m_imageRight.strPath.ends_with("/DATA/無題1.zvd"));
+    QTest::keyClick(address, Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(!AnyPresent(app.Document()->m_imageLeft, DATAKIND_FILE));
+    QVERIFY(app.Document()->m_imageLeft.strPath.ends_with("/DATA/無題2.zvd"));
+    QVERIFY(app.Document()->m_imageLeft.bUntitled);
 }
 
 void TestStartup::messageBoxesUseJapaneseCaptions()
