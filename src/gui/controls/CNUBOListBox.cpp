@@ -115,7 +115,7 @@ void CNUBOListBox::SetTopIndex(int row)
 {
     if (row < 0 || row >= count())
         return;
-    verticalScrollBar()->setValue(row);
+    scrollTo(model()->index(row, 0), QAbstractItemView::PositionAtTop);
 }
 
 void CNUBOListBox::SetCaretIndex(int row)
