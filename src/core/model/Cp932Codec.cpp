@@ -177,7 +177,8 @@ Cp932Result Encode(const std::vector<UChar> &text, const std::string &replacemen
     ucnv_resetFromUnicode(conv);
     int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()), text.data(),
                                 static_cast<int32_t>(text.size()), &err);
-    ucnv_setFromUCallBack(conv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    UErrorCode resetErr = U_ZERO_ERROR; // the callback must not keep pointing at this call's state
+    ucnv_setFromUCallBack(conv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &resetErr);
     Cp932Result result;
     if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING) {
         result.unmappable = static_cast<int>(text.size()); // cannot happen with the sizes above

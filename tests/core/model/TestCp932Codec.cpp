@@ -29,6 +29,7 @@ TEST(Cp932Codec, DecodesTheWindowsTable)
         {"\xFA\x40\xFA\x5C", "ⅰ纊"},  // IBM extension
         {"\xF0\x40", "\xEE\x80\x80"}, // user-defined area, U+E000
         {"a\0b"s, "a\0b"s},
+        {"", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Cp932ToUtf8(c.bytes), c.utf8);
@@ -70,6 +71,7 @@ TEST(Cp932Codec, EncodesWithTheWindowsPreferences)
         {"Ⅰ№", "\x87\x54\x87\x82"},
         {"ⅰ纊￤", "\xFA\x40\xFA\x5C\xFA\x55"}, // IBM extension codes win over the NEC-selected rows
         {"a\0b"s, "a\0b"s},
+        {"", ""},
     };
     for (const auto &c : cases) {
         Cp932Result r = Utf8ToCp932(c.utf8);
