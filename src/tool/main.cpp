@@ -1,12 +1,66 @@
-#include <cstring>
+// nubo-tool: the command line over the core, for scripts and checks from outside.
+// Each command lives in its own file; this table names them. Adding a command is one line here.
+
+#include <exception>
 #include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DocumentCommands.h"
+#include "ToolCommand.h"
+
+namespace {
+
+struct Command {
+    std::string_view name;
+    nubo::ToolCommandFn run;
+    std::string_view usage;
+};
+
+constexpr Command kCommands[] = {
+    {"dump", nubo::RunDump, "dump FILE.zvd"},
+    {"resave", nubo::RunResave, "resave IN.zvd OUT.zvd"},
+    {"glyph", nubo::RunGlyph, "glyph FILE.zvd --slot N [--size 16|24|30|32|36|40|48]"},
+};
+
+void PrintUsage(std::ostream &out)
+{
+    out << "usage: nubo-tool --version | --help | COMMAND ARGUMENTS\ncommands:\n";
+    for (const Command &c : kCommands)
+        out << "  nubo-tool " << c.usage << '\n';
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::cout << "nubo-tool " << NUBO_VERSION << '\n';
-        return 0;
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (args.empty()) {
+        PrintUsage(std::cerr);
+        return nubo::kToolBadUsage;
     }
-    std::cerr << "usage: nubo-tool --version\n";
-    return 2;
+    if (args[0] == "--version") {
+        std::cout << "nubo-tool " << NUBO_VERSION << '\n';
+        return nubo::kToolOk;
+    }
+    if (args[0] == "--help" || args[0] == "-h") {
+        PrintUsage(std::cout);
+        return nubo::kToolOk;
+    }
+    for (const Command &c : kCommands) {
+        if (c.name != args[0])
+            continue;
+        try {
+            const int status = c.run({args.begin() + 1, args.end()}, std::cout, std::cerr);
+            std::cout.flush();
+            return std::cout ? status : nubo::kToolFailed;
+        } catch (const std::exception &e) {
+            std::cerr << "nubo-tool: " << e.what() << '\n';
+            return nubo::kToolFailed;
+        }
+    }
+    std::cerr << "nubo-tool: unknown command " << args[0] << '\n';
+    PrintUsage(std::cerr);
+    return nubo::kToolBadUsage;
 }

@@ -1,0 +1,118 @@
+#include "CPrinterDiscovery.h"
+
+#include "CPrinterUtility.h"
+#include "LinkErrorText.h"
+#include "app/AppState.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace nubo {
+
+namespace {
+
+char FoldAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+CPrinterDiscovery::CPrinterDiscovery(AppState &app, Spooler &spooler, CPrinterUtility &utility)
+    : m_app(app), m_spooler(spooler), m_utility(utility)
+{
+}
+
+bool CPrinterDiscovery::DriverNamesMatch(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
+}
+
+bool CPrinterDiscovery::IsFamilyDevMode(const PrinterDevMode *devMode)
+{
+    if (!devMode || devMode->nDriverExtra < kFamilyDriverExtra)
+        return false;
+    const auto &part = devMode->privatePart;
+    const auto nul = std::find(part.begin(), part.end(), uint8_t{0});
+    if (nul == part.end())
+        return false; // the text does not end inside the private part
+    const size_t length = size_t(nul - part.begin());
+    return length == std::strlen(kFamilySignature) &&
+           std::equal(part.begin(), nul, reinterpret_cast<const uint8_t *>(kFamilySignature));
+}
+
+std::unique_ptr<PrinterDevMode> CPrinterDiscovery::GetPrinterDevMode(const std::string &name) const
+{
+    auto printer = m_spooler.OpenPrinter(name);
+    if (!printer)
+        return nullptr;
+    auto devMode = std::make_unique<PrinterDevMode>();
+    if (!printer->GetDevMode(*devMode))
+        return nullptr;
+    return devMode;
+}
+
+bool CPrinterDiscovery::IsPrinterConnected(const std::string &name) const
+{
+    if (!m_utility.IsLoaded())
+        return false;
+    auto printer = m_spooler.OpenPrinter(name);
+    if (!printer)
+        return false;
+    if (printer->GetQueuedJobCount() != 0)
+        return true; // printing (or unreadable): counts as connected without asking the library
+    int32_t status = 0;
+    return m_utility.CheckConnect(name, status) != 0 && status != 0;
+}
+
+int CPrinterDiscovery::FindPrinters()
+{
+    std::vector<SpoolerPrinterInfo> printers;
+    if (!m_spooler.EnumPrinters(printers))
+        printers.clear();
+
+    int installed = 0;
+    int connected = 0;
+    for (const auto &printer : printers) {
+        auto model = std::find_if(m_app.m_listModels.begin(), m_app.m_listModels.end(), [&](const auto &m) {
+            return !m.strDriverName.empty() && DriverNamesMatch(m.strDriverName, printer.strDriverName);
+        });
+        if (model == m_app.m_listModels.end())
+            continue;
+        const auto devMode = GetPrinterDevMode(printer.strPrinterName);
+        if (!IsFamilyDevMode(devMode.get()))
+            continue;
+        ++installed;
+        model->strPrinterName = printer.strPrinterName;
+        if (IsPrinterConnected(printer.strPrinterName)) {
+            m_app.m_strDriverName = printer.strDriverName;
+            m_app.m_strPrinterName = printer.strPrinterName;
+            m_app.m_strModelFile = model->strFileName;
+            ++connected;
+        }
+    }
+    if (installed < 1)
+        return LINK_NO_FAMILY_PRINTER;
+    return connected >= 2 ? LINK_SEVERAL_CONNECTED : LINK_OK;
+}
+
+bool CPrinterDiscovery::GetCurrentModel(ORBELMODELINFO &model) const
+{
+    if (m_app.m_strDriverName.empty())
+        return false;
+    for (const auto &m : m_app.m_listModels) {
+        if (m.strDriverName == m_app.m_strDriverName) {
+            model = m;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string CPrinterDiscovery::GetCurrentPrinterName() const
+{
+    return m_app.m_strPrinterName;
+}
+
+} // namespace nubo

@@ -1,0 +1,459 @@
+#include "CPrinterLink.h"
+
+#include "AnswerChecks.h"
+#include "CPrinterCommand.h"
+#include "CPrinterDiscovery.h"
+#include "CPrinterUtility.h"
+#include "CRequestFiles.h"
+#include "LinkErrorText.h"
+#include "PackedEntries.h"
+#include "Vx420Conversion.h"
+#include "app/AppState.h"
+#include "model/CGxFile.h"
+
+#include <algorithm>
+#include <new>
+
+namespace nubo {
+
+namespace {
+
+constexpr const char *kVx420ModelName = "VX420";
+
+int MapConnectStatus(int32_t status)
+{
+    switch (status) {
+    case 2: return LINK_OK;
+    case 1: return LINK_BUSY;
+    case 16: return LINK_CUTTER_FAULT;
+    case 17: return LINK_MOTOR_FAULT;
+    case 18: return LINK_HEAD_HOT;
+    default: return LINK_FAILED;
+    }
+}
+
+void Step(LinkProgress *progress)
+{
+    if (progress)
+        progress->Step();
+}
+
+} // namespace
+
+CPrinterLink::CPrinterLink(CPrinterDiscovery &discovery) : m_discovery(discovery) {}
+
+CPrinterLink::~CPrinterLink()
+{
+    m_hPrinter.reset();
+    m_strPrinterName.clear();
+}
+
+int CPrinterLink::Kind() const
+{
+    return m_discovery.App().m_nKind;
+}
+
+CRequestFiles CPrinterLink::Files() const
+{
+    return CRequestFiles(m_discovery.App().m_strWorkDir);
+}
+
+bool CPrinterLink::ValidIndices(const std::vector<int> &indices) const
+{
+    const int capacity = SlotCount(Kind());
+    return std::all_of(indices.begin(), indices.end(), [capacity](int i) { return i >= 0 && i < capacity; });
+}
+
+// ---- connection -------------------------------------------------------------------------------------
+
+int CPrinterLink::Open()
+{
+    if (int r = m_discovery.FindPrinters(); r != 0)
+        return r;
+    m_hPrinter.reset();
+    m_strPrinterName = m_discovery.GetCurrentPrinterName();
+
+    m_hPrinter = m_discovery.GetSpooler().OpenPrinter(m_strPrinterName);
+    if (!m_hPrinter)
+        return LINK_FAILED;
+
+    int r = LINK_OK;
+    const int jobs = m_hPrinter->GetQueuedJobCount();
+    if (jobs != 0)
+        r = jobs > 0 ? LINK_BUSY : LINK_FAILED;
+    if (r == 0)
+        r = ExchangeControl(Control::Check);
+    if (r == 0)
+        r = ExchangeControl(Control::Start);
+    if (r != 0) {
+        m_hPrinter.reset();
+        m_strPrinterName.clear();
+    }
+    return r;
+}
+
+void CPrinterLink::Close()
+{
+    if (m_hPrinter) {
+        ExchangeControl(Control::End);
+        m_hPrinter.reset();
+    }
+    m_strPrinterName.clear();
+    const CRequestFiles files = Files();
+    files.DeleteRequestFile();
+    files.DeleteAnswerFile();
+}
+
+int CPrinterLink::ExchangeControl(Control control)
+{
+    const CRequestFiles files = Files();
+    if (files.WriteCommandRequest(CPrinterCommand()) != 0)
+        return LINK_FAILED;
+    const int r = TransactControl(control);
+    files.DeleteRequestFile();
+    return r;
+}
+
+int CPrinterLink::TransactControl(Control control)
+{
+    const CPrinterUtility &utility = m_discovery.Utility();
+    if (!utility.IsLoaded() || !m_hPrinter)
+        return LINK_FAILED;
+    switch (control) {
+    case Control::Check: {
+        int32_t status = 0;
+        utility.CheckConnect(m_strPrinterName, status); // only the status counts
+        return MapConnectStatus(status);
+    }
+    case Control::Start: return utility.SoftStart(m_strPrinterName) != 0 ? LINK_OK : LINK_FAILED;
+    case Control::End: return utility.SoftEnd(m_strPrinterName) != 0 ? LINK_OK : LINK_FAILED;
+    }
+    return LINK_FAILED;
+}
+
+int CPrinterLink::TransactData(int32_t flag)
+{
+    if (!m_discovery.Utility().IsLoaded() || !m_hPrinter)
+        return LINK_FAILED;
+    return CallSetData(flag);
+}
+
+int CPrinterLink::CallSetData(int32_t flag)
+{
+    const CRequestFiles files = Files();
+    const Bytes request = files.ReadRequestFile();
+    CGxFile answer;
+    int result = 0;
+    if (files.CreateAnswerFile(answer) && !request.empty()) {
+        result = m_discovery.Utility().SoftSetData(m_strPrinterName, request.data(), int32_t(request.size()),
+                                                   answer.Handle(), flag);
+    }
+    answer.Close();
+    return result != 0 ? LINK_OK : LINK_FAILED;
+}
+
+// ---- single exchanges -------------------------------------------------------------------------------
+
+int CPrinterLink::ExchangeCommand(uint8_t operation, int number, int32_t flag, Bytes &answer)
+{
+    answer.clear();
+    if (!IsValidKind(Kind()) || number < 1 || number > 255)
+        return LINK_FAILED;
+    const CRequestFiles files = Files();
+    CPrinterCommand command;
+    command.BuildCommand(KindCode(DATAKIND(Kind())), operation, uint8_t(number));
+    if (files.WriteCommandRequest(command) != 0)
+        return LINK_FAILED;
+    int r = TransactData(flag);
+    if (r == 0)
+        r = files.ReadAnswerFile(answer);
+    else
+        files.DeleteAnswerFile();
+    files.DeleteRequestFile();
+    return r;
+}
+
+int CPrinterLink::FindNextEntry(int start, int &number, int &group)
+{
+    Bytes answer;
+    int r = ExchangeCommand(PRNOP_FIND_NEXT, start, 0, answer);
+    FindResult found;
+    if (r == 0)
+        r = CheckFindAnswer(answer, found);
+    if (r == 0) {
+        number = found.number;
+        group = found.group;
+    }
+    return r;
+}
+
+int CPrinterLink::ReadEntry(int number, Bytes &data)
+{
+    Bytes answer;
+    int r = ExchangeCommand(PRNOP_READ, number, 1, answer);
+    if (r == 0)
+        r = ParseReadAnswer(answer, data);
+    return r;
+}
+
+int CPrinterLink::WriteEntry(int index, int kind, const MEMORYENTRY &entry)
+{
+    int r = LINK_OK;
+    MEMORYENTRY copy;
+    if (!CopyEntry(copy, entry)) {
+        r = LINK_NO_MEMORY;
+    } else {
+        ORBELMODELINFO model;
+        model.nGlyphSizes = -1; // every size passes when no model matches the printer
+        if (m_discovery.GetCurrentModel(model) && model.strModelName == kVx420ModelName) {
+            if (kind == DATAKIND_FILE)
+                ConvertFileDataForVX420(copy);
+            else if (kind == DATAKIND_GLYPH)
+                ConvertGlyphDataForVX420(copy);
+        }
+        const CRequestFiles files = Files();
+        r = files.WriteDataRequest(index, kind, copy, model.nGlyphSizes);
+        if (r == 0)
+            r = TransactData(0);
+        Bytes answer;
+        if (r == 0)
+            r = files.ReadAnswerFile(answer);
+        else
+            files.DeleteAnswerFile();
+        if (r == 0)
+            r = CheckWriteAnswer(answer);
+    }
+    if (r != 0)
+        m_nLastResult = r;
+    return r;
+}
+
+int CPrinterLink::WriteSlot(int index, const MEMORYIMAGE &image)
+{
+    const MEMORYENTRY *entry = GetEntry(image, Kind(), index);
+    if (!entry)
+        return LINK_FAILED;
+    return WriteEntry(index, Kind(), *entry);
+}
+
+int CPrinterLink::DeleteEntry(int index)
+{
+    int r = LINK_FAILED;
+    if (index >= 0 && index < SlotCount(Kind())) {
+        Bytes answer;
+        r = ExchangeCommand(PRNOP_DELETE, index + 1, 0, answer);
+        if (r == 0)
+            r = CheckDeleteAnswer(answer);
+    }
+    if (r != 0)
+        m_nLastResult = r;
+    return r;
+}
+
+int CPrinterLink::ConfirmOverwrite(int number, OverwriteQuestions *view, LinkProgress *progress, bool single)
+{
+    if (!view)
+        return OVERWRITE_CANCEL; // nobody to ask: nothing is overwritten
+    if (progress)
+        progress->Hide();
+    const bool names = Kind() == DATAKIND_NAME;
+    int answer = OVERWRITE_CANCEL;
+    if (single) {
+        if (names)
+            view->ShowNameSlotUsed(NameSlotUsedText());
+        else
+            answer = view->AskOverwrite(OverwriteQuestionText(number)) ? OVERWRITE_ALL : OVERWRITE_CANCEL;
+    } else if (names) {
+        // A used name slot can only be skipped or the batch cancelled.
+        answer = view->AskNameSlotUsedMany(NameSlotUsedText()) == OVERWRITE_CANCEL ? OVERWRITE_CANCEL
+                                                                                  : OVERWRITE_SKIP;
+    } else {
+        answer = view->AskOverwriteMany(OverwriteQuestionText(number));
+        if (answer < OVERWRITE_YES || answer > OVERWRITE_CANCEL)
+            answer = OVERWRITE_CANCEL;
+    }
+    if (progress)
+        progress->Show();
+    view->RepaintView();
+    return answer;
+}
+
+// ---- batches ----------------------------------------------------------------------------------------
+
+int CPrinterLink::ReadDirectory(std::vector<uint32_t> &directory)
+{
+    directory.clear();
+    const int limit = SlotCount(Kind());
+    if (limit == 0)
+        return LINK_FAILED;
+    for (int d = 1; d <= limit;) {
+        int number = 0;
+        int group = 0;
+        if (int r = FindNextEntry(d, number, group); r != 0)
+            return r;
+        if (number == 0 || number < d || number > limit)
+            break; // a number outside the table is never stored
+        directory.push_back(uint32_t(number) * 256 + uint32_t(group));
+        d = number + 1;
+    }
+    return LINK_OK;
+}
+
+void CPrinterLink::StoreEntry(MEMORYIMAGE &image, int number, int group, const Bytes &data) const
+{
+    MEMORYENTRY *slot = GetEntry(image, Kind(), number - 1);
+    if (!slot)
+        return;
+    if (SetEntryPayload(*slot, data)) {
+        slot->bPresent = 1;
+        slot->wGroup = uint16_t(group);
+        return;
+    }
+    // No memory for the data: the slot shows as empty with a two-byte zero block.
+    ClearEntry(*slot);
+    const uint8_t zeros[2] = {0, 0};
+    if (SetEntryPayload(*slot, zeros))
+        slot->bPresent = 0;
+}
+
+int CPrinterLink::ReadEntries(const std::vector<uint32_t> &directory, MEMORYIMAGE &image, LinkProgress *progress)
+{
+    const int limit = SlotCount(Kind());
+    int r = LINK_FAILED;
+    for (uint32_t element : directory) {
+        const int number = int(element >> 8 & 0xFF);
+        const int group = int(element & 0xFF);
+        if (number < 1 || number > limit)
+            continue;
+        Bytes data;
+        r = ReadEntry(number, data);
+        if (r != 0)
+            return r;
+        StoreEntry(image, number, group, data);
+        Step(progress);
+    }
+    return r;
+}
+
+int CPrinterLink::WriteLoop(std::vector<int> &indices, const MEMORYIMAGE &image, OverwriteQuestions *view,
+                            LinkProgress *progress, bool ask)
+{
+    if (indices.empty() || !ValidIndices(indices)) {
+        indices.clear();
+        return LINK_FAILED;
+    }
+    const bool single = indices.size() == 1;
+    bool asking = ask;
+    std::vector<int> written;
+    int r = LINK_FAILED;
+    for (int i : indices) {
+        int number = 0;
+        int group = 0;
+        r = FindNextEntry(i + 1, number, group);
+        if (r != 0)
+            break;
+        if (asking && number == i + 1) {
+            const int answer = ConfirmOverwrite(i + 1, view, progress, single);
+            if (answer == OVERWRITE_CANCEL)
+                break;
+            if (answer == OVERWRITE_SKIP)
+                continue;
+            if (answer == OVERWRITE_ALL)
+                asking = false;
+        }
+        r = WriteSlot(i, image);
+        if (r != 0)
+            break;
+        written.push_back(i);
+        Step(progress);
+    }
+    indices = std::move(written);
+    return r;
+}
+
+int CPrinterLink::WriteEntriesConfirmed(std::vector<int> &indices, const MEMORYIMAGE &image,
+                                        OverwriteQuestions *view, LinkProgress *progress)
+{
+    return WriteLoop(indices, image, view, progress, true);
+}
+
+int CPrinterLink::WriteEntries(std::vector<int> &indices, const MEMORYIMAGE &image, OverwriteQuestions *view,
+                               LinkProgress *progress)
+{
+    return WriteLoop(indices, image, view, progress, false);
+}
+
+int CPrinterLink::PasteEntries(std::vector<int> &indices, PayloadView packed, OverwriteQuestions *view,
+                               LinkProgress *progress, MEMORYIMAGE &printerImage)
+{
+    if (indices.empty() || !ValidIndices(indices)) {
+        indices.clear();
+        return LINK_FAILED;
+    }
+    std::vector<PackedEntry> entries;
+    try {
+        if (!ParsePackedEntries(packed, indices.size(), entries)) {
+            indices.clear();
+            return LINK_UNSUPPORTED;
+        }
+    } catch (const std::bad_alloc &) {
+        indices.clear();
+        return LINK_NO_MEMORY;
+    }
+
+    const bool single = indices.size() == 1;
+    bool asking = true;
+    std::vector<int> written;
+    std::vector<int> deletions;
+    int r = LINK_FAILED;
+    for (size_t k = 0; k < indices.size(); ++k) {
+        const int d = indices[k];
+        const PackedEntry &e = entries[k];
+        int number = 0;
+        int group = 0;
+        r = FindNextEntry(d + 1, number, group);
+        if (r == 0 && number == d + 1) {
+            if (asking) {
+                const int answer = ConfirmOverwrite(d + 1, view, progress, single);
+                if (answer == OVERWRITE_CANCEL)
+                    break;
+                if (answer == OVERWRITE_SKIP)
+                    continue;
+                if (answer == OVERWRITE_ALL)
+                    asking = false;
+            }
+            if (e.data.empty())
+                deletions.insert(deletions.begin(), d);
+        }
+        if (!e.data.empty()) {
+            MEMORYENTRY entry;
+            if (SetEntryPayload(entry, e.data)) {
+                entry.wGroup = e.wGroup;
+                r = WriteEntry(d, Kind(), entry);
+            } else {
+                r = LINK_NO_MEMORY;
+            }
+            Step(progress);
+            if (r != 0)
+                break;
+            written.push_back(d);
+        } else if (r != 0) {
+            break;
+        }
+    }
+    if (r == 0) {
+        for (int d : deletions) {
+            r = DeleteEntry(d);
+            if (r != 0)
+                break;
+            Step(progress);
+            written.push_back(d);
+            ClearEntry(printerImage, Kind(), d);
+        }
+    }
+    std::sort(written.begin(), written.end());
+    indices = std::move(written);
+    return r;
+}
+
+} // namespace nubo

@@ -1,0 +1,72 @@
+#include "CNUBODocument.h"
+
+#include "CDocumentView.h"
+#include "CGxFile.h"
+#include "FileErrors.h"
+#include "ZvdFile.h"
+
+namespace nubo {
+
+namespace {
+
+// The last part of a path, as a message names a file.
+std::string FileNameOf(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+CNUBODocument::CNUBODocument()
+{
+    InitImage(m_imageLeft);
+    InitImage(m_imageRight);
+}
+
+CNUBODocument::~CNUBODocument()
+{
+    FreeImage(m_imageRight);
+    FreeImage(m_imageLeft);
+}
+
+bool CNUBODocument::OnNewDocument()
+{
+    if (m_pView && m_pView->HasInitialUpdate()) {
+        ClearImage(m_imageLeft);
+        m_pView->RefreshActivePane();
+    }
+    return true;
+}
+
+bool CNUBODocument::OnOpenDocument(const std::string &path)
+{
+    // The file must open for reading at all; otherwise the open ends here and nothing changes.
+    {
+        CGxFile probe;
+        if (!probe.OpenFile(path, CGxFile::modeRead)) {
+            ShowMessage(ReportFileError(FILE_OPEN_FAILED, false, FileNameOf(path)));
+            return false;
+        }
+    }
+    const int r = LoadImageFile(m_imageLeft, path);
+    ShowMessage(ReportFileError(r, false));
+    if (r != FILE_OK && m_splashOff)
+        m_splashOff();
+    return true;
+}
+
+void CNUBODocument::OnCloseDocument()
+{
+    if (m_pView)
+        m_pView->PromptSaveAll();
+    m_pView = nullptr;
+}
+
+void CNUBODocument::ShowMessage(const std::string &message) const
+{
+    if (!message.empty() && m_showMessage)
+        m_showMessage(message);
+}
+
+} // namespace nubo

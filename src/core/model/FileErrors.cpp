@@ -1,0 +1,55 @@
+#include "FileErrors.h"
+
+#include "CGxFile.h"
+#include "app/StringTable.h"
+
+namespace nubo {
+
+namespace {
+
+constexpr int kIdBadMagic = 157;
+constexpr int kIdNoMemoryLoading = 158;
+constexpr int kIdAccessError = 159;
+constexpr int kIdDiskFull = 160;
+constexpr int kIdNotFound = 161;
+constexpr int kIdNoMemorySaving = 162;
+constexpr int kIdOpenFailed = 206;
+
+} // namespace
+
+int MapFileErrorCause(uint32_t cause)
+{
+    switch (cause) {
+    case FILEERR_NONE:
+        return FILE_OK;
+    case FILEERR_FILE_NOT_FOUND:
+        return FILE_NOT_FOUND;
+    case FILEERR_DIRECTORY_FULL:
+    case FILEERR_DISK_FULL:
+        return FILE_DISK_FULL;
+    default:
+        return FILE_ACCESS_ERROR;
+    }
+}
+
+std::string ReportFileError(int code, bool bSaving, std::string_view name)
+{
+    switch (code) {
+    case FILE_OK:
+        return {};
+    case FILE_NOT_FOUND:
+        return LoadString(kIdNotFound);
+    case FILE_DISK_FULL:
+        return LoadString(kIdDiskFull);
+    case FILE_NO_MEMORY:
+        return LoadString(bSaving ? kIdNoMemorySaving : kIdNoMemoryLoading);
+    case FILE_BAD_MAGIC:
+        return LoadString(kIdBadMagic);
+    case FILE_OPEN_FAILED:
+        return FormatString(kIdOpenFailed, {name});
+    default:
+        return LoadString(kIdAccessError);
+    }
+}
+
+} // namespace nubo

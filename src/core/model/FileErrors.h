@@ -1,0 +1,32 @@
+#pragma once
+
+// Result codes of the document file operations and the message text of each code.
+// 0 is success; every failure is a negative code.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace nubo {
+
+enum FileResult : int {
+    FILE_OK = 0,
+    FILE_BAD_MAGIC = -1,      // not a document of this program
+    FILE_NO_MEMORY = -2,      // out of memory
+    FILE_ACCESS_ERROR = -10,  // read or write failure, or content that does not fit the format
+    FILE_OPEN_FAILED = -11,   // the file could not be opened
+    FILE_DISK_FULL = -12,     // disk or directory full
+    FILE_NOT_FOUND = -13,     // file not found
+    FILE_FOLDER_FAILED = -14, // the folder for a new file could not be created
+    FILE_READ_ONLY = -18,     // the file exists and cannot be written
+};
+
+// Turns the recorded cause of a file failure (CGxFile's cause numbering) into a result code:
+// 0 for no cause, -13 for file not found, -12 for directory or disk full, -10 for any other cause.
+int MapFileErrorCause(uint32_t cause);
+
+// The message (UTF-8, from the string table) that a result code shows; empty for 0.
+// bSaving picks the saving wording of the out-of-memory message; name fills the -11 message.
+std::string ReportFileError(int code, bool bSaving, std::string_view name = {});
+
+} // namespace nubo

@@ -1,0 +1,22 @@
+#pragma once
+
+// nubo-tool printer: the printer link from the command line.
+//
+//   printer list
+//   printer read --kind K --out FILE.zvd
+//   printer write --kind K FILE.zvd [--slots 1,5,7] [--overwrite all|none]
+//   printer delete --kind K --slots 1,5,7
+//
+// K is file, address, name or glyph; slots are numbered from 1. Before the command word,
+// --spooler ini:PATH|cups chooses the spooler (NUBO_SPOOLER otherwise, CUPS by default).
+// A failure prints the message of its code and exits with 1; a wrong command line exits with 2.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace nubo {
+
+int RunPrinterCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+
+} // namespace nubo
