@@ -13,8 +13,8 @@ namespace nubo {
 
 namespace {
 
-// Ellipse error terms grow with the square of the shape's size times the square of the position;
-// a wider type keeps them exact however far outside the glyph a shape is dragged.
+// Line offsets and ellipse error terms multiply coordinates; a wider type keeps them exact however
+// far outside the glyph a shape is dragged.
 __extension__ typedef __int128 Wide;
 
 int64_t Sign(int64_t v)
@@ -137,7 +137,7 @@ void CGlyph::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t n)
         const int64_t adx = std::llabs(dx);
         const auto [k0, k1] = StepsInside(x1, s, adx, m_nWidth);
         for (int64_t k = k0; k <= k1; ++k) {
-            const int64_t q = (2 * k * dy) / adx;
+            const int64_t q = int64_t(Wide(2) * k * dy / adx);
             const int64_t x = x1 + s * k;
             const int64_t y = y1 + (q + 1) / 2;
             for (int64_t i = 0; i < n; ++i)
@@ -150,7 +150,7 @@ void CGlyph::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t n)
         const auto [k0, k1] = StepsInside(y1, s, ady, m_nHeight);
         for (int64_t k = k0; k <= k1; ++k) {
             const int64_t y = y1 + s * k;
-            const int64_t x = x1 + (k * dx) / ady;
+            const int64_t x = x1 + int64_t(Wide(k) * dx / ady);
             for (int64_t j = 0; j < n; ++j)
                 Put(x + j, y, true);
         }
@@ -179,12 +179,12 @@ void CGlyph::ErasePolyline(std::span<const GlyphPoint> points)
             const int64_t s = Sign(dx);
             const int64_t adx = std::llabs(dx);
             for (int64_t k = 0; k <= adx; ++k)
-                Put(px + s * k, py + ((2 * k * dy) / adx + 1) / 2, false);
+                Put(px + s * k, py + (int64_t(Wide(2) * k * dy / adx) + 1) / 2, false);
         } else {
             const int64_t s = Sign(dy);
             const int64_t ady = std::llabs(dy);
             for (int64_t k = 0; k <= ady; ++k)
-                Put(px + ((2 * k * dx) / ady + 1) / 2, py + s * k, false);
+                Put(px + (int64_t(Wide(2) * k * dx / ady) + 1) / 2, py + s * k, false);
         }
     }
 }
@@ -486,8 +486,9 @@ std::optional<size_t> WriteStoredBlock(std::span<uint8_t> out, size_t pos, const
     turned.RotateRight();
     const size_t rowBytes = size_t(W + 7) / 8;
     const size_t data = rowBytes * size_t(H);
-    const uint8_t head[14] = {0x00, 0x00, 0x00, 0x01, uint8_t(W),          0x01,       0x01,
-                              uint8_t(H), 0x02, 0x02, uint8_t(data >> 8), uint8_t(data), 0x00, 0x00};
+    const uint8_t head[14] = {0x00, 0x00,       0x00, 0x01, uint8_t(W),         0x01,
+                              0x01, uint8_t(H), 0x02, 0x02, uint8_t(data >> 8), uint8_t(data),
+                              0x00, 0x00};
     uint8_t *p = out.data() + pos;
     p = std::copy(std::begin(head), std::end(head), p);
     const size_t stride = size_t(CGlyph::StrideFor(W));

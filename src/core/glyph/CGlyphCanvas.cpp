@@ -287,6 +287,9 @@ void CGlyphCanvas::PasteResult(const MonoBitmap &result, int w, int h)
 
 void CGlyphCanvas::OnLButtonDown(int x, int y)
 {
+    // A press while a gesture still holds the mouse means its release was lost: drop that gesture
+    // rather than joining the two.
+    CancelMode();
     const auto outline = TrackerOutlineShown();
     m_states[size_t(m_nTool)]->OnLButtonDown(x, y);
     if (TrackerOutlineShown() != outline)

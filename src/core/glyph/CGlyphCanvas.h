@@ -94,7 +94,9 @@ public:
     bool PasteBitmap(const MonoBitmap &bitmap, bool scale);
 
     // Mouse input in client pixels. Moves and the release reach the tool only while the canvas holds
-    // the capture, which a tool takes on the press; the release gives it back.
+    // the capture, which a tool takes on the press; the release gives it back. A press during a
+    // gesture cancels that gesture first. The second press of a double click is not a press: a window
+    // whose toolkit reports it as one must not pass it on.
     void OnLButtonDown(int x, int y);
     void OnMouseMove(int x, int y);
     void OnLButtonUp(int x, int y);

@@ -45,15 +45,21 @@ CanvasCursor CNUBOTracker::CursorForHit(Hit hit)
 {
     switch (hit) {
     case kHitTopLeft:
-    case kHitBottomRight: return CanvasCursor::SizeNWSE;
+    case kHitBottomRight:
+        return CanvasCursor::SizeNWSE;
     case kHitTopRight:
-    case kHitBottomLeft: return CanvasCursor::SizeNESW;
+    case kHitBottomLeft:
+        return CanvasCursor::SizeNESW;
     case kHitTop:
-    case kHitBottom: return CanvasCursor::SizeNS;
+    case kHitBottom:
+        return CanvasCursor::SizeNS;
     case kHitLeft:
-    case kHitRight: return CanvasCursor::SizeWE;
-    case kHitMiddle: return CanvasCursor::SizeAll;
-    case kHitNothing: break;
+    case kHitRight:
+        return CanvasCursor::SizeWE;
+    case kHitMiddle:
+        return CanvasCursor::SizeAll;
+    case kHitNothing:
+        break;
     }
     return CanvasCursor::None;
 }

@@ -41,7 +41,8 @@ void CanvasLayout::RecalcLayout(int clientWidth, int clientHeight, int glyphWidt
 
 GlyphPoint CanvasLayout::ClientToDot(int x, int y) const
 {
-    return {int32_t((int64_t{x} - m_nMarginX) / m_nCellWidth), int32_t((int64_t{y} - m_nMarginY) / m_nCellHeight)};
+    return {int32_t((int64_t{x} - m_nMarginX) / m_nCellWidth),
+            int32_t((int64_t{y} - m_nMarginY) / m_nCellHeight)};
 }
 
 void CanvasLayout::ClientRectToDots(GlyphRect &rect) const

@@ -1,5 +1,6 @@
 #include "MonoBitmap.h"
 
+#include <cstdint>
 #include <new>
 
 #include "CGlyph.h"
@@ -11,7 +12,7 @@ bool MonoBitmap::Create(int width, int height)
     *this = MonoBitmap();
     if (width < 0 || height < 0)
         return false;
-    const size_t stride = size_t((width + 15) / 16) * 2;
+    const size_t stride = size_t((int64_t{width} + 15) / 16) * 2;
     try {
         m_bits.assign(stride * size_t(height), 0);
     } catch (const std::bad_alloc &) {
@@ -43,10 +44,10 @@ bool MonoBitmap::FromArgb(std::span<const uint32_t> pixels, int width, int heigh
     if (width < 0 || height < 0 || rowPixels < size_t(width))
         return false;
     if (height > 0 && width > 0) {
-        const size_t needed = rowPixels * size_t(height - 1) + size_t(width);
-        if (rowPixels != 0 && (size_t(height - 1) > (SIZE_MAX - size_t(width)) / rowPixels))
+        // The last pixel read is at rowPixels × (height − 1) + width − 1; rowPixels ≥ width > 0.
+        if (size_t(height - 1) > (SIZE_MAX - size_t(width)) / rowPixels)
             return false;
-        if (pixels.size() < needed)
+        if (pixels.size() < rowPixels * size_t(height - 1) + size_t(width))
             return false;
     }
     MonoBitmap bitmap;

@@ -122,9 +122,10 @@ bool CodeSettingsOutOfRange(const ItemSet &items)
     const int t13 = items.Value(13);
     if (t12 > 3)
         return true;
-    if (t12 == 1 && (t13 <= 32 || t13 > 118))
+    // Like the code rules, the size test needs tag 13 itself.
+    if (t12 == 1 && items.Has(13) && (t13 <= 32 || t13 > 118))
         return true;
-    if (t12 == 3 && (t13 == 0 || t13 > 10))
+    if (t12 == 3 && items.Has(13) && (t13 == 0 || t13 > 10))
         return true;
     if (t12 == 2) {
         for (uint8_t tag : {uint8_t(14), uint8_t(15)}) {
@@ -139,10 +140,14 @@ bool CodeSettingsOutOfRange(const ItemSet &items)
 bool SecondFits(int first, int second)
 {
     switch (first) {
-    case 0: return second == 0;
-    case 2: return second <= 1 || second == 6;
-    case 4: return second <= 1 || second == 4;
-    default: return second <= 1;
+    case 0:
+        return second == 0;
+    case 2:
+        return second <= 1 || second == 6;
+    case 4:
+        return second <= 1 || second == 4;
+    default:
+        return second <= 1;
     }
 }
 
@@ -217,14 +222,8 @@ struct GlyphSize {
     int dataBytes;
 };
 
-constexpr std::array<GlyphSize, 5> kVx420GlyphSizes = {{
-    {16, 16, 32}, {24, 24, 72}, {32, 32, 128}, {40, 40, 200}, {48, 48, 288}
-}};
-
-bool ReplaceEntryData(MEMORYENTRY &entry, const Bytes &bytes)
-{
-    return SetEntryPayload(entry, bytes);
-}
+constexpr std::array<GlyphSize, 5> kVx420GlyphSizes = {
+    {{16, 16, 32}, {24, 24, 72}, {32, 32, 128}, {40, 40, 200}, {48, 48, 288}}};
 
 } // namespace
 
@@ -346,7 +345,8 @@ bool ApplyItemRules2(Record &record)
 {
     // The default character settings: tag 12 = 1, tag 13 = 33, tag 14 = F1E0, tag 15 = F1E1. Each
     // item keeps its length; bytes past the fixed values are zero.
-    static constexpr std::array<std::array<uint8_t, 2>, 4> kDefaults = {{{1, 0}, {33, 0}, {0xF1, 0xE0}, {0xF1, 0xE1}}};
+    static constexpr std::array<std::array<uint8_t, 2>, 4> kDefaults = {
+        {{1, 0}, {33, 0}, {0xF1, 0xE0}, {0xF1, 0xE1}}};
     static constexpr std::array<size_t, 4> kDefaultLengths = {1, 1, 2, 2};
 
     Record replacement(record.begin(), record.begin() + long(std::min<size_t>(2, record.size())));
@@ -365,8 +365,10 @@ bool ApplyItemRules2(Record &record)
     }
     FinishRecord(replacement);
 
+    // A replacement that happens to equal the record (items too short to hold the defaults) is no
+    // change.
     bool replaced = false;
-    if (CodeSettingsOutOfRange(ItemSet(record))) {
+    if (CodeSettingsOutOfRange(ItemSet(record)) && replacement != record) {
         record = std::move(replacement);
         replaced = true;
     }
@@ -396,8 +398,10 @@ bool ApplyItemRules48(Record &record, const Record &lastType2)
     }
     FinishRecord(replacement);
 
+    // A replacement that happens to equal the record (items too short to hold the defaults) is no
+    // change.
     bool replaced = false;
-    if (CodeSettingsOutOfRange(ItemSet(record))) {
+    if (CodeSettingsOutOfRange(ItemSet(record)) && replacement != record) {
         record = std::move(replacement);
         replaced = true;
     }
@@ -435,7 +439,9 @@ bool ConvertFileDataForVX420(MEMORYENTRY &entry)
                 return false;
             pos += size;
             switch ((*record)[0]) {
-            case 0: changed |= ApplyItemRules0(*record); break;
+            case 0:
+                changed |= ApplyItemRules0(*record);
+                break;
             case 2:
                 changed |= ApplyItemRules2(*record);
                 lastType2 = *record;
@@ -443,9 +449,14 @@ bool ConvertFileDataForVX420(MEMORYENTRY &entry)
             case 8:
             case 16:
             case 32:
-            case 112: changed |= ApplyItemRules8(*record); break;
-            case 48: changed |= ApplyItemRules48(*record, lastType2); break;
-            default: break;
+            case 112:
+                changed |= ApplyItemRules8(*record);
+                break;
+            case 48:
+                changed |= ApplyItemRules48(*record, lastType2);
+                break;
+            default:
+                break;
             }
             out.insert(out.end(), record->begin(), record->end());
         }
@@ -456,7 +467,7 @@ bool ConvertFileDataForVX420(MEMORYENTRY &entry)
     }
     if (!changed)
         return false;
-    return ReplaceEntryData(entry, out);
+    return SetEntryPayload(entry, out);
 }
 
 bool ConvertGlyphDataForVX420(MEMORYENTRY &entry)
@@ -474,9 +485,11 @@ bool ConvertGlyphDataForVX420(MEMORYENTRY &entry)
             const std::optional<StoredBlockHeader> header = ReadStoredBlockHeader(payload, pos);
             if (!header || header->next > payload.size())
                 return false;
-            const bool known = std::any_of(kVx420GlyphSizes.begin(), kVx420GlyphSizes.end(), [&](const GlyphSize &s) {
-                return s.width == header->width && s.height == header->height && s.dataBytes == header->dataBytes;
-            });
+            const bool known =
+                std::any_of(kVx420GlyphSizes.begin(), kVx420GlyphSizes.end(), [&](const GlyphSize &s) {
+                    return s.width == header->width && s.height == header->height &&
+                           s.dataBytes == header->dataBytes;
+                });
             if (known)
                 out.insert(out.end(), payload.begin() + long(pos), payload.begin() + long(header->next));
             pos = header->next;
@@ -488,7 +501,7 @@ bool ConvertGlyphDataForVX420(MEMORYENTRY &entry)
     }
     if (out.size() == payload.size())
         return false;
-    return ReplaceEntryData(entry, out);
+    return SetEntryPayload(entry, out);
 }
 
 } // namespace nubo

@@ -34,7 +34,8 @@ TEST(CGlyph, DotsLiveAtTheirStoreBits)
         uint8_t mask;
     };
     const Case cases[] = {
-        {16, 0, 0, 0, 0x80}, {16, 15, 0, 1, 0x01}, {30, 0, 1, 4, 0x80}, {48, 0, 1, 6, 0x80}, {17, 16, 1, 6, 0x80},
+        {16, 0, 0, 0, 0x80}, {16, 15, 0, 1, 0x01}, {30, 0, 1, 4, 0x80},
+        {48, 0, 1, 6, 0x80}, {17, 16, 1, 6, 0x80},
     };
     for (const Case &c : cases) {
         CGlyph glyph = Blank(c.width, c.width);
@@ -49,7 +50,8 @@ TEST(CGlyph, DotsLiveAtTheirStoreBits)
 TEST(CGlyph, DotsOutsideTheGlyphOrTheStoreAreIgnored)
 {
     CGlyph glyph = Blank(16, 16);
-    for (auto [x, y] : std::array<std::pair<int, int>, 5>{{{-1, 0}, {0, -1}, {16, 0}, {0, 16}, {INT32_MIN, INT32_MAX}}})
+    for (auto [x, y] :
+         std::array<std::pair<int, int>, 5>{{{-1, 0}, {0, -1}, {16, 0}, {0, 16}, {INT32_MIN, INT32_MAX}}})
         glyph.SetDot(x, y);
     EXPECT_TRUE(glyph.IsBlank());
 
@@ -287,8 +289,8 @@ TEST(CGlyph, RotatingASelectionKeepsItsHalfDotCentre)
         EXPECT_EQ(content.Width(), 2);
         EXPECT_EQ(content.Height(), 3);
         // The turned content lands at dot (1, 0); the dot outside the area stays.
-        const DotList expected = clockwise ? DotList{{1, 2}, {2, 0}, {2, 1}, {10, 10}}
-                                           : DotList{{1, 1}, {1, 2}, {2, 0}, {10, 10}};
+        const DotList expected =
+            clockwise ? DotList{{1, 2}, {2, 0}, {2, 1}, {10, 10}} : DotList{{1, 1}, {1, 2}, {2, 0}, {10, 10}};
         EXPECT_EQ(Dots(glyph), expected);
     }
 }

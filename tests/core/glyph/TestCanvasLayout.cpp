@@ -13,7 +13,7 @@ TEST(CanvasLayout, PicksTheLargestCanvasThatFitsBothSides)
         int canvas, cell;
     };
     const Case cases[] = {
-        {500, 500, 48, 480, 10}, {299, 1000, 48, 200, 4}, {300, 300, 48, 288, 6}, {0, 0, 48, 200, 4},
+        {500, 500, 48, 480, 10},   {299, 1000, 48, 200, 4}, {300, 300, 48, 288, 6},  {0, 0, 48, 200, 4},
         {2000, 2000, 48, 768, 16}, {692, 692, 16, 680, 42}, {500, 500, 30, 480, 16}, {300, 300, 30, 288, 9},
     };
     for (const Case &c : cases) {
@@ -52,7 +52,8 @@ TEST(CNUBOTracker, HandlesSitInsideTheRectangle)
 {
     CanvasLayout layout;
     layout.RecalcLayout(500, 500, 48, 48);
-    const CNUBOTracker tracker(layout, {16, 16, 56, 76}, CNUBOTracker::kSolidLine | CNUBOTracker::kResizeInside);
+    const CNUBOTracker tracker(layout, {16, 16, 56, 76},
+                               CNUBOTracker::kSolidLine | CNUBOTracker::kResizeInside);
     EXPECT_EQ(tracker.HitTest({16, 16}), CNUBOTracker::kHitTopLeft);
     EXPECT_EQ(tracker.HitTest({55, 75}), CNUBOTracker::kHitBottomRight);
     EXPECT_EQ(tracker.HitTest({54, 17}), CNUBOTracker::kHitTopRight);

@@ -141,8 +141,8 @@ TEST_F(DrawTools, DraggingFarOutsideTheGridIsClipped)
 
 TEST_F(DrawTools, ALostCaptureMakesNoCommandAndDropsThePreview)
 {
-    for (int tool : {kToolPencil, kToolBrush, kToolLine, kToolRect, kToolFillRect, kToolEllipse, kToolFillEllipse,
-                     kToolEraser}) {
+    for (int tool : {kToolPencil, kToolBrush, kToolLine, kToolRect, kToolFillRect, kToolEllipse,
+                     kToolFillEllipse, kToolEraser}) {
         canvas.SetGlyph(tool == kToolEraser ? test::Pattern(16, 16, 1) : Blank(16, 16));
         const CGlyph before = canvas.Glyph();
         canvas.SetTool(tool);
@@ -160,6 +160,16 @@ TEST_F(DrawTools, ALostCaptureMakesNoCommandAndDropsThePreview)
         Click(tool, 9, 9);
         EXPECT_TRUE(canvas.CanUndo()) << "tool " << tool;
     }
+}
+
+TEST_F(DrawTools, APressDuringAGestureStartsAfresh)
+{
+    canvas.SetTool(kToolPencil);
+    canvas.OnLButtonDown(Px(1), Px(1));
+    canvas.OnMouseMove(Px(5), Px(1));
+    canvas.OnLButtonDown(Px(8), Px(8)); // the release of the first stroke never came
+    canvas.OnLButtonUp(Px(8), Px(8));
+    EXPECT_EQ(Dots(canvas.Glyph()), (DotList{{8, 8}}));
 }
 
 TEST_F(DrawTools, ToolsChooseTheirCursors)

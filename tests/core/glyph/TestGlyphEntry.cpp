@@ -153,7 +153,8 @@ TEST(GlyphEntry, EveryStandardSizeReadsBackAsWritten)
 
 TEST(GlyphEntry, SizeMaskCountsSquareStandardBlocksOnly)
 {
-    const Bytes p = GlyphPayload("", {Block(16, 16, 32), Block(24, 24, 72), Block(24, 16, 48), Block(48, 48, 288)});
+    const Bytes p =
+        GlyphPayload("", {Block(16, 16, 32), Block(24, 24, 72), Block(24, 16, 48), Block(48, 48, 288)});
     EXPECT_EQ(GetGlyphSizeMask(EntryOf(p)), 0x43);
     EXPECT_EQ(GetGlyphSizeMask(EntryOf(GlyphPayload("", {}))), 0);
     EXPECT_EQ(GetGlyphSizeMask(MEMORYENTRY{}), 0);
