@@ -60,7 +60,8 @@ class CGlyphDialog : public QDialog {
 public:
     // Asks for the reading after the last size; the answer in code page 932 bytes, or none when the
     // user cancelled. By default the reading dialog ("読み入力画面") asks.
-    using ReadingAsker = std::function<std::optional<std::string>(QWidget *parent, const std::string &current)>;
+    using ReadingAsker =
+        std::function<std::optional<std::string>(QWidget *parent, const std::string &current)>;
 
     // The help topic of the window itself.
     static constexpr unsigned kHelpTopic = 0x20083;

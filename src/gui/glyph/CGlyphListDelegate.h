@@ -15,7 +15,8 @@ class CGlyphListDelegate : public QStyledItemDelegate {
 public:
     explicit CGlyphListDelegate(CGlyphListBox *list);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:

@@ -150,7 +150,8 @@ private slots:
         QCOMPARE(canvas->Selection(), (GlyphRect{4, 4, 12, 12}));
 
         Drag(*canvas, {{3, 3}, {5, 3}, {6, 3}}); // three cells right, pressed inside (not on a handle)
-        QVERIFY(SameDots(canvas->Glyph(), FromRows(48, {"", "", "     #  #", "      ##", "      ##", "     #  #"})));
+        QVERIFY(SameDots(canvas->Glyph(),
+                         FromRows(48, {"", "", "     #  #", "      ##", "      ##", "     #  #"})));
         QCOMPARE(canvas->Selection(), (GlyphRect{10, 4, 18, 12}));
 
         canvas->Undo();
