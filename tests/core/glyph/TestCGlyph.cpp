@@ -80,7 +80,7 @@ TEST(CGlyph, BitsPastTheWidthDoNotCount)
     EXPECT_FALSE(glyph.LoadStore(0, 1, bytes));
 }
 
-TEST(CGlyph, DrawLineRasterisesAsSpecified)
+TEST(CGlyph, DrawLineRoundsAcrossAndTruncatesDown)
 {
     struct Case {
         int x1, y1, x2, y2, n;

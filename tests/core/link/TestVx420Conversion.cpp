@@ -13,16 +13,16 @@ namespace {
 
 using Record = std::vector<uint8_t>;
 
-struct ItemSpec {
+struct ItemDef {
     uint8_t tag;
     Bytes value;
 };
 
 // A control record: type, second byte, the items, zero padding, the 0x0000 unit.
-Record Rec(uint8_t type, const std::vector<ItemSpec> &items)
+Record Rec(uint8_t type, const std::vector<ItemDef> &items)
 {
     Record r = {type, 0x00};
-    for (const ItemSpec &item : items) {
+    for (const ItemDef &item : items) {
         r.push_back(item.tag);
         r.push_back(uint8_t(item.value.size()));
         r.insert(r.end(), item.value.begin(), item.value.end());
@@ -141,7 +141,7 @@ TEST(Vx420File, MalformedPayloadsAreLeftAlone)
 TEST(Vx420Rules, TypeZero)
 {
     struct Case {
-        std::vector<ItemSpec> before, after;
+        std::vector<ItemDef> before, after;
     };
     const Case cases[] = {
         {{{0, {0}}}, {{0, {2}}}},
@@ -168,7 +168,7 @@ TEST(Vx420Rules, TypeZero)
 TEST(Vx420Rules, TypeEight)
 {
     struct Case {
-        std::vector<ItemSpec> before, after;
+        std::vector<ItemDef> before, after;
     };
     const Case cases[] = {
         {{{4, {0x0C}}}, {{4, {0}}}},
@@ -211,7 +211,7 @@ TEST(Vx420Rules, TypeEight)
 TEST(Vx420Rules, CharacterCodes)
 {
     struct Case {
-        std::vector<ItemSpec> before, after;
+        std::vector<ItemDef> before, after;
     };
     const Bytes ok = {0x81, 0x99};
     const Bytes zero = {0, 0};
