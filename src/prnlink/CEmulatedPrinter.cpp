@@ -132,11 +132,16 @@ Bytes CEmulatedPrinter::Answer(const CPrinterRequest &request, CPrinterMemory &m
 {
     changed = false;
     switch (request.Operation()) {
-    case PRNOP_FIND_NEXT: return AnswerFind(request, memory.Image());
-    case PRNOP_READ: return AnswerRead(request, memory.Image());
-    case PRNOP_WRITE: return AnswerWrite(request, memory, changed);
-    case PRNOP_DELETE: return AnswerDelete(request, memory.Image(), changed);
-    default: return StatusAnswer(kStatusBadRequest);
+    case PRNOP_FIND_NEXT:
+        return AnswerFind(request, memory.Image());
+    case PRNOP_READ:
+        return AnswerRead(request, memory.Image());
+    case PRNOP_WRITE:
+        return AnswerWrite(request, memory, changed);
+    case PRNOP_DELETE:
+        return AnswerDelete(request, memory.Image(), changed);
+    default:
+        return StatusAnswer(kStatusBadRequest);
     }
 }
 
@@ -178,7 +183,8 @@ bool CEmulatedPrinter::IsSupported(int kind, PayloadView data) const
     return true;
 }
 
-Bytes CEmulatedPrinter::AnswerWrite(const CPrinterRequest &request, CPrinterMemory &memory, bool &changed) const
+Bytes CEmulatedPrinter::AnswerWrite(const CPrinterRequest &request, CPrinterMemory &memory,
+                                    bool &changed) const
 {
     MEMORYENTRY *entry = GetEntry(memory.Image(), request.Kind(), request.Number() - 1);
     if (!entry || !IsSupported(request.Kind(), request.Data()))

@@ -31,13 +31,12 @@ public:
     int CheckConnect(int32_t *status);
     int SoftSetData(const uint8_t *request, int32_t length, int answerFd, int32_t mode);
 
-    // The answer to a request (exposed for the entry points; no fault applied).
-    Bytes Answer(const CPrinterRequest &request, CPrinterMemory &memory, bool &changed) const;
-
     // True when the name can stand for a printer.
     static bool IsUsableName(const std::string &name);
 
 private:
+    // The answer to a request before any fault; `changed` tells whether the memory must be saved.
+    Bytes Answer(const CPrinterRequest &request, CPrinterMemory &memory, bool &changed) const;
     Bytes AnswerFind(const CPrinterRequest &request, const MEMORYIMAGE &image) const;
     Bytes AnswerRead(const CPrinterRequest &request, const MEMORYIMAGE &image) const;
     Bytes AnswerWrite(const CPrinterRequest &request, CPrinterMemory &memory, bool &changed) const;

@@ -38,7 +38,8 @@ bool CPrinterRequest::Parse(const uint8_t *bytes, int32_t length, int32_t mode)
     const PayloadView rest = request.subspan(link::kRequestDataOffset);
     if (m_nOperation != PRNOP_WRITE)
         return rest.empty();
-    const size_t announced = size_t(request[link::kCommandOffset + 8]) << 8 | request[link::kCommandOffset + 9];
+    const size_t announced =
+        size_t(request[link::kCommandOffset + 8]) << 8 | request[link::kCommandOffset + 9];
     return ParseDataBlock(rest, announced);
 }
 

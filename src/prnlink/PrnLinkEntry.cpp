@@ -41,5 +41,6 @@ PRNLINK_EXPORT int CheckConnectA(char *printer, int32_t *status)
 PRNLINK_EXPORT int SoftSetDataA(char *printer, const unsigned char *request, int32_t length, int answer_fd,
                                 int32_t mode)
 {
-    return Guarded(printer, [&](CEmulatedPrinter &p) { return p.SoftSetData(request, length, answer_fd, mode); });
+    return Guarded(printer,
+                   [&](CEmulatedPrinter &p) { return p.SoftSetData(request, length, answer_fd, mode); });
 }

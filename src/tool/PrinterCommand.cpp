@@ -45,7 +45,8 @@ int LinkFailure(std::ostream &err, int code)
 
 int FileFailure(std::ostream &err, int code, bool saving, const std::string &path)
 {
-    err << "nubo-tool printer: " << path << ": " << ReportFileError(code, saving, path) << " (" << code << ")\n";
+    err << "nubo-tool printer: " << path << ": " << ReportFileError(code, saving, path) << " (" << code
+        << ")\n";
     return kToolFailed;
 }
 
@@ -90,8 +91,10 @@ std::string Option(const Arguments &a, const std::string &name)
 
 bool ParseKind(const std::string &text, DATAKIND &kind)
 {
-    static const std::map<std::string, DATAKIND, std::less<>> kinds = {
-        {"file", DATAKIND_FILE}, {"address", DATAKIND_ADDRESS}, {"name", DATAKIND_NAME}, {"glyph", DATAKIND_GLYPH}};
+    static const std::map<std::string, DATAKIND, std::less<>> kinds = {{"file", DATAKIND_FILE},
+                                                                       {"address", DATAKIND_ADDRESS},
+                                                                       {"name", DATAKIND_NAME},
+                                                                       {"glyph", DATAKIND_GLYPH}};
     auto it = kinds.find(text);
     if (it == kinds.end())
         return false;
@@ -110,8 +113,10 @@ bool ParseSlots(const std::string &text, int kind, std::vector<int> &indices, st
         const std::string_view item = rest.substr(0, comma);
         int n = 0;
         const auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), n);
-        if (item.empty() || ec != std::errc() || ptr != item.data() + item.size() || n < 1 || n > SlotCount(kind)) {
-            why = "slot \"" + std::string(item) + "\" is not a number from 1 to " + std::to_string(SlotCount(kind));
+        if (item.empty() || ec != std::errc() || ptr != item.data() + item.size() || n < 1 ||
+            n > SlotCount(kind)) {
+            why = "slot \"" + std::string(item) + "\" is not a number from 1 to " +
+                  std::to_string(SlotCount(kind));
             return false;
         }
         if (!seen.insert(n).second) {
@@ -267,6 +272,10 @@ int RunDelete(CPrinterLink &link, int kind, const Arguments &a, std::ostream &ou
 
 int RunPrinterCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage;
+        return kToolOk;
+    }
     Arguments a;
     std::string why;
     if (!ParseArguments(args, a, why))

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DocumentCommands.h"
+#include "PrinterCommand.h"
 #include "ToolCommand.h"
 
 namespace {
@@ -22,6 +23,7 @@ constexpr Command kCommands[] = {
     {"dump", nubo::RunDump, "dump FILE.zvd"},
     {"resave", nubo::RunResave, "resave IN.zvd OUT.zvd"},
     {"glyph", nubo::RunGlyph, "glyph FILE.zvd --slot N [--size 16|24|30|32|36|40|48]"},
+    {"printer", nubo::RunPrinterCommand, "printer list|read|write|delete … (nubo-tool printer --help)"},
 };
 
 void PrintUsage(std::ostream &out)

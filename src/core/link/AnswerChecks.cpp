@@ -34,9 +34,12 @@ int CheckChangeAnswer(PayloadView answer, int refusedCode)
     if (int r = CheckReply(answer, complete); r != 0 || !complete)
         return r;
     switch (answer[link::kResultAOffset]) {
-    case link::kResultUnsupported: return LINK_UNSUPPORTED;
-    case link::kResultRefused: return refusedCode;
-    default: return LINK_OK;
+    case link::kResultUnsupported:
+        return LINK_UNSUPPORTED;
+    case link::kResultRefused:
+        return refusedCode;
+    default:
+        return LINK_OK;
     }
 }
 

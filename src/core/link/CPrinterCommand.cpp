@@ -30,8 +30,8 @@ uint8_t CPrinterCommand::ComputeCheck(const std::array<uint8_t, 16> &params)
 
 std::array<uint8_t, CPrinterCommand::kRecordSize> CPrinterCommand::Record() const
 {
-    return {kEscape,     kOpenBrace,  kCountByte,  kMarker, m_params[0], m_params[1],
-            m_params[2], m_params[3], m_params[4], m_params[5], m_check, kCloseBrace};
+    return {kEscape,     kOpenBrace,  kCountByte,  kMarker,     m_params[0], m_params[1],
+            m_params[2], m_params[3], m_params[4], m_params[5], m_check,     kCloseBrace};
 }
 
 } // namespace nubo

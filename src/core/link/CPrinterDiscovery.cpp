@@ -25,8 +25,8 @@ CPrinterDiscovery::CPrinterDiscovery(AppState &app, Spooler &spooler, CPrinterUt
 
 bool CPrinterDiscovery::DriverNamesMatch(const std::string &a, const std::string &b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
 }
 
 bool CPrinterDiscovery::IsFamilyDevMode(const PrinterDevMode *devMode)

@@ -23,12 +23,18 @@ constexpr const char *kVx420ModelName = "VX420";
 int MapConnectStatus(int32_t status)
 {
     switch (status) {
-    case 2: return LINK_OK;
-    case 1: return LINK_BUSY;
-    case 16: return LINK_CUTTER_FAULT;
-    case 17: return LINK_MOTOR_FAULT;
-    case 18: return LINK_HEAD_HOT;
-    default: return LINK_FAILED;
+    case 2:
+        return LINK_OK;
+    case 1:
+        return LINK_BUSY;
+    case 16:
+        return LINK_CUTTER_FAULT;
+    case 17:
+        return LINK_MOTOR_FAULT;
+    case 18:
+        return LINK_HEAD_HOT;
+    default:
+        return LINK_FAILED;
     }
 }
 
@@ -125,8 +131,10 @@ int CPrinterLink::TransactControl(Control control)
         utility.CheckConnect(m_strPrinterName, status); // only the status counts
         return MapConnectStatus(status);
     }
-    case Control::Start: return utility.SoftStart(m_strPrinterName) != 0 ? LINK_OK : LINK_FAILED;
-    case Control::End: return utility.SoftEnd(m_strPrinterName) != 0 ? LINK_OK : LINK_FAILED;
+    case Control::Start:
+        return utility.SoftStart(m_strPrinterName) != 0 ? LINK_OK : LINK_FAILED;
+    case Control::End:
+        return utility.SoftEnd(m_strPrinterName) != 0 ? LINK_OK : LINK_FAILED;
     }
     return LINK_FAILED;
 }
@@ -266,7 +274,7 @@ int CPrinterLink::ConfirmOverwrite(int number, OverwriteQuestions *view, LinkPro
     } else if (names) {
         // A used name slot can only be skipped or the batch cancelled.
         answer = view->AskNameSlotUsedMany(NameSlotUsedText()) == OVERWRITE_CANCEL ? OVERWRITE_CANCEL
-                                                                                  : OVERWRITE_SKIP;
+                                                                                   : OVERWRITE_SKIP;
     } else {
         answer = view->AskOverwriteMany(OverwriteQuestionText(number));
         if (answer < OVERWRITE_YES || answer > OVERWRITE_CANCEL)
@@ -316,7 +324,8 @@ void CPrinterLink::StoreEntry(MEMORYIMAGE &image, int number, int group, const B
         slot->bPresent = 0;
 }
 
-int CPrinterLink::ReadEntries(const std::vector<uint32_t> &directory, MEMORYIMAGE &image, LinkProgress *progress)
+int CPrinterLink::ReadEntries(const std::vector<uint32_t> &directory, MEMORYIMAGE &image,
+                              LinkProgress *progress)
 {
     const int limit = SlotCount(Kind());
     int r = LINK_FAILED;

@@ -2,6 +2,7 @@
 
 #include "PrnLinkApi.h"
 
+#include <cstring>
 #include <dlfcn.h>
 #include <vector>
 
@@ -22,7 +23,7 @@ template <typename Fn> Fn AsFunction(void *symbol)
     // dlsym hands back a data pointer; POSIX guarantees it converts to a function pointer.
     Fn fn;
     static_assert(sizeof(fn) == sizeof(symbol));
-    __builtin_memcpy(&fn, &symbol, sizeof(fn));
+    std::memcpy(&fn, &symbol, sizeof(fn));
     return fn;
 }
 

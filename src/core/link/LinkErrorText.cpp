@@ -32,17 +32,28 @@ bool IsCommunicationError(int code)
 int MessageId(int code)
 {
     switch (code) {
-    case LINK_BUSY: return IDS_LINK_BUSY;
-    case LINK_MEMORY_FULL: return IDS_LINK_MEMORY_FULL;
-    case LINK_NOT_DELETED: return IDS_LINK_NOT_DELETED;
-    case LINK_NO_MEMORY: return IDS_LINK_NO_MEMORY;
-    case LINK_UNSUPPORTED: return IDS_LINK_UNSUPPORTED;
-    case LINK_CUTTER_FAULT: return IDS_LINK_CUTTER_FAULT;
-    case LINK_MOTOR_FAULT: return IDS_LINK_MOTOR_FAULT;
-    case LINK_HEAD_HOT: return IDS_LINK_HEAD_HOT;
-    case LINK_NO_FAMILY_PRINTER: return IDS_NO_FAMILY_DRIVER; // shared with the start-up
-    case LINK_SEVERAL_CONNECTED: return IDS_SEVERAL_PRINTERS;
-    default: return IDS_LINK_FAILED;
+    case LINK_BUSY:
+        return IDS_LINK_BUSY;
+    case LINK_MEMORY_FULL:
+        return IDS_LINK_MEMORY_FULL;
+    case LINK_NOT_DELETED:
+        return IDS_LINK_NOT_DELETED;
+    case LINK_NO_MEMORY:
+        return IDS_LINK_NO_MEMORY;
+    case LINK_UNSUPPORTED:
+        return IDS_LINK_UNSUPPORTED;
+    case LINK_CUTTER_FAULT:
+        return IDS_LINK_CUTTER_FAULT;
+    case LINK_MOTOR_FAULT:
+        return IDS_LINK_MOTOR_FAULT;
+    case LINK_HEAD_HOT:
+        return IDS_LINK_HEAD_HOT;
+    case LINK_NO_FAMILY_PRINTER:
+        return IDS_NO_FAMILY_DRIVER; // shared with the start-up
+    case LINK_SEVERAL_CONNECTED:
+        return IDS_SEVERAL_PRINTERS;
+    default:
+        return IDS_LINK_FAILED;
     }
 }
 

@@ -9,9 +9,9 @@ namespace nubo {
 
 // Answers of the overwrite dialogs.
 enum OverwriteAnswer : int {
-    OVERWRITE_YES = 0,  // "はい"
-    OVERWRITE_ALL = 1,  // "すべて上書き"
-    OVERWRITE_SKIP = 2, // "いいえ" (or "OK" for a used name slot)
+    OVERWRITE_YES = 0,    // "はい"
+    OVERWRITE_ALL = 1,    // "すべて上書き"
+    OVERWRITE_SKIP = 2,   // "いいえ" (or "OK" for a used name slot)
     OVERWRITE_CANCEL = 3, // "ｷｬﾝｾﾙ"
 };
 

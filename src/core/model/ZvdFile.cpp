@@ -233,28 +233,35 @@ std::string RandomSuffix()
     return suffix;
 }
 
-// Creates a new, empty temporary file beside target, never reusing or following an existing name.
-// It gets the permissions of the file it will replace, or the usual ones of a new file.
-bool CreateTempBeside(const std::string &target, std::string &tempPath)
+// The name prefix of temporary files in the folder of target.
+std::string TempPrefix(const std::string &target)
 {
     const std::string folder = FolderOf(target);
-    const std::string prefix = (folder.empty()  ? std::string()
-                                : folder == "/" ? folder
-                                                : folder + "/") +
-                               ".~zvd";
+    if (folder.empty())
+        return ".~zvd";
+    return folder == "/" ? "/.~zvd" : folder + "/.~zvd";
+}
+
+// Creates a new, empty temporary file beside target, never reusing or following an existing name.
+// A file that replaces another one starts private and then takes the old file's permissions (so a
+// failure there never leaves the data more open than before); a new file gets the usual ones.
+bool CreateTempBeside(const std::string &target, std::string &tempPath)
+{
+    const std::string prefix = TempPrefix(target);
     struct stat old {};
     const bool replacing = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
         const std::string candidate = prefix + RandomSuffix();
-        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            replacing ? 0600 : 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
             return false;
         }
         if (replacing) {
-            (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-            (void)fchmod(fd, old.st_mode & 07777);
+            [[maybe_unused]] const int groupKept = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+            [[maybe_unused]] const int modeKept = fchmod(fd, old.st_mode & 07777);
         }
         close(fd);
         tempPath = candidate;
@@ -268,7 +275,7 @@ void SyncFolder(const std::string &folder)
 {
     const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        (void)fsync(fd);
+        [[maybe_unused]] const int synced = fsync(fd);
         close(fd);
     }
 }

@@ -29,22 +29,32 @@ inline std::string DriverDir()
     return dir ? dir : "";
 }
 
-// A glyph entry with the reading and one block per given size, each row byte set to `fill`.
-inline Bytes GlyphEntry(std::initializer_list<int> sizes, const std::string &reading = "\x82\xA0", uint8_t fill = 0x5A)
+inline void Append(Bytes &out, std::initializer_list<uint8_t> bytes)
 {
-    Bytes out = {0x10, 0x01};
-    out.insert(out.end(), reading.begin(), reading.end());
-    out.insert(out.end(), {0, 0, 0, 0});
+    for (uint8_t b : bytes)
+        out.push_back(b);
+}
+
+// A glyph entry with the reading and one block per given size, each row byte set to `fill`.
+inline Bytes GlyphEntry(std::initializer_list<int> sizes, const std::string &reading = "\x82\xA0",
+                        uint8_t fill = 0x5A)
+{
+    Bytes out;
+    out.reserve(4096);
+    Append(out, {0x10, 0x01});
+    for (char c : reading)
+        out.push_back(uint8_t(c));
+    Append(out, {0, 0, 0, 0});
     for (int n : sizes) {
         const int d = n * ((n + 7) / 8);
-        out.insert(out.end(), {0, 0, 0x00, 0x01, uint8_t(n), 0x01, 0x01, uint8_t(n), 0x02, 0x02});
-        out.insert(out.end(), {uint8_t(d >> 8), uint8_t(d & 0xFF), 0, 0});
-        out.insert(out.end(), size_t(d), fill);
+        Append(out, {0, 0, 0x00, 0x01, uint8_t(n), 0x01, 0x01, uint8_t(n), 0x02, 0x02});
+        Append(out, {uint8_t(d >> 8), uint8_t(d & 0xFF), 0, 0});
+        out.resize(out.size() + size_t(d), fill);
         if (d % 2)
             out.push_back(0);
-        out.insert(out.end(), {0, 0});
+        Append(out, {0, 0});
     }
-    out.insert(out.end(), {0x0D, 0x0A});
+    Append(out, {0x0D, 0x0A});
     return out;
 }
 
@@ -56,7 +66,8 @@ inline Bytes AllSizesGlyph()
 // A small address entry whose text carries a marker byte, so entries can be told apart.
 inline Bytes AddressEntry(uint8_t marker)
 {
-    return {0x02, 0x01, 0, 0, 0, 0, 0x30, 0x00, 0x80, 0x01, 0x00, 0x00, 0x00, 0x00, 0x82, marker, 0, 0, 0x0D, 0x0A};
+    return {0x02, 0x01, 0,    0,    0,    0,      0x30, 0x00, 0x80, 0x01,
+            0x00, 0x00, 0x00, 0x00, 0x82, marker, 0,    0,    0x0D, 0x0A};
 }
 
 inline Bytes NameEntry(uint8_t marker)
@@ -159,8 +170,9 @@ public:
     {
         InitImage(image);
         const std::string path = StateDir() + "/" + name + ".zvd";
-        if (std::filesystem::exists(path))
+        if (std::filesystem::exists(path)) {
             ASSERT_EQ(LoadImageFile(image, path), 0);
+        }
     }
 
     // Binds the library through the spooler and makes a link over it.

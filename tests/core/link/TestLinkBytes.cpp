@@ -51,11 +51,13 @@ Bytes ReadAnswer(const Bytes &data)
 TEST(LinkBytes, CommandRecordsCarryTheirCheckByte)
 {
     const CPrinterCommand control;
-    EXPECT_EQ(control.Record(), (std::array<uint8_t, 12>{0x1B, 0x7B, 0x09, 0x4D, 0x01, 0, 0, 0, 0, 0, 0x4E, 0x7D}));
+    EXPECT_EQ(control.Record(),
+              (std::array<uint8_t, 12>{0x1B, 0x7B, 0x09, 0x4D, 0x01, 0, 0, 0, 0, 0, 0x4E, 0x7D}));
 
     CPrinterCommand read;
     read.BuildCommand(0x02, PRNOP_READ, 5);
-    EXPECT_EQ(read.Record(), (std::array<uint8_t, 12>{0x1B, 0x7B, 0x09, 0x4D, 0x02, 0x01, 0x05, 0, 0, 0, 0x55, 0x7D}));
+    EXPECT_EQ(read.Record(),
+              (std::array<uint8_t, 12>{0x1B, 0x7B, 0x09, 0x4D, 0x02, 0x01, 0x05, 0, 0, 0, 0x55, 0x7D}));
 
     CPrinterCommand write;
     write.BuildCommand(0x01, PRNOP_WRITE, 1, 0, 3);
@@ -263,9 +265,9 @@ TEST(LinkBytes, GlyphEntriesThatCannotBeWalkedAreNotCut)
 
 TEST(LinkBytes, PackedEntriesAreReadInsideTheBlock)
 {
-    const Bytes block = {2, 0, 0, 0,                                  // count
-                         1, 0, 0, 0, 3, 0, 2, 0, 0, 0, 0xAB, 0xCD,    // present, group 3, 2 bytes
-                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0};               // empty record
+    const Bytes block = {2, 0, 0, 0,                               // count
+                         1, 0, 0, 0, 3, 0, 2, 0, 0, 0, 0xAB, 0xCD, // present, group 3, 2 bytes
+                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0};            // empty record
     std::vector<PackedEntry> entries;
     ASSERT_TRUE(ParsePackedEntries(block, 2, entries));
     ASSERT_EQ(entries.size(), 2u);
@@ -292,13 +294,20 @@ TEST(LinkBytes, EveryCodeHasItsMessage)
     for (int code : {51, 15, 103, 999, -7})
         EXPECT_EQ(LinkErrorText(code), failed) << code;
     EXPECT_EQ(LinkErrorText(121), "「ORBEL」ＰＲＯ本体の登録メモリが不足です。");
-    EXPECT_EQ(LinkErrorText(125), "「ORBEL」PRO本体のデータは削除できませんでした。\n本体のデータを表示させてから実行してください。");
+    EXPECT_EQ(
+        LinkErrorText(125),
+        "「ORBEL」PRO本体のデータは削除できませんでした。\n本体のデータを表示させてから実行してください。");
     EXPECT_EQ(LinkErrorText(201), "メモリ不足のため処理できませんでした。");
     EXPECT_EQ(LinkErrorText(254), "未対応のデータです。");
-    EXPECT_EQ(LinkErrorText(303), "「ORBEL」ＰＲＯ本体の印刷ヘッドが過熱しています。\n印刷ヘッドを冷やすため、テープカートリッジを抜き取り\nしばらく放置してください。");
-    EXPECT_EQ(LinkErrorText(304), "本プログラムには、専用プリンタのドライバが必要です。\n所定のドライバをインストールしてください。");
-    EXPECT_EQ(LinkErrorText(305), "「ORBEL」ＰＲＯ本体を複数接続時は通信ができません。\n接続する「ORBEL」ＰＲＯ本体を１台にしてください。");
+    EXPECT_EQ(LinkErrorText(303), "「ORBEL」ＰＲＯ本体の印刷ヘッドが過熱しています。\n印刷ヘッドを冷やすため"
+                                  "、テープカートリッジを抜き取り\nしばらく放置してください。");
+    EXPECT_EQ(
+        LinkErrorText(304),
+        "本プログラムには、専用プリンタのドライバが必要です。\n所定のドライバをインストールしてください。");
+    EXPECT_EQ(LinkErrorText(305), "「ORBEL」ＰＲＯ本体を複数接続時は通信ができません。\n接続する「ORBEL」ＰＲ"
+                                  "Ｏ本体を１台にしてください。");
     for (int code : {301, 302})
         EXPECT_NE(LinkErrorText(code), failed);
-    EXPECT_EQ(OverwriteQuestionText(12), "12番のデータは、すでに登録されています。\n上書きしてよろしいですか？");
+    EXPECT_EQ(OverwriteQuestionText(12),
+              "12番のデータは、すでに登録されています。\n上書きしてよろしいですか？");
 }

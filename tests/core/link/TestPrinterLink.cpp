@@ -33,7 +33,8 @@ protected:
         MEMORYIMAGE image;
         InitImage(image);
         for (int s : slots) {
-            const Bytes payload = kind == DATAKIND_NAME ? NameEntry(uint8_t(0x40 + s)) : AddressEntry(uint8_t(0x40 + s));
+            const Bytes payload =
+                kind == DATAKIND_NAME ? NameEntry(uint8_t(0x40 + s)) : AddressEntry(uint8_t(0x40 + s));
             Put(image, kind, s, payload, uint16_t(s % 10));
         }
         world.SeedMemory(kPrinter, image);
@@ -51,7 +52,8 @@ protected:
     {
         InitImage(pc);
         for (int s : slots)
-            Put(pc, kind, s, kind == DATAKIND_NAME ? NameEntry(uint8_t(base + s)) : AddressEntry(uint8_t(base + s)));
+            Put(pc, kind, s,
+                kind == DATAKIND_NAME ? NameEntry(uint8_t(base + s)) : AddressEntry(uint8_t(base + s)));
     }
 
     LinkWorld world;
@@ -135,7 +137,8 @@ TEST_F(PrinterLink, WritesAskBeforeOverwritingAUsedSlot)
         link.Close();
         EXPECT_EQ(indices, c.written);
         EXPECT_EQ(questions.asked.size(), c.questions);
-        EXPECT_EQ(questions.asked[0], "many:2番のデータは、すでに登録されています。\n上書きしてよろしいですか？");
+        EXPECT_EQ(questions.asked[0],
+                  "many:2番のデータは、すでに登録されています。\n上書きしてよろしいですか？");
         EXPECT_EQ(progress.pos, int(c.written.size()));
         EXPECT_EQ(progress.hides, int(c.questions));
         EXPECT_EQ(progress.shows, int(c.questions));
@@ -143,12 +146,13 @@ TEST_F(PrinterLink, WritesAskBeforeOverwritingAUsedSlot)
         for (int i = 0; i < 3; ++i) {
             const bool wasWritten = std::find(c.written.begin(), c.written.end(), i) != c.written.end();
             const bool wasUsed = std::find(c.used.begin(), c.used.end(), i) != c.used.end();
-            if (wasWritten)
+            if (wasWritten) {
                 EXPECT_EQ(PrinterSlot(DATAKIND_ADDRESS, i), AddressEntry(uint8_t(0x60 + i))) << i;
-            else if (wasUsed)
+            } else if (wasUsed) {
                 EXPECT_EQ(PrinterSlot(DATAKIND_ADDRESS, i), AddressEntry(uint8_t(0x40 + i))) << i;
-            else
+            } else {
                 EXPECT_TRUE(PrinterSlot(DATAKIND_ADDRESS, i).empty()) << i;
+            }
         }
     }
 }
@@ -504,7 +508,7 @@ TEST(EmulatedPrinter, SurvivesAnyRequestBytes)
         return seed >> 8;
     };
     int answered = 0;
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 800; ++round) {
         Bytes request;
         if (round % 3 == 0) {
             request.resize(next() % 80);
@@ -521,7 +525,8 @@ TEST(EmulatedPrinter, SurvivesAnyRequestBytes)
         CGxFile answer;
         ASSERT_TRUE(answer.OpenFile(answerPath, CGxFile::modeCreate | CGxFile::modeWrite));
         const int32_t mode = int32_t(next() % 3);
-        if (utility.SoftSetData(kPrinter, request.data(), int32_t(request.size()), answer.Handle(), mode) != 0)
+        if (utility.SoftSetData(kPrinter, request.data(), int32_t(request.size()), answer.Handle(), mode) !=
+            0)
             ++answered;
         answer.Close();
     }

@@ -120,13 +120,14 @@ inline Bytes SampleLabelFile()
         .End();
 }
 
-// An image with entries in all four tables, groups included.
+// An image with entries in all four tables, groups included. Payload texts are two-byte codes, as
+// the list import and the printer make them.
 inline void FillSampleImage(MEMORYIMAGE &image)
 {
     SetEntry(image.files[0], SampleLabelFile(), 3);
     SetEntry(image.files[99], PayloadBuilder(0x01, Sjis("空")).End());
-    BuildAddressEntry(image.addresses[4], {Sjis("100-0001"), Sjis("東京都千代田区"), Sjis("一丁目"),
-                                           Sjis("株式会社ゼンコー"), Sjis("総務部"), Sjis("山田太郎")});
+    BuildAddressEntry(image.addresses[4], {Sjis("１００－０００１"), Sjis("東京都千代田区"), Sjis("一丁目"),
+                                           Sjis("株式会社サンプル"), Sjis("総務部"), Sjis("山田太郎")});
     image.addresses[4].wGroup = 1;
     BuildNameEntry(image.names[0], {Sjis("鈴木"), Sjis("花子"), Sjis("すずき"), Sjis("はなこ")});
     BuildNameEntry(image.names[39], {Sjis("佐藤"), Sjis("一郎"), Sjis("さとう"), Sjis("いちろう")});

@@ -14,6 +14,7 @@
 
 #include "EntryFixtures.h"
 #include "TempDir.h"
+#include "model/CGxFile.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"
 
@@ -168,6 +169,10 @@ TEST(ZvdFile, GlyphAndFileEntriesAreMarkedWhenTheVx420ConversionWouldChangeThem)
     TempDir dir;
     auto image = NewImage();
     test::FillSampleImage(*image);
+    // A label file whose print setting (tag 0 = 9) is outside what a VX420 accepts.
+    test::SetEntry(
+        image->files[5],
+        test::PayloadBuilder(0x01, test::Sjis("設定")).Control(0x00, {0x00, 0x02, 0x09, 0x00}).End());
     ASSERT_EQ(SaveImageFile(*image, dir.File("f.zvd")), FILE_OK);
     const std::string bytes = ReadWholeFile(dir.File("f.zvd"));
     ASSERT_EQ(Le32(bytes, 20), 0x0Fu);
@@ -175,9 +180,10 @@ TEST(ZvdFile, GlyphAndFileEntriesAreMarkedWhenTheVx420ConversionWouldChangeThem)
     auto flagsOf = [&](size_t dirIndex) { return Le16(bytes, 28 + 12 * dirIndex); };
     EXPECT_EQ(flagsOf(100 + 4), 1u); // address
     EXPECT_EQ(flagsOf(200 + 2), 2u); // a glyph with all seven sizes
-    EXPECT_EQ(flagsOf(240 + 0), 1u); // name
+    EXPECT_EQ(flagsOf(220 + 0), 1u); // name
     EXPECT_EQ(flagsOf(0), 1u);       // a plain label file needs no change
     EXPECT_EQ(flagsOf(1), 0u);       // empty slot
+    EXPECT_EQ(flagsOf(5), 2u);       // a label file the conversion changes
 
     // Offsets are the running sum of the lengths, empty slots included.
     uint32_t sum = 0;
@@ -424,7 +430,7 @@ TEST(ZvdFile, MessagesOfTheResultCodes)
               "ＮＵＢＯのファイルでは、ありません。\nまたは、ファイルが壊れている可能性があります。");
     EXPECT_EQ(ReportFileError(FILE_OPEN_FAILED, false, "a.zvd"), "a.zvdがみつかりませんでした。");
     EXPECT_EQ(ReportFileError(FILE_OPEN_FAILED, true), "がみつかりませんでした。");
-    for (int code : {FILE_ACCESS_ERROR, FILE_FOLDER_FAILED, FILE_READ_ONLY, -99})
+    for (int code : {int(FILE_ACCESS_ERROR), int(FILE_FOLDER_FAILED), int(FILE_READ_ONLY), -99})
         EXPECT_EQ(ReportFileError(code, true), "ファイルアクセス時に何らかのエラーが発生しました。") << code;
 
     EXPECT_EQ(MapFileErrorCause(FILEERR_NONE), 0);

@@ -25,7 +25,7 @@ using test::ReadWholeFile;
 using test::TempDir;
 using test::WriteWholeFile;
 
-struct Run {
+struct ToolRun {
     int status = -1;
     std::string out;
     std::string err;
@@ -34,7 +34,7 @@ struct Run {
 class NuboTool : public testing::Test {
 protected:
     // Runs a program with its output and error output caught in files.
-    Run Exec(const std::string &program, const std::vector<std::string> &args)
+    ToolRun Exec(const std::string &program, const std::vector<std::string> &args)
     {
         const std::string outPath = m_dir.File("stdout");
         const std::string errPath = m_dir.File("stderr");
@@ -48,7 +48,7 @@ protected:
         for (std::string &a : all)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        Run run;
+        ToolRun run;
         pid_t pid = 0;
         if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
             int status = 0;
@@ -61,7 +61,7 @@ protected:
         return run;
     }
 
-    Run Tool(const std::vector<std::string> &args)
+    ToolRun Tool(const std::vector<std::string> &args)
     {
         const char *bin = std::getenv("NUBO_BIN_DIR");
         return Exec(std::string(bin ? bin : ".") + "/nubo-tool", args);
@@ -78,7 +78,7 @@ protected:
             "print(d['result'],ascii(d['path']),list(t))\n"
             "for k in t: print(k,[(s['slot'],s['group'],s['length'],len(s['data'])//2,s.get('sizes')) for s "
             "in t[k]])\n";
-        const Run run = Exec("/usr/bin/python3", {"-c", kScript, m_dir.File("dump.json")});
+        const ToolRun run = Exec("/usr/bin/python3", {"-c", kScript, m_dir.File("dump.json")});
         EXPECT_EQ(run.status, 0) << run.err;
         return run.out;
     }
@@ -99,7 +99,7 @@ protected:
 
 TEST_F(NuboTool, VersionHelpAndWrongCommandLines)
 {
-    Run run = Tool({"--version"});
+    ToolRun run = Tool({"--version"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, std::string("nubo-tool ") + NUBO_VERSION + "\n");
     run = Tool({"--help"});
@@ -120,7 +120,7 @@ TEST_F(NuboTool, DumpListsThePresentSlotsOfAProgramWrittenFile)
     const char *data = std::getenv("NUBO_TEST_DATA");
     ASSERT_NE(data, nullptr);
     for (const std::string &path : {SampleFile("s.zvd"), std::string(data) + "/zvd/sample.zvd"}) {
-        const Run run = Tool({"dump", path});
+        const ToolRun run = Tool({"dump", path});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out.find('\n'), run.out.size() - 1); // one line
         EXPECT_EQ(run.out.rfind("{\"result\":0,\"path\":", 0), 0u);
@@ -154,7 +154,7 @@ TEST_F(NuboTool, DumpReportsTheMessageOfADamagedOrMissingFile)
 {
     const std::string bad = m_dir.File("bad.zvd");
     WriteWholeFile(bad, std::string("ORBEL PRO v3") + std::string(20, '\0'));
-    Run run = Tool({"dump", bad});
+    ToolRun run = Tool({"dump", bad});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "{\"result\":-1,\"message\":\"ＮＵＢＯのファイルでは、ありません。\\nまたは、"
                        "ファイルが壊れている可能性があります。\"}\n");
@@ -179,7 +179,7 @@ TEST_F(NuboTool, DumpEscapesAnyPathIntoValidJson)
         GTEST_SKIP() << "/usr/bin/python3 is not installed";
     const std::string odd = m_dir.File("q\"b\\s\nl\tt\x01\xff.zvd");
     WriteWholeFile(odd, ReadWholeFile(SampleFile("plain.zvd")));
-    const Run run = Tool({"dump", odd});
+    const ToolRun run = Tool({"dump", odd});
     ASSERT_EQ(run.status, 0);
     const std::string summary = PythonSummary(run.out);
     const std::string firstLine = summary.substr(0, summary.find('\n'));
@@ -190,7 +190,7 @@ TEST_F(NuboTool, ResaveWritesTheSameBytesAndReportsFailures)
 {
     const std::string in = SampleFile("in.zvd");
     const std::string out = m_dir.File("sub/out.zvd");
-    Run run = Tool({"resave", in, out});
+    ToolRun run = Tool({"resave", in, out});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadWholeFile(out), ReadWholeFile(in));
 
@@ -216,7 +216,7 @@ TEST_F(NuboTool, GlyphPrintsTheUprightDotsOrTheMessage)
         std::vector<std::string> args = {"glyph", path, "--slot", "3"};
         if (n != 48)
             args.insert(args.end(), {"--size", std::to_string(n)});
-        const Run run = Tool(args);
+        const ToolRun run = Tool(args);
         ASSERT_EQ(run.status, 0) << run.err;
         std::string expected;
         for (int y = 0; y < n; ++y) {
@@ -227,7 +227,7 @@ TEST_F(NuboTool, GlyphPrintsTheUprightDotsOrTheMessage)
         EXPECT_EQ(run.out, expected) << n;
     }
 
-    Run run = Tool({"glyph", path, "--slot", "4"});
+    ToolRun run = Tool({"glyph", path, "--slot", "4"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "指定の外字データがありません。\n");
     EXPECT_EQ(Tool({"glyph", path, "--slot", "21"}).err, "指定の外字データがありません。\n");

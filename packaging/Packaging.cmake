@@ -1,0 +1,70 @@
+# How NUBO is laid out when installed, and the ways to install it.
+#
+#   <prefix>/lib/nubo/                    the programs nubo and nubo-tool, printers.ini and the other data
+#   <prefix>/lib/nubo/driver/3/           libprnlink.so, the emulated printer's library
+#   <prefix>/bin/nubo                     a link to the program
+#   <prefix>/share/applications/nubo.desktop, share/mime/packages/nubo.xml (*.zvd),
+#   <prefix>/share/icons/hicolor/<n>x<n>/apps/nubo.png
+#
+# `cmake --install`, the Debian package (cpack) and the installation medium (target medium) all use these
+# rules. Everything is in the default install component except the desktop entry, whose Exec line names
+# the installed program and so is written at install time; the medium's installer writes its own.
+
+install(TARGETS prnlink LIBRARY DESTINATION lib/nubo/driver/3)
+
+# bin/nubo is a relative link, right in any prefix.
+set(nubo_launcher "${CMAKE_BINARY_DIR}/packaging/launcher/nubo")
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/packaging/launcher")
+file(CREATE_LINK ../lib/nubo/nubo "${nubo_launcher}" SYMBOLIC)
+install(FILES "${nubo_launcher}" DESTINATION bin)
+
+install(FILES "${CMAKE_CURRENT_LIST_DIR}/nubo-mime.xml" DESTINATION share/mime/packages RENAME nubo.xml)
+
+# The desktop shows the program's own window icon when the tree has it, else the packaging's.
+set(nubo_icon_dir "${CMAKE_CURRENT_LIST_DIR}/icons")
+if(EXISTS "${CMAKE_SOURCE_DIR}/resources/images/nubo-256.png")
+  set(nubo_icon_dir "${CMAKE_SOURCE_DIR}/resources/images")
+endif()
+foreach(size 16 32 48 64 128 256)
+  install(FILES "${nubo_icon_dir}/nubo-${size}.png" DESTINATION share/icons/hicolor/${size}x${size}/apps
+          RENAME nubo.png)
+endforeach()
+
+install(CODE "set(NUBO_DESKTOP_TEMPLATE \"${CMAKE_CURRENT_LIST_DIR}/nubo.desktop.in\")
+set(NUBO_DESKTOP_WORK_DIR \"${CMAKE_BINARY_DIR}/packaging\")" COMPONENT desktop-entry)
+install(SCRIPT "${CMAKE_CURRENT_LIST_DIR}/InstallDesktopEntry.cmake" COMPONENT desktop-entry)
+
+# The installation medium: <build>/medium/SetUp, and Application/ with the installer and the payload.
+if(TARGET nubo-setup)
+  add_custom_target(medium
+    COMMAND "${CMAKE_COMMAND}" "-DNUBO_BUILD_DIR=${CMAKE_BINARY_DIR}" "-DNUBO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+            "-DNUBO_SETUP_PROGRAM=$<TARGET_FILE:nubo-setup>" "-DNUBO_MEDIUM_DIR=${CMAKE_BINARY_DIR}/medium"
+            -P "${CMAKE_CURRENT_LIST_DIR}/MakeMedium.cmake"
+    COMMENT "Making the installation medium in ${CMAKE_BINARY_DIR}/medium"
+    VERBATIM)
+  # Every target whose files are installed.
+  add_dependencies(medium nubo nubo-tool prnlink nubo-setup)
+endif()
+
+# The Debian package: cpack -G DEB in the build folder, or the target package.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME nubo)
+set(CPACK_PACKAGE_VENDOR ZENKOR)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "memory manager for ORBEL PRO label printers")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "NUBO (DATA memory system) manages the registered memory of ORBEL PRO label printers:\n\
+label files, address and name records and user-drawn characters. It moves them between\n\
+.zvd document files and the printer, imports and exports address and name lists, and\n\
+has a zoomed bitmap editor for characters. Its user interface is in Japanese.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ZENKOR NUBO team <nubo@zenkor.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_OUTPUT_FILE_PREFIX "${CMAKE_BINARY_DIR}/packages")
+include(CPack)

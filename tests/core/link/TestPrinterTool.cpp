@@ -1,0 +1,166 @@
+// nubo-tool printer against the emulated printer: a .zvd goes to the printer and comes back.
+
+#include "LinkFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+using namespace nubo;
+using namespace nubo::test;
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class PrinterTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char *bin = std::getenv("NUBO_BIN_DIR");
+        ASSERT_NE(bin, nullptr);
+        m_tool = std::string(bin) + "/nubo-tool";
+        world.AddPrinter({"ORBEL-1", "ZENKOR ORBEL VX520"});
+    }
+
+    // Runs nubo-tool printer with the arguments; the world's spooler comes through NUBO_SPOOLER.
+    ToolRun Tool(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {m_tool, "printer"});
+        std::vector<char *> argv;
+        for (auto &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string out = world.Dir().File("tool.out");
+        const std::string err = world.Dir().File("tool.err");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ToolRun run;
+        pid_t pid = -1;
+        if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+                run.status = WEXITSTATUS(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = ReadWholeFile(out);
+        run.err = ReadWholeFile(err);
+        return run;
+    }
+
+    LinkWorld world;
+
+private:
+    std::string m_tool;
+};
+
+} // namespace
+
+TEST_F(PrinterTool, ADocumentRoundTripsThroughThePrinter)
+{
+    MEMORYIMAGE source;
+    InitImage(source);
+    Put(source, DATAKIND_ADDRESS, 0, AddressEntry(0x41), 2);
+    Put(source, DATAKIND_ADDRESS, 4, AddressEntry(0x45), 9);
+    Put(source, DATAKIND_GLYPH, 19, AllSizesGlyph());
+    const std::string src = world.Dir().File("source.zvd");
+    ASSERT_EQ(SaveImageFile(source, src), 0);
+
+    const ToolRun list = Tool({"list"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_NE(list.out.find("printer: ORBEL-1\tdriver: ZENKOR ORBEL VX520\tmodel: VX520\tfamily: yes"),
+              std::string::npos)
+        << list.out;
+    EXPECT_NE(list.out.find("current: ORBEL-1"), std::string::npos) << list.out;
+
+    ToolRun run = Tool({"write", "--kind", "address", src});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "written: 1,5\n");
+    run = Tool({"write", "--kind", "glyph", src});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const std::string back = world.Dir().File("back.zvd");
+    run = Tool({"read", "--kind", "address", "--out", back});
+    ASSERT_EQ(run.status, 0) << run.err;
+    MEMORYIMAGE image;
+    InitImage(image);
+    ASSERT_EQ(LoadImageFile(image, back), 0);
+    EXPECT_EQ(PayloadOf(image, DATAKIND_ADDRESS, 0), AddressEntry(0x41));
+    EXPECT_EQ(GetEntry(image, DATAKIND_ADDRESS, 0)->wGroup, 2);
+    EXPECT_EQ(PayloadOf(image, DATAKIND_ADDRESS, 4), AddressEntry(0x45));
+    EXPECT_EQ(GetEntry(image, DATAKIND_ADDRESS, 4)->wGroup, 9);
+    EXPECT_FALSE(AnyPresent(image, DATAKIND_GLYPH));
+
+    run = Tool({"read", "--kind", "glyph", "--out", back});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(LoadImageFile(image, back), 0);
+    EXPECT_EQ(PayloadOf(image, DATAKIND_GLYPH, 19), AllSizesGlyph());
+
+    // A used slot is left alone unless overwriting is asked for.
+    MEMORYIMAGE changed;
+    InitImage(changed);
+    Put(changed, DATAKIND_ADDRESS, 4, AddressEntry(0x55));
+    const std::string second = world.Dir().File("second.zvd");
+    ASSERT_EQ(SaveImageFile(changed, second), 0);
+    run = Tool({"write", "--kind", "address", second});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "written: -\nused slots left alone: 1\n");
+    run = Tool({"write", "--kind", "address", second, "--overwrite", "all", "--slots", "5"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "written: 5\n");
+
+    run = Tool({"delete", "--kind", "address", "--slots", "1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = Tool({"read", "--kind", "address", "--out", back});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(LoadImageFile(image, back), 0);
+    EXPECT_FALSE(IsPresent(image, DATAKIND_ADDRESS, 0));
+    EXPECT_EQ(PayloadOf(image, DATAKIND_ADDRESS, 4), AddressEntry(0x55));
+}
+
+TEST_F(PrinterTool, FailuresPrintTheMessageOfTheirCode)
+{
+    world.SetKnobs("ORBEL-1", "[Printer]\nStatus=17\n");
+    ToolRun run = Tool({"delete", "--kind", "name", "--slots", "1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("「ORBEL」ＰＲＯ本体のモーター動作に不具合が生じました。"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("(302)"), std::string::npos) << run.err;
+
+    const std::string out = world.Dir().File("never.zvd");
+    run = Tool({"read", "--kind", "file", "--out", out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    const struct {
+        std::vector<std::string> args;
+    } usage[] = {
+        {{}},
+        {{"fly"}},
+        {{"read", "--kind", "files", "--out", out}},
+        {{"read", "--kind", "file"}},
+        {{"delete", "--kind", "name", "--slots", "41"}},
+        {{"delete", "--kind", "name", "--slots", "1,1"}},
+        {{"delete", "--kind", "name", "--slots", "1,x"}},
+        {{"write", "--kind", "name"}},
+        {{"write", "--kind", "name", out, "--overwrite", "some"}},
+        {{"list", "--color", "red"}},
+    };
+    for (const auto &u : usage) {
+        run = Tool(u.args);
+        EXPECT_EQ(run.status, 2) << (u.args.empty() ? "" : u.args[0]) << run.err;
+    }
+    run = Tool({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("nubo-tool printer write"), std::string::npos);
+}
