@@ -62,6 +62,8 @@ CHelpWindow::CHelpWindow(const QString &helpFile, const QString &cacheDir, QWidg
 
     const QString collection = QDir(CollectionFolder(cacheDir)).filePath(QStringLiteral("NUBO.qhc"));
     m_pEngine = new QHelpEngine(collection, this);
+    // The collection file is the window's own: it registers the help in it.
+    m_pEngine->setReadOnly(false);
     m_bReady = m_pEngine->setupData();
     m_strNamespace = QHelpEngineCore::namespaceName(helpFile);
     if (m_bReady && !m_strNamespace.isEmpty()) {

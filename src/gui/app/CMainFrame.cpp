@@ -60,6 +60,8 @@ bool CMainFrame::Create()
     CreateStatusBar();
     setDockOptions(QMainWindow::AnimatedDocks);
     setWindowTitle(m_host.title);
+    // The window as created fits its view exactly; a stored placement may change that next.
+    resize(sizeHint());
     ApplyStoredPlacement();
     LoadToolbarState();
     m_pCommands->UpdateAll();
@@ -184,6 +186,7 @@ void CMainFrame::CreateToolBar()
             button->setAccessibleName(TipText(id).isEmpty() ? action->text() : TipText(id));
     }
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    connect(m_pToolBar, &QToolBar::visibilityChanged, m_pCommands, &CCommandTable::UpdateAll);
 }
 
 void CMainFrame::CreateStatusBar()
@@ -375,14 +378,16 @@ void CMainFrame::WinHelp(unsigned context, int command)
         grabber->releaseMouse();
 
     const QString path = m_host.helpFile;
-    if (!QFileInfo(path).isFile()) {
+    if (QFileInfo(path).isFile() && !m_pHelpWindow)
+        m_pHelpWindow = new CHelpWindow(path, m_host.helpCacheDir, this);
+    // A help file that is missing, or that cannot be read as help, is reported with its path.
+    if (!QFileInfo(path).isFile() || !m_pHelpWindow->IsReady()) {
+        delete m_pHelpWindow;
         QApplication::restoreOverrideCursor();
         GetPrompter().Ask(FormatText("Not Exist Html Help File\n\n   File Path [ %1 ]", {path.toStdString()}),
                           PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
-    if (!m_pHelpWindow)
-        m_pHelpWindow = new CHelpWindow(path, m_host.helpCacheDir, this);
     switch (command) {
     case HELP_CONTEXT:
         if (!m_pHelpWindow->ShowContext(context))
@@ -447,6 +452,9 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
         LeaveContextHelp();
         return true;
     }
+    // The menu bar still opens its menus; the click on a menu item is the one that asks for help.
+    if (qobject_cast<QMenuBar *>(watched))
+        return false;
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const unsigned context = ContextAt(watched, mouse->globalPosition().toPoint());

@@ -12,7 +12,7 @@ constexpr int kEdgeWidth = 2;
 CNUBOEdit::CNUBOEdit(QWidget *parent) : QLineEdit(parent)
 {
     setReadOnly(true);
-    UpdateColours();
+    UpdateColours(false);
 }
 
 void CNUBOEdit::SetActive(bool active)
@@ -20,7 +20,7 @@ void CNUBOEdit::SetActive(bool active)
     if (active == m_bActive)
         return;
     m_bActive = active;
-    UpdateColours();
+    UpdateColours(hasFocus());
     repaint();
 }
 
@@ -30,26 +30,37 @@ void CNUBOEdit::SetAddress(const QString &path)
     setCursorPosition(static_cast<int>(path.size()));
 }
 
+bool CNUBOEdit::event(QEvent *event)
+{
+    // The window's keys (copy, paste, delete, select all …) act on the panes even while the address
+    // box has the focus; the box never claims them for itself.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void CNUBOEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    UpdateColours();
+    UpdateColours(true);
     emit focusEntered();
 }
 
 void CNUBOEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    UpdateColours();
+    UpdateColours(false);
 }
 
-void CNUBOEdit::UpdateColours()
+void CNUBOEdit::UpdateColours(bool focused)
 {
     // Button-face background with button text; the highlight colours only while the pane is active
     // and the box has the focus.
     const QPalette app = QApplication::palette(this);
     QPalette pal = palette();
-    const bool highlight = m_bActive && hasFocus();
+    const bool highlight = m_bActive && focused;
     const QColor base = highlight ? app.color(QPalette::Highlight) : app.color(QPalette::Button);
     const QColor text = highlight ? app.color(QPalette::HighlightedText) : app.color(QPalette::ButtonText);
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

@@ -23,12 +23,13 @@ signals:
     void focusEntered();
 
 protected:
+    bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void UpdateColours();
+    void UpdateColours(bool focused);
 
     bool m_bActive = false;
 };
