@@ -3,14 +3,17 @@
 // the keyboard, the commands and the layout rule. Set NUBO_SCREENSHOT_DIR to also get a picture of
 // the editor (glyph-editor.png).
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -20,7 +23,9 @@
 #include "app/ScriptedPrompter.h"
 #include "glyph/CGlyphDialog.h"
 #include "glyph/CGlyphEditCtrl.h"
+#include "glyph/CGlyphEndDialog.h"
 #include "glyph/CGlyphListBox.h"
+#include "glyph/CInputHiraDialog.h"
 #include "glyph/IGlyphEditorHost.h"
 #include "model/Cp932Codec.h"
 
@@ -298,6 +303,35 @@ private slots:
             QVERIFY(stored.GetDot(0, 0)); // the first size, and every size filled from it
         }
         QVERIFY(dialog->IsModified());
+    }
+
+    void theReadingDialogsAskAfterTheLastSize()
+    {
+        auto dialog = std::make_unique<CGlyphDialog>(&m_host);
+        dialog->SetReading(Utf8ToCp932("ほし").bytes);
+        SetRemembered(QStringLiteral("M1"));
+        dialog->SetModels({Model("M1", 0x01)});
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QString preset;
+        QTimer::singleShot(0, dialog.get(), [&preset]() {
+            auto *input = qobject_cast<CInputHiraDialog *>(QApplication::activeModalWidget());
+            if (!input)
+                return;
+            preset = input->Edit()->text();
+            input->Edit()->setText(QStringLiteral("つき"));
+            QTimer::singleShot(0, input, []() {
+                if (auto *end = qobject_cast<CGlyphEndDialog *>(QApplication::activeModalWidget()))
+                    end->findChild<QPushButton *>(QStringLiteral("1"))->click();
+            });
+            input->findChild<QPushButton *>(QStringLiteral("1"))->click();
+        });
+        dialog->NextButton()->click();
+        QCOMPARE(preset, QStringLiteral("ほし"));
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(dialog->Reading(), Utf8ToCp932("つき").bytes);
+        QVERIFY(dialog->IsModified());
+        QCOMPARE(dialog->Entry().nLength, 4 + kGlyphEntryBaseLength);
     }
 
     void enterNeverEndsTheEditor()
