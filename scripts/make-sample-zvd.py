@@ -28,6 +28,47 @@ def field_entry(kind_code, fields):
     return bytes(out)
 
 
+GLYPH_SIZES = [16, 24, 30, 32, 36, 40, 48]
+HEART = [
+    "................",
+    "..####....####..",
+    ".######..######.",
+    "################",
+    "################",
+    "################",
+    "################",
+    ".##############.",
+    "..############..",
+    "...##########...",
+    "....########....",
+    ".....######.....",
+    "......####......",
+    ".......##.......",
+    "................",
+    "................",
+]
+
+
+def glyph_block(n, pattern):
+    # The glyph is kept turned a quarter turn: stored row r is column r read from the bottom up.
+    row_bytes = (n + 7) // 8
+    data = bytearray()
+    for r in range(n):
+        row = bytearray(row_bytes)
+        for k in range(n):
+            x, y = r, n - 1 - k
+            if pattern[y * 16 // n][x * 16 // n] == "#":
+                row[k // 8] |= 0x80 >> (k % 8)
+        data += row
+    header = bytes([0, 0, 0x00, 0x01, n, 0x01, 0x01, n, 0x02, 0x02]) + len(data).to_bytes(2, "big") + b"\0\0"
+    return header + bytes(data) + b"\0\0"
+
+
+def glyph_entry(reading, pattern):
+    blocks = b"".join(glyph_block(n, pattern) for n in GLYPH_SIZES)
+    return bytes([0x10, 0x01]) + sjis(reading) + b"\0\0\0\0" + blocks + b"\r\n"
+
+
 FILES = {0: "商品ラベル", 1: "会議室のご案内", 2: "書類ファイル背表紙", 4: "発送用ラベル", 99: "保管庫"}
 ADDRESSES = {
     0: ["１００－０００１", "東京都千代田区千代田１－１", "", "ゼンコール株式会社", "営業部", "山田　太郎", ""],
@@ -48,7 +89,7 @@ def main():
     tables = [
         (FILE_SLOTS, {slot: file_entry(t) for slot, t in FILES.items()}),
         (ADDRESS_SLOTS, {slot: field_entry(0x02, f) for slot, f in ADDRESSES.items()}),
-        (GLYPH_SLOTS, {}),
+        (GLYPH_SLOTS, {0: glyph_entry("はーと", HEART)}),
         (NAME_SLOTS, {slot: field_entry(0x03, f) for slot, f in NAMES.items()}),
     ]
     flags = 0x0F  # every table is written

@@ -33,14 +33,14 @@ namespace {
 
 constexpr int kEmptyPcDataId = 163; // "PCﾃﾞｰﾀは空です"
 
-struct ControlSpec {
+struct ControlTemplate {
     int id;
     const char *text;
     int x, y, w, h;
 };
 
 // The form's controls in tab order, positions in dialog units.
-constexpr ControlSpec kControls[] = {
+constexpr ControlTemplate kControls[] = {
     {IDC_KIND_FILE, "ファイル", 7, 10, 82, 30},   {IDC_KIND_ADDRESS, "あて名", 7, 43, 82, 30},
     {IDC_KIND_NAME, "名前", 7, 76, 82, 30},       {IDC_KIND_GLYPH, "外字", 7, 109, 82, 30},
     {IDC_GLYPH_EDIT, "外字編集", 9, 154, 78, 30}, {IDC_OPEN_LEFT, "ﾌｧｲﾙ左", 99, 11, 22, 23},
@@ -54,13 +54,13 @@ constexpr ControlSpec kControls[] = {
     {IDC_PREVIEW_RIGHT, "右プレビュー", 244, 173, 104, 51},
 };
 
-struct PictureSpec {
+struct ButtonPictures {
     int id;
     const char *name;
     bool frame;
 };
 
-constexpr PictureSpec kPictures[] = {
+constexpr ButtonPictures kPictures[] = {
     {IDC_KIND_FILE, "kind-file", false},      {IDC_KIND_ADDRESS, "kind-address", false},
     {IDC_KIND_NAME, "kind-name", false},      {IDC_KIND_GLYPH, "kind-glyph", false},
     {IDC_GLYPH_EDIT, "glyph-edit", false},    {IDC_OPEN_LEFT, "open-file", true},
@@ -142,12 +142,12 @@ QSize CNUBOView::sizeHint() const
 
 void CNUBOView::CreateControls()
 {
-    for (const ControlSpec &spec : kControls) {
-        const QRect rect = m_pMetrics->MapRect(spec.x, spec.y, spec.w, spec.h);
-        m_templateRects[spec.id] = rect;
-        const QString text = QString::fromUtf8(spec.text);
+    for (const ControlTemplate &item : kControls) {
+        const QRect rect = m_pMetrics->MapRect(item.x, item.y, item.w, item.h);
+        m_templateRects[item.id] = rect;
+        const QString text = QString::fromUtf8(item.text);
         QWidget *control = nullptr;
-        switch (spec.id) {
+        switch (item.id) {
         case IDC_KIND_FILE:
         case IDC_KIND_ADDRESS:
         case IDC_KIND_NAME:
@@ -155,7 +155,7 @@ void CNUBOView::CreateControls()
             auto *button = new CNUBORadioButton(m_pForm);
             button->setText(text);
             connect(button, &QAbstractButton::clicked, this,
-                    [this, kind = spec.id - IDC_KIND_FILE]() { SelectKind(kind); });
+                    [this, kind = item.id - IDC_KIND_FILE]() { SelectKind(kind); });
             control = button;
             break;
         }
@@ -168,7 +168,7 @@ void CNUBOView::CreateControls()
         case IDC_PASTE: {
             auto *button = new CNUBOButton(m_pForm);
             button->setText(text);
-            connect(button, &QAbstractButton::clicked, this, [this, id = spec.id]() { RunCommand(id); });
+            connect(button, &QAbstractButton::clicked, this, [this, id = item.id]() { RunCommand(id); });
             control = button;
             break;
         }
@@ -181,7 +181,7 @@ void CNUBOView::CreateControls()
         }
         case IDC_ADDRESS_LEFT:
         case IDC_ADDRESS_RIGHT: {
-            const Side side = spec.id == IDC_ADDRESS_LEFT ? Left : Right;
+            const Side side = item.id == IDC_ADDRESS_LEFT ? Left : Right;
             auto *edit = new CNUBOEdit(m_pForm);
             connect(edit, &CNUBOEdit::focusEntered, this, [this, side]() { OnListFocus(side); });
             m_pAddressBoxes[side] = edit;
@@ -190,7 +190,7 @@ void CNUBOView::CreateControls()
         }
         case IDC_LIST_LEFT:
         case IDC_LIST_RIGHT: {
-            const Side side = spec.id == IDC_LIST_LEFT ? Left : Right;
+            const Side side = item.id == IDC_LIST_LEFT ? Left : Right;
             auto *list = new CNUBOListBox(m_pForm);
             connect(list, &CNUBOListBox::focusEntered, this, [this, side]() { OnListFocus(side); });
             connect(list, &QListWidget::itemSelectionChanged, this, [this, side]() { ShowPreview(side); });
@@ -201,7 +201,7 @@ void CNUBOView::CreateControls()
         }
         case IDC_PREVIEW_LEFT:
         case IDC_PREVIEW_RIGHT: {
-            const Side side = spec.id == IDC_PREVIEW_LEFT ? Left : Right;
+            const Side side = item.id == IDC_PREVIEW_LEFT ? Left : Right;
             auto *preview = new CStaticPreview(m_pForm);
             m_pPreviews[side] = preview;
             control = preview;
@@ -209,9 +209,9 @@ void CNUBOView::CreateControls()
         }
         case IDC_CONTAINER_LEFT:
         case IDC_CONTAINER_RIGHT: {
-            const Side side = spec.id == IDC_CONTAINER_LEFT ? Left : Right;
+            const Side side = item.id == IDC_CONTAINER_LEFT ? Left : Right;
             auto *container = new CStaticContainer(this);
-            container->setObjectName(QString::number(spec.id));
+            container->setObjectName(QString::number(item.id));
             m_pContainers[side] = container;
             break;
         }
@@ -220,13 +220,13 @@ void CNUBOView::CreateControls()
         }
         if (!control)
             continue;
-        control->setObjectName(QString::number(spec.id));
+        control->setObjectName(QString::number(item.id));
         control->setAccessibleName(text);
         control->setGeometry(rect);
         control->installEventFilter(this);
-        m_controls[spec.id] = control;
-        if (!TipText(spec.id).isEmpty())
-            control->setToolTip(TipText(spec.id));
+        m_controls[item.id] = control;
+        if (!TipText(item.id).isEmpty())
+            control->setToolTip(TipText(item.id));
     }
     for (int side = 0; side < 2; ++side) {
         m_pContainers[side]->LinkPanes(m_pLists[side], m_pPreviews[side]);
@@ -240,7 +240,7 @@ void CNUBOView::CreateControls()
 
 void CNUBOView::LoadButtonPictures()
 {
-    for (const PictureSpec &p : kPictures) {
+    for (const ButtonPictures &p : kPictures) {
         CNUBOButton *button = Button(p.id);
         const QString base = QStringLiteral(":/images/%1-").arg(QLatin1String(p.name));
         if (button->LoadBitmaps(base + QStringLiteral("normal.png"), base + QStringLiteral("hot.png"),
