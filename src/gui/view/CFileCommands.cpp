@@ -156,9 +156,15 @@ void CFileCommands::PromptSaveAll()
         MEMORYIMAGE *image = m_view.Image(side);
         if (!image || image->strPath.empty() || !image->bModified)
             continue;
-        const std::string name = FileNamePart(image->strPath);
-        if (GetPrompter().AskYesNo(FormatString(kSaveChangesToId, {name}), PromptIcon::Question))
-            SaveImagePrompted(*image);
+        // The program closes after this, so a save that was asked for and did not happen is offered
+        // again: the changes are only dropped when the user answers No.
+        while (image->bModified) {
+            const std::string name = FileNamePart(image->strPath);
+            if (!GetPrompter().AskYesNo(FormatString(kSaveChangesToId, {name}), PromptIcon::Question))
+                break;
+            if (SaveImagePrompted(*image))
+                break;
+        }
     }
 }
 

@@ -40,7 +40,8 @@ public:
     // user asked for the save and it did not happen (cancelled or failed): the caller then stops, so
     // the changes are not thrown away.
     bool PromptSaveActive();
-    // Before the document closes: each modified image with a path, the right one first.
+    // Before the document closes: each modified image with a path, the right one first. A save that
+    // was asked for and failed or was cancelled is offered again until it succeeds or the user says No.
     void PromptSaveAll();
     // Saves one image, asking for a name when it is untitled; false when nothing was saved.
     bool SaveImagePrompted(MEMORYIMAGE &image);

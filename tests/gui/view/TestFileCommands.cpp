@@ -119,6 +119,31 @@ private slots:
         QVERIFY(!QFile::exists(Q(before)));
     }
 
+    void closingOffersAFailedSaveAgain()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        PutAddress(t.Left(), 0, kA);
+        t.Left().bModified = 1;
+        const std::string name = CFileCommands::FileNamePart(t.Left().strPath);
+        Chooser chooser({std::nullopt, Q(t.DataFile(QStringLiteral("kept.zvd")))});
+        t.Files().SetFileChooser(chooser.Get());
+        t.prompter.Script({IDYES, IDYES});
+        t.Files().PromptSaveAll();
+        const std::string question = FormatString(4302, {name});
+        QCOMPARE(t.prompter.Texts(), std::vector<std::string>({question, question}));
+        MEMORYIMAGE loaded;
+        QCOMPARE(LoadImageFile(loaded, t.DataFile(QStringLiteral("kept.zvd"))), 0);
+        QCOMPARE(PresentSlots(loaded, DATAKIND_ADDRESS), std::vector<int>({0}));
+
+        // No lets the changes go, asked once.
+        t.Left().bModified = 1;
+        t.prompter.Clear();
+        t.prompter.Script({IDNO});
+        t.Files().PromptSaveAll();
+        QCOMPARE(t.prompter.Texts().size(), size_t(1));
+    }
+
     void sameFileIsNeverOpenInBothPanes()
     {
         PaneTestEnv t;
