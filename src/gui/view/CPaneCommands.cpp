@@ -430,8 +430,9 @@ void CPaneCommands::CopySelection()
         return;
     QList<int> rows = m_view.List(side)->SelectedRows();
     std::sort(rows.begin(), rows.end());
-    const std::vector<int> chosen(rows.begin(), rows.end());
-    SetPaneClipboard(Kind(), BuildPaneClipBlock(*image, Kind(), chosen));
+    m_clipRows.assign(rows.begin(), rows.end());
+    m_clipBlock = BuildPaneClipBlock(*image, Kind(), m_clipRows);
+    SetPaneClipboard(Kind(), m_clipBlock);
 }
 
 void CPaneCommands::CutSelection()
@@ -483,7 +484,8 @@ void CPaneCommands::PasteRecords(const Bytes &block)
     }
     // A cut whose source pane now shows another file or the printer no longer names slots that may be
     // removed: the paste becomes a plain copy.
-    if (!m_cutList.empty() && !CutSourceStillShown())
+    // The same goes for data that is not the block this cut placed on the clipboard.
+    if (!m_cutList.empty() && (!CutSourceStillShown() || block != m_clipBlock))
         m_cutList.clear();
 
     const Side side = m_view.ActiveSide();
@@ -530,8 +532,7 @@ void CPaneCommands::PasteRecords(const Bytes &block)
     const int top = list->TopIndex();
     const QList<int> selected = list->SelectedRows();
 
-    if (targets.size() < m_cutList.size())
-        m_cutList.resize(targets.size());
+    KeepCutOfWrittenRecords(targets, caret);
     if (SourceOf(side) == m_nClipSource) {
         for (int written : targets) {
             const auto it = std::find(m_cutList.begin(), m_cutList.end(), written);
@@ -554,6 +555,22 @@ void CPaneCommands::PasteRecords(const Bytes &block)
     list->SetTopIndex(top);
     m_view.ShowPreview(side);
     progress.hide();
+}
+
+void CPaneCommands::KeepCutOfWrittenRecords(const std::vector<int> &written, int caret)
+{
+    // Record i of the block came from the i-th copied line and went to the line caret + i. Only the
+    // cut lines whose record really arrived may be removed: a skipped or dropped record keeps its
+    // source.
+    std::vector<int> arrived;
+    for (int target : written) {
+        const size_t record = static_cast<size_t>(target - caret);
+        if (target >= caret && record < m_clipRows.size())
+            arrived.push_back(m_clipRows[record]);
+    }
+    std::erase_if(m_cutList, [&arrived](int row) {
+        return std::find(arrived.begin(), arrived.end(), row) == arrived.end();
+    });
 }
 
 void CPaneCommands::RemoveCutSource(CComMsg &progress)

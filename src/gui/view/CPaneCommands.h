@@ -98,6 +98,7 @@ private:
     void PasteIntoImage(std::vector<int> &targets, const std::vector<PaneClipRecord> &records);
     int PasteToPrinter(std::vector<int> &targets, const Bytes &block, CComMsg &progress, int cutCount);
     std::string PasteQuestion(const std::vector<int> &targets) const;
+    void KeepCutOfWrittenRecords(const std::vector<int> &written, int caret);
     void RemoveCutSource(CComMsg &progress);
     bool CutSourceStillShown() const;
     void FillList(Side side, int top);
@@ -110,6 +111,8 @@ private:
 
     int m_nClipSource = 1; // 1 left, 0 right
     std::vector<int> m_cutList;
+    std::vector<int> m_clipRows; // the lines of the last copy or cut, ascending
+    Bytes m_clipBlock;           // the block it placed on the clipboard
     // What the cut source pane showed when the cut was made, so that a cut never removes slots from a
     // file or printer that replaced it since.
     std::string m_strCutSourceAddress;

@@ -226,6 +226,29 @@ private slots:
         QVERIFY(t.Panes().CutList().empty());
     }
 
+    void moveRemovesOnlyTheSourcesThatArrived()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        t.view->SelectKind(DATAKIND_ADDRESS);
+        PutAddress(t.Left(), 3, kA);
+        PutAddress(t.Left(), 5, kB);
+        PutAddress(t.Right(), 20, kC);
+        t.view->FillLeftList(0);
+        t.view->FillRightList(0);
+        t.Select(CNUBOView::Left, {3, 5});
+        t.Panes().CutSelection();
+        ManyAnswers many({OVERWRITE_SKIP});
+        t.Panes().SetManyAsker(many.Asker());
+        t.Caret(CNUBOView::Right, 20);
+        t.prompter.Script({IDYES});
+        t.Panes().PasteClipboard();
+        QCOMPARE(PresentSlots(t.Right(), DATAKIND_ADDRESS), std::vector<int>({20, 21}));
+        QVERIFY(NameOf(t.Right(), 20).find(kC) != std::string::npos);
+        // The first record was skipped: its source stays; the second arrived: its source goes.
+        QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({3}));
+    }
+
     void moveFromThePrinterHappensOnce()
     {
         PaneTestEnv t;
