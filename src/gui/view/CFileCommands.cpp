@@ -224,7 +224,8 @@ void CFileCommands::NewImage()
     if (!image || !PromptSaveActive())
         return;
     const Side side = m_view.ActiveSide();
-    const std::string other = side == CNUBOView::Left ? m_view.GetRightAddress() : m_view.Address(CNUBOView::Left);
+    const std::string other =
+        side == CNUBOView::Left ? m_view.GetRightAddress() : m_view.Address(CNUBOView::Left);
     std::string path;
     int n = 1;
     do {

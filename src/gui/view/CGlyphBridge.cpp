@@ -100,7 +100,8 @@ uint32_t CGlyphBridge::SaveGlyphFromEditor(const MEMORYENTRY &entry)
         m_view.FillLeftList(-1);
     else
         m_view.FillRightList(-1);
-    return (static_cast<uint32_t>(image->bModified) & 0xFFFFu) * 65536u + static_cast<uint32_t>(image->bUntitled);
+    return (static_cast<uint32_t>(image->bModified) & 0xFFFFu) * 65536u +
+           static_cast<uint32_t>(image->bUntitled);
 }
 
 } // namespace nubo

@@ -314,8 +314,8 @@ int CPaneCommands::AskForUsedSlot(int slot, bool single, bool nameKind)
 void CPaneCommands::Transfer()
 {
     const MEMORYIMAGE *active = m_view.GetActiveImage();
-    if (m_view.List(CNUBOView::Left)->count() == 0 || m_view.List(CNUBOView::Right)->count() == 0 || !active ||
-        !AnyPresent(*active, Kind())) {
+    if (m_view.List(CNUBOView::Left)->count() == 0 || m_view.List(CNUBOView::Right)->count() == 0 ||
+        !active || !AnyPresent(*active, Kind())) {
         GetPrompter().Ask(LoadString(kCannotTransferId), PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
@@ -633,7 +633,8 @@ void CPaneCommands::PasteIntoImage(std::vector<int> &targets, const std::vector<
     targets = written;
 }
 
-int CPaneCommands::PasteToPrinter(std::vector<int> &targets, const Bytes &block, CComMsg &progress, int cutCount)
+int CPaneCommands::PasteToPrinter(std::vector<int> &targets, const Bytes &block, CComMsg &progress,
+                                  int cutCount)
 {
     int e = OpenLink();
     if (e != 0) {

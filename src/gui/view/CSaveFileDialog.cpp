@@ -18,8 +18,9 @@ CSaveFileDialog::CSaveFileDialog(QWidget *parent) : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(QFileDialog::AcceptSave);
-    connect(this, &QFileDialog::filterSelected, this,
-            [this](const QString &filter) { OnTypeChange(static_cast<int>(nameFilters().indexOf(filter)) + 1); });
+    connect(this, &QFileDialog::filterSelected, this, [this](const QString &filter) {
+        OnTypeChange(static_cast<int>(nameFilters().indexOf(filter)) + 1);
+    });
 }
 
 QString CSaveFileDialog::TypedName() const

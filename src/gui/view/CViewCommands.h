@@ -21,7 +21,8 @@ class CPrinterEnvironment;
 class CViewCommands : public QObject {
     Q_OBJECT
 public:
-    CViewCommands(CNUBOView &view, AppState &state, CPrinterEnvironment *printers, CCommandTable *frameCommands);
+    CViewCommands(CNUBOView &view, AppState &state, CPrinterEnvironment *printers,
+                  CCommandTable *frameCommands);
     ~CViewCommands() override;
 
     // The commands of a view that has them installed; null for another view.

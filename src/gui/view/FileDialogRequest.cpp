@@ -37,7 +37,8 @@ std::optional<QString> RunFileDialog(const FileDialogRequest &request, QWidget *
         dialog->setOption(QFileDialog::DontUseNativeDialog, true);
         break;
     }
-    const bool save = request.mode == FileDialogRequest::SaveDocument || request.mode == FileDialogRequest::SaveList;
+    const bool save =
+        request.mode == FileDialogRequest::SaveDocument || request.mode == FileDialogRequest::SaveList;
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::HideNameFilterDetails, true);

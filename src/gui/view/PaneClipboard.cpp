@@ -110,8 +110,8 @@ bool StoreClipRecord(MEMORYENTRY &entry, const PaneClipRecord &record)
 void SetPaneClipboard(int kind, const Bytes &block)
 {
     auto *data = new QMimeData;
-    data->setData(PaneClipMimeType(kind),
-                  QByteArray(reinterpret_cast<const char *>(block.data()), static_cast<qsizetype>(block.size())));
+    data->setData(PaneClipMimeType(kind), QByteArray(reinterpret_cast<const char *>(block.data()),
+                                                     static_cast<qsizetype>(block.size())));
     QApplication::clipboard()->setMimeData(data);
 }
 

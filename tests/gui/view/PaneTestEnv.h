@@ -105,7 +105,8 @@ public:
 
     std::string PrinterFile() const
     {
-        return QFile::encodeName(QDir(env.Path(QStringLiteral("state"))).filePath(kPrinter + QStringLiteral(".zvd")))
+        return QFile::encodeName(
+                   QDir(env.Path(QStringLiteral("state"))).filePath(kPrinter + QStringLiteral(".zvd")))
             .toStdString();
     }
     // The printer's memory now.

@@ -51,8 +51,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::addRow("lower") << "list" << "list.zvd";
-        QTest::addRow("upper") << "LIST.ZVD" << "LIST.ZVD";
+        QTest::addRow("lower") << "list"
+                               << "list.zvd";
+        QTest::addRow("upper") << "LIST.ZVD"
+                               << "LIST.ZVD";
     }
     void saveAsAddsTheExtensionOnce()
     {
@@ -292,7 +294,8 @@ private slots:
         {
             QFile file(csv);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("100-0001,\x93\x8c\x8b\x9e\x93\x73,,,,\x8e\x52\x93\x63,A1-2\r\n,,,,,\x92\x86\x91\xba,\r\n");
+            file.write(
+                "100-0001,\x93\x8c\x8b\x9e\x93\x73,,,,\x8e\x52\x93\x63,A1-2\r\n,,,,,\x92\x86\x91\xba,\r\n");
         }
         Chooser chooser{{csv, t.env.Path(QStringLiteral("out.csv"))}};
         t.commands->Lists().SetFileChooser(chooser.Get());

@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(t.prompter.Texts().front(), LoadString(4203));
         const auto printer = t.Printer();
         QCOMPARE(PresentSlots(*printer, DATAKIND_ADDRESS), std::vector<int>({0, 3}));
-        QCOMPARE(GroupNameOf(*printer, DATAKIND_ADDRESS, 3), kA); // the printer is not changed
+        QCOMPARE(GroupNameOf(*printer, DATAKIND_ADDRESS, 3), kA);  // the printer is not changed
         QCOMPARE(GroupNameOf(t.Right(), DATAKIND_ADDRESS, 3), kB); // the pane shows the written name
     }
 
@@ -89,8 +89,8 @@ private slots:
         QTest::addColumn<std::vector<std::string>>("names");
         QTest::addColumn<int>("asked");
         QTest::addRow("all") << std::vector<int>{OVERWRITE_ALL} << std::vector<std::string>{kC, kC, kC} << 1;
-        QTest::addRow("no, then yes") << std::vector<int>{OVERWRITE_SKIP, OVERWRITE_YES}
-                                      << std::vector<std::string>{kC, kA, kC} << 2;
+        QTest::addRow("no, then yes")
+            << std::vector<int>{OVERWRITE_SKIP, OVERWRITE_YES} << std::vector<std::string>{kC, kA, kC} << 2;
         QTest::addRow("cancel") << std::vector<int>{OVERWRITE_CANCEL} << std::vector<std::string>{kC, kA, kA}
                                 << 1;
     }
@@ -127,7 +127,8 @@ private slots:
         for (int i = 0; i < 5; ++i)
             PutAddress(t.Left(), i, kA);
         const int length = GetEntry(t.Left(), DATAKIND_ADDRESS, 0)->nLength;
-        t.PrinterIni(QByteArray("[Printer]\nMemorySize=") + QByteArray::number(length * 3 + length / 2) + "\n");
+        t.PrinterIni(QByteArray("[Printer]\nMemorySize=") + QByteArray::number(length * 3 + length / 2) +
+                     "\n");
         t.ReadPrinter(DATAKIND_ADDRESS);
         t.view->FillLeftList(0);
         t.view->ActivateSide(CNUBOView::Left);
@@ -183,7 +184,8 @@ private slots:
         t.view->FillLeftList(0);
         t.Select(CNUBOView::Left, {2, 4});
         t.Panes().CopySelection();
-        const QByteArray block = QApplication::clipboard()->mimeData()->data(PaneClipMimeType(DATAKIND_ADDRESS));
+        const QByteArray block =
+            QApplication::clipboard()->mimeData()->data(PaneClipMimeType(DATAKIND_ADDRESS));
         QCOMPARE(block.size(), 4 + 10 + 10 + length);
         QCOMPARE(block[0], char(2));
 
@@ -303,8 +305,8 @@ private slots:
         QVERIFY(t.Start());
         t.view->SelectKind(DATAKIND_ADDRESS);
         // Two records announced: the first is whole, the second claims 100 bytes where 3 follow.
-        Bytes block = {2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0x82, 0x60,
-                       1, 0, 0, 0, 0, 0, 100, 0, 0, 0, 1, 2, 3};
+        Bytes block = {2,    0, 0, 0, 1, 0, 0, 0,   0, 0, 2, 0, 0, 0, 0x82,
+                       0x60, 1, 0, 0, 0, 0, 0, 100, 0, 0, 0, 1, 2, 3};
         t.Caret(CNUBOView::Left, 0);
         t.Panes().PasteRecords(block);
         QCOMPARE(t.prompter.Texts(), std::vector<std::string>({LoadString(4210)}));
@@ -353,7 +355,8 @@ private slots:
             dialog.show();
             [&] { QVERIFY(QTest::qWaitForWindowExposed(&dialog)); }();
             QTest::mouseClick(dialog.Canvas(), Qt::LeftButton, {}, dialog.Canvas()->DotRect(7, 7).center());
-            dialog.SetReadingAsker([](QWidget *, const std::string &) { return std::optional<std::string>("\x82\xa2"); });
+            dialog.SetReadingAsker(
+                [](QWidget *, const std::string &) { return std::optional<std::string>("\x82\xa2"); });
             for (int i = 0; i < kGlyphSizeCount && dialog.isVisible(); ++i)
                 dialog.OnNext();
             return dialog.result();
@@ -387,7 +390,8 @@ private slots:
         t.commands->Glyphs().SetEditorRunner([](CGlyphDialog &dialog) {
             dialog.show();
             QTest::mouseClick(dialog.Canvas(), Qt::LeftButton, {}, dialog.Canvas()->DotRect(1, 1).center());
-            dialog.SetReadingAsker([](QWidget *, const std::string &) { return std::optional<std::string>("\x82\xa2"); });
+            dialog.SetReadingAsker(
+                [](QWidget *, const std::string &) { return std::optional<std::string>("\x82\xa2"); });
             for (int i = 0; i < kGlyphSizeCount && dialog.isVisible(); ++i)
                 dialog.OnNext();
             return dialog.result();
