@@ -1,0 +1,158 @@
+#include "CTextBuffFile.h"
+
+namespace nubo {
+
+CTextBuffFile::CTextBuffFile(size_t windowSize) : m_nWindow(windowSize == 0 ? 1 : windowSize) {}
+
+CTextBuffFile::~CTextBuffFile()
+{
+    Close();
+}
+
+bool CTextBuffFile::Open(const std::string &path, OpenMode mode)
+{
+    Close();
+    ClearWindow();
+    m_bFailed = false;
+    // Lines are read and written as bytes; the line ends are handled here, as text mode would.
+    m_pFile = std::fopen(path.c_str(), mode == modeRead ? "rbe" : "wbe");
+    return m_pFile != nullptr;
+}
+
+bool CTextBuffFile::Close()
+{
+    if (!m_pFile)
+        return !m_bFailed;
+    if (std::ferror(m_pFile))
+        m_bFailed = true;
+    if (std::fclose(m_pFile) != 0)
+        m_bFailed = true;
+    m_pFile = nullptr;
+    return !m_bFailed;
+}
+
+void CTextBuffFile::ClearWindow()
+{
+    m_lines.clear();
+    m_nFirst = 0;
+}
+
+bool CTextBuffFile::ReadLine(std::string &line)
+{
+    line.clear();
+    if (!m_pFile)
+        return false;
+    bool any = false;
+    bool lineEnded = false;
+    char piece[256];
+    size_t used = 0;
+    auto flush = [&] {
+        const size_t room = m_nMaxLine == 0 ? used : (line.size() < m_nMaxLine ? m_nMaxLine - line.size() : 0);
+        line.append(piece, used < room ? used : room);
+        used = 0;
+    };
+    // The line is gathered in pieces of up to 255 bytes.
+    for (int c = getc_unlocked(m_pFile); c != EOF; c = getc_unlocked(m_pFile)) {
+        any = true;
+        if (c == '\n') {
+            lineEnded = true;
+            break;
+        }
+        piece[used++] = char(c);
+        if (used == 255)
+            flush();
+    }
+    flush();
+    if (std::ferror(m_pFile)) {
+        m_bFailed = true;
+        line.clear();
+        return false;
+    }
+    if (lineEnded && !line.empty() && line.back() == '\r')
+        line.pop_back();
+    return any;
+}
+
+size_t CTextBuffFile::ReadLines(size_t n)
+{
+    size_t count = 0;
+    std::string line;
+    while (count < n && ReadLine(line)) {
+        m_lines.push_back(std::move(line));
+        ++count;
+    }
+    return count;
+}
+
+size_t CTextBuffFile::ReadAll()
+{
+    size_t total = 0;
+    for (;;) {
+        const size_t got = ReadLines(m_nWindow);
+        total += got;
+        if (got < m_nWindow)
+            return total;
+    }
+}
+
+bool CTextBuffFile::Rewind()
+{
+    ClearWindow();
+    if (!m_pFile)
+        return false;
+    std::clearerr(m_pFile);
+    return std::fseek(m_pFile, 0, SEEK_SET) == 0;
+}
+
+bool CTextBuffFile::SkipLines(size_t count)
+{
+    std::string line;
+    for (size_t i = 0; i < count; ++i) {
+        if (!ReadLine(line))
+            return false;
+    }
+    return true;
+}
+
+bool CTextBuffFile::GetLine(size_t index, std::string &line)
+{
+    if (!m_pFile)
+        return false;
+    if (index < m_nFirst) {
+        // Before the window: start again a little before the line wanted and refill.
+        const size_t start = index > m_nWindow / 2 ? index - m_nWindow / 2 : 0;
+        if (!Rewind() || !SkipLines(start))
+            return false;
+        m_nFirst = start;
+        ReadLines(m_nWindow);
+    }
+    // After the window: drop lines from the front while reading on until the line is held.
+    while (index >= m_nFirst + m_lines.size()) {
+        std::string next;
+        if (!ReadLine(next))
+            return false;
+        m_lines.push_back(std::move(next));
+        if (m_lines.size() > m_nWindow) {
+            m_lines.pop_front();
+            ++m_nFirst;
+        }
+    }
+    line = m_lines[index - m_nFirst];
+    return true;
+}
+
+bool CTextBuffFile::WriteLines(const std::vector<std::string> &lines)
+{
+    if (!m_pFile)
+        return false;
+    for (const auto &text : lines) {
+        if (std::fwrite(text.data(), 1, text.size(), m_pFile) != text.size() ||
+            std::fwrite("\r\n", 1, 2, m_pFile) != 2) {
+            m_bFailed = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace nubo

@@ -1,0 +1,232 @@
+#include "CZipArchive.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <expat.h>
+#include <vector>
+#include <zip.h>
+
+namespace nubo {
+
+namespace {
+
+constexpr size_t kChunk = 64 * 1024;
+
+struct ParseState {
+    CXmlHandler *handler;
+    XML_Parser parser;
+};
+
+void StopIfAsked(ParseState *state)
+{
+    if (state->handler->Stopped())
+        XML_StopParser(state->parser, XML_FALSE);
+}
+
+void XMLCALL StartElement(void *data, const XML_Char *name, const XML_Char **attrs)
+{
+    auto *state = static_cast<ParseState *>(data);
+    state->handler->OnStart(LocalName(name), attrs);
+    StopIfAsked(state);
+}
+
+void XMLCALL EndElement(void *data, const XML_Char *name)
+{
+    auto *state = static_cast<ParseState *>(data);
+    state->handler->OnEnd(LocalName(name));
+    StopIfAsked(state);
+}
+
+void XMLCALL CharacterData(void *data, const XML_Char *text, int len)
+{
+    auto *state = static_cast<ParseState *>(data);
+    state->handler->OnText(std::string_view(text, size_t(len)));
+    StopIfAsked(state);
+}
+
+// Reads a part in pieces, giving each to `take`; false on a read error, a missing part or an
+// unpacked size above maxBytes. `take` returns false to stop early (not an error).
+template <typename Take> bool StreamPart(zip *archive, const std::string &name, uint64_t maxBytes, Take take)
+{
+    if (!archive)
+        return false;
+    const zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
+    if (index < 0)
+        return false;
+    zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(index), 0);
+    if (!file)
+        return false;
+    std::vector<char> buffer(kChunk);
+    uint64_t total = 0;
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        total += uint64_t(got);
+        if (total > maxBytes) {
+            ok = false;
+            break;
+        }
+        if (!take(std::string_view(buffer.data(), size_t(got)), got == 0))
+            break;
+        if (got == 0)
+            break;
+    }
+    zip_fclose(file);
+    return ok;
+}
+
+} // namespace
+
+std::string_view LocalName(std::string_view name)
+{
+    const size_t colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+const char *XmlAttr(const char **attrs, std::string_view localName)
+{
+    for (size_t i = 0; attrs && attrs[i] && attrs[i + 1]; i += 2) {
+        if (LocalName(attrs[i]) == localName)
+            return attrs[i + 1];
+    }
+    return nullptr;
+}
+
+CZipArchive::~CZipArchive()
+{
+    Discard();
+}
+
+bool CZipArchive::Open(const std::string &path, bool writable)
+{
+    Discard();
+    int error = 0;
+    m_pZip = zip_open(path.c_str(), writable ? 0 : ZIP_RDONLY, &error);
+    return m_pZip != nullptr;
+}
+
+bool CZipArchive::Close()
+{
+    if (!m_pZip)
+        return false;
+    if (zip_close(m_pZip) != 0) {
+        zip_discard(m_pZip);
+        m_pZip = nullptr;
+        return false;
+    }
+    m_pZip = nullptr;
+    return true;
+}
+
+void CZipArchive::Discard()
+{
+    if (m_pZip)
+        zip_discard(m_pZip);
+    m_pZip = nullptr;
+}
+
+bool CZipArchive::Has(const std::string &name) const
+{
+    return m_pZip && zip_name_locate(m_pZip, name.c_str(), ZIP_FL_NOCASE) >= 0;
+}
+
+bool CZipArchive::ParseXml(const std::string &name, CXmlHandler &handler, uint64_t maxBytes) const
+{
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    if (!parser)
+        return false;
+    ParseState state{&handler, parser};
+    XML_SetUserData(parser, &state);
+    XML_SetElementHandler(parser, StartElement, EndElement);
+    XML_SetCharacterDataHandler(parser, CharacterData);
+    bool wellFormed = true;
+    const bool read = StreamPart(m_pZip, name, maxBytes, [&](std::string_view piece, bool last) {
+        const XML_Status status = XML_Parse(parser, piece.data(), int(piece.size()), last ? 1 : 0);
+        if (status == XML_STATUS_SUSPENDED || handler.Stopped())
+            return false;
+        if (status == XML_STATUS_ERROR) {
+            wellFormed = XML_GetErrorCode(parser) == XML_ERROR_ABORTED && handler.Stopped();
+            return false;
+        }
+        return true;
+    });
+    XML_ParserFree(parser);
+    return read && wellFormed;
+}
+
+bool CZipArchive::ReadPart(const std::string &name, std::string &out, uint64_t maxBytes) const
+{
+    out.clear();
+    return StreamPart(m_pZip, name, maxBytes, [&](std::string_view piece, bool) {
+        out.append(piece);
+        return true;
+    });
+}
+
+bool CZipArchive::ReplacePart(const std::string &name, const std::string &bytes)
+{
+    if (!m_pZip)
+        return false;
+    const zip_int64_t index = zip_name_locate(m_pZip, name.c_str(), ZIP_FL_NOCASE);
+    if (index < 0)
+        return false;
+    void *copy = std::malloc(bytes.empty() ? 1 : bytes.size());
+    if (!copy)
+        return false;
+    std::memcpy(copy, bytes.data(), bytes.size());
+    zip_source_t *source = zip_source_buffer(m_pZip, copy, bytes.size(), 1);
+    if (!source) {
+        std::free(copy);
+        return false;
+    }
+    if (zip_file_replace(m_pZip, zip_uint64_t(index), source, 0) != 0) {
+        zip_source_free(source);
+        return false;
+    }
+    return true;
+}
+
+std::string ResolvePartName(const std::string &sourcePart, const std::string &target)
+{
+    std::string path;
+    if (!target.empty() && target[0] == '/') {
+        path = target.substr(1);
+    } else {
+        const size_t slash = sourcePart.rfind('/');
+        path = (slash == std::string::npos ? std::string() : sourcePart.substr(0, slash + 1)) + target;
+    }
+    // Remove "." and ".." segments.
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string segment = path.substr(start, end - start);
+        if (segment == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            parts.push_back(segment);
+        }
+        start = end + 1;
+    }
+    std::string out;
+    for (const auto &p : parts)
+        out += (out.empty() ? "" : "/") + p;
+    return out;
+}
+
+std::string RelationshipsPartOf(const std::string &part)
+{
+    const size_t slash = part.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+    const std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
+    return folder + "_rels/" + file + ".rels";
+}
+
+} // namespace nubo

@@ -1,0 +1,69 @@
+#pragma once
+
+// A zip package (an .xlsx workbook) opened with libzip, with its XML parts streamed through expat.
+// Every part is read in pieces with a ceiling on its unpacked size, so a damaged or hostile package
+// can neither exhaust memory nor run without end.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct zip;
+
+namespace nubo {
+
+// Receives the elements of an XML part. Names are local names (a namespace prefix is left off).
+class CXmlHandler {
+public:
+    virtual ~CXmlHandler() = default;
+    virtual void OnStart(std::string_view name, const char **attrs) = 0;
+    virtual void OnEnd(std::string_view name) = 0;
+    virtual void OnText(std::string_view text) = 0;
+
+    // Ends the parse after the current callback; the parse still counts as successful.
+    void Stop() { m_bStop = true; }
+    bool Stopped() const { return m_bStop; }
+
+private:
+    bool m_bStop = false;
+};
+
+// The value of the attribute with the given local name, or nullptr.
+const char *XmlAttr(const char **attrs, std::string_view localName);
+// A name without its namespace prefix.
+std::string_view LocalName(std::string_view name);
+
+class CZipArchive {
+public:
+    CZipArchive() = default;
+    ~CZipArchive();
+    CZipArchive(const CZipArchive &) = delete;
+    CZipArchive &operator=(const CZipArchive &) = delete;
+
+    // Opens a package for reading, or for reading and replacing parts.
+    bool Open(const std::string &path, bool writable);
+    // Writes the changes (for a writable package) and closes; false when writing failed.
+    bool Close();
+    // Closes without writing anything.
+    void Discard();
+
+    bool Has(const std::string &name) const;
+    // Streams one part into the handler; false when it is missing, is no well-formed XML or unpacks to
+    // more than maxBytes.
+    bool ParseXml(const std::string &name, CXmlHandler &handler, uint64_t maxBytes) const;
+    // The whole part; false when it is missing or larger than maxBytes.
+    bool ReadPart(const std::string &name, std::string &out, uint64_t maxBytes) const;
+    // Replaces a part with new bytes (written at Close).
+    bool ReplacePart(const std::string &name, const std::string &bytes);
+
+private:
+    zip *m_pZip = nullptr;
+};
+
+// The part a relationship target names, relative to the folder of the part that holds the
+// relationship ("xl/workbook.xml" + "worksheets/sheet1.xml" → "xl/worksheets/sheet1.xml").
+std::string ResolvePartName(const std::string &sourcePart, const std::string &target);
+// The relationships part of a part ("xl/workbook.xml" → "xl/_rels/workbook.xml.rels").
+std::string RelationshipsPartOf(const std::string &part);
+
+} // namespace nubo

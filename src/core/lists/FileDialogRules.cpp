@@ -1,0 +1,73 @@
+#include "FileDialogRules.h"
+
+#include "ListStrings.h"
+#include "app/StringTable.h"
+#include "model/CGxFile.h"
+
+#include <cstring>
+
+namespace nubo {
+
+namespace {
+
+constexpr size_t kHeaderSize = 28;
+constexpr size_t kKindFlagsOffset = 20;
+constexpr char kDocumentMagic[] = "ORBEL PRO V3";
+
+} // namespace
+
+std::string ContentsTextFromHeader(std::span<const uint8_t> header)
+{
+    if (header.size() < kHeaderSize)
+        return {};
+    const size_t magicLength = sizeof kDocumentMagic; // the text and its terminating zero
+    if (std::memcmp(header.data(), kDocumentMagic, magicLength) != 0)
+        return {};
+    struct KindName {
+        uint8_t bit;
+        int id;
+    };
+    static const KindName kNames[] = {{0x01, IDS_CONTENTS_FILE},
+                                      {0x02, IDS_CONTENTS_ADDRESS},
+                                      {0x08, IDS_CONTENTS_NAME},
+                                      {0x04, IDS_CONTENTS_GLYPH}};
+    const uint8_t flags = header[kKindFlagsOffset];
+    std::string text;
+    for (const auto &kind : kNames) {
+        if ((flags & kind.bit) == 0)
+            continue;
+        if (!text.empty())
+            text += LoadString(IDS_CONTENTS_SEPARATOR);
+        text += LoadString(kind.id);
+    }
+    return text;
+}
+
+std::string GetDocumentContentsText(const std::string &path)
+{
+    if (path.empty())
+        return {};
+    CGxFile file;
+    if (!file.OpenFile(path, CGxFile::modeRead))
+        return {};
+    uint8_t header[kHeaderSize] = {};
+    if (file.ReadBytes(header, kHeaderSize) != kHeaderSize)
+        return {};
+    return ContentsTextFromHeader(header);
+}
+
+std::string SwitchListExtension(const std::string &typedName, int filterIndex)
+{
+    static const char *const kExtensions[] = {".xls", ".xlsx", ".txt", ".csv"};
+    const size_t slash = typedName.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::string name = typedName;
+    const size_t dot = name.find('.', nameStart);
+    if (dot != std::string::npos)
+        name.erase(dot);
+    if (filterIndex >= 1 && filterIndex <= 4)
+        name += kExtensions[filterIndex - 1];
+    return name;
+}
+
+} // namespace nubo

@@ -1,0 +1,200 @@
+#include "ListCommand.h"
+
+#include "CByteReader.h"
+#include "CReplacementFile.h"
+#include "ListFile.h"
+#include "ListStrings.h"
+#include "SheetConverter.h"
+#include "app/StringTable.h"
+#include "model/CGxFile.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string_view>
+#include <unistd.h>
+
+namespace nubo {
+
+namespace {
+
+constexpr uint32_t kTemplateFileLimit = 64u * 1024 * 1024;
+constexpr char kTemplateContainer[] = "Template.dat";
+constexpr char kXlsxTemplate[] = "TemplateXLSX.dat";
+constexpr char kSheetName[] = "Sheet1$";
+
+bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes)
+{
+    CGxFile file;
+    uint32_t length = 0;
+    if (!file.OpenFile(path, CGxFile::modeRead) || file.GetFileLength(length) != 1 || length > kTemplateFileLimit)
+        return false;
+    bytes.assign(length, 0);
+    return length == 0 || file.ReadBytes(bytes.data(), length) == length;
+}
+
+bool WriteWholeFile(const std::string &path, const uint8_t *data, size_t size)
+{
+    CGxFile file;
+    if (!file.OpenFile(path, CGxFile::modeCreate | CGxFile::modeWrite))
+        return false;
+    if (size > 0 && file.WriteBytes(data, uint32_t(size)) != 1)
+        return false;
+    return file.SyncToDisk() == 1;
+}
+
+// A name the temporary file of one command lives under, removed at the end of the command.
+class TempFile {
+public:
+    bool Make() { return MakeTempFileName(m_strPath); }
+    ~TempFile()
+    {
+        if (!m_strPath.empty())
+            unlink(m_strPath.c_str());
+    }
+    const std::string &Path() const { return m_strPath; }
+
+private:
+    std::string m_strPath;
+};
+
+std::string UpperTail4(const std::string &path)
+{
+    std::string tail = path.size() > 4 ? path.substr(path.size() - 4) : path;
+    for (char &c : tail)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return tail;
+}
+
+std::string InFolder(const std::string &folder, const char *name)
+{
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// Puts the workbook template for the chosen extension at `target`; false for another extension or a
+// template that is missing or damaged.
+bool PlaceTemplate(const std::string &ext4, int kind, const std::string &folder, const std::string &target)
+{
+    if (ext4 == ".XLS") {
+        const int number = kind == DATAKIND_ADDRESS ? kAddressTemplateNumber : kNameTemplateNumber;
+        return ExtractTemplate(InFolder(folder, kTemplateContainer), target, number);
+    }
+    if (ext4 == "XLSX") {
+        std::vector<uint8_t> bytes;
+        return ReadWholeFile(InFolder(folder, kXlsxTemplate), bytes) &&
+               WriteWholeFile(target, bytes.data(), bytes.size());
+    }
+    return false;
+}
+
+bool ExportSpreadsheet(const MEMORYIMAGE &image, int kind, const std::string &path, const std::string &folder)
+{
+    TempFile csv;
+    if (!csv.Make() || WriteListFile(image, kind, csv.Path(), true) != LISTWRITE_WRITTEN)
+        return false;
+    // The workbook is made beside the target and replaces it only when complete.
+    CReplacementFile target;
+    if (!target.Create(path) || !PlaceTemplate(UpperTail4(path), kind, folder, target.Path()))
+        return false;
+    const int columns = kind == DATAKIND_ADDRESS ? kAddressFieldCount : kNameFieldCount;
+    return ConvertCsv2Xls(csv.Path(), target.Path(), kSheetName, columns) == 1 && target.Commit();
+}
+
+ListCommandResult ImportSpreadsheet(MEMORYIMAGE &image, int kind, const std::string &path)
+{
+    ListCommandResult result;
+    TempFile csv;
+    if (!csv.Make())
+        return result;
+    SheetToCsvOptions options;
+    options.maxRows = size_t(SlotCount(kind)) + 1;
+    options.maxColumns = kind == DATAKIND_ADDRESS ? kAddressFieldCount : kNameFieldCount;
+    options.replaced = &result.replaced;
+    const int converted = ConvertXls2Csv(path, csv.Path(), options);
+    if (converted == SHEETCONV_FAILED)
+        return result;
+    result.ok = true;
+    if (converted == SHEETCONV_ROWS) {
+        const ListReadResult read = ReadListFile(image, kind, csv.Path(), true, ListEncoding::Cp932);
+        result.ok = read.opened;
+        result.slots = read.slots;
+        result.replaced += read.replaced;
+    }
+    return result;
+}
+
+} // namespace
+
+std::string ListMessageText(const ListMessage &message)
+{
+    switch (message.args.size()) {
+    case 0: return LoadString(message.id);
+    case 1: return FormatString(message.id, {message.args[0]});
+    default: return FormatString(message.id, {message.args[0], message.args[1]});
+    }
+}
+
+ListCommandResult ImportList(MEMORYIMAGE &image, int kind, const std::string &path)
+{
+    ListCommandResult result;
+    if (kind == DATAKIND_ADDRESS || kind == DATAKIND_NAME) {
+        if (IsSpreadsheetListPath(path, kind)) {
+            result = ImportSpreadsheet(image, kind, path);
+        } else {
+            const ListReadResult read = ReadListFile(image, kind, path, false);
+            result.ok = read.opened;
+            result.slots = read.slots;
+            result.replaced = read.replaced;
+        }
+    }
+    if (!result.ok) {
+        result.slots = 0;
+        result.replaced = 0;
+        result.messages.push_back({IDS_LIST_READ_FAILED, {}});
+    } else if (result.replaced > 0) {
+        result.messages.push_back({IDS_LIST_REPLACED_CHARS, {std::to_string(result.replaced)}});
+    }
+    return result;
+}
+
+ListCommandResult ExportList(const MEMORYIMAGE &image, int kind, const std::string &path,
+                             const std::string &templateFolder)
+{
+    ListCommandResult result;
+    if (kind != DATAKIND_ADDRESS && kind != DATAKIND_NAME)
+        return result;
+    const bool spreadsheet = UpperTail4(path).find("XLS") != std::string::npos;
+    if (!spreadsheet) {
+        const int written = WriteListFile(image, kind, path, false);
+        if (written == LISTWRITE_NO_DATA)
+            result.messages.push_back({IDS_LIST_NO_DATA, {}});
+        result.ok = written == LISTWRITE_WRITTEN;
+        result.fileWritten = result.ok;
+    } else if (!AnyPresent(image, kind)) {
+        // Nothing to save: a workbook would hold the header row alone. The message is the only one.
+        result.messages.push_back({IDS_LIST_NO_DATA, {}});
+        result.ok = true;
+    } else {
+        result.ok = ExportSpreadsheet(image, kind, path, templateFolder);
+        result.fileWritten = result.ok;
+    }
+    if (!result.ok)
+        result.messages.push_back({kind == DATAKIND_ADDRESS ? IDS_ADDRESS_SAVE_FAILED : IDS_NAME_SAVE_FAILED, {}});
+    return result;
+}
+
+bool ExtractTemplate(const std::string &templateFile, const std::string &target, int k)
+{
+    std::vector<uint8_t> container;
+    if (k < 1 || !ReadWholeFile(templateFile, container))
+        return false;
+    CByteReader reader(container);
+    const uint32_t count = reader.U32(0);
+    const size_t entry = 8 * size_t(k) - 4;
+    const uint32_t offset = reader.U32(entry);
+    const uint32_t length = reader.U32(entry + 4);
+    if (!reader.Ok() || count < uint32_t(k) || !reader.Has(offset, length))
+        return false;
+    return WriteWholeFile(target, container.data() + offset, length);
+}
+
+} // namespace nubo

@@ -1,0 +1,99 @@
+// nubo-tool import-list and export-list, run as a program the way scripts use them.
+
+#include "ListTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace nubo;
+using nubo::test::Sj;
+using nubo::test::TempDir;
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+class ListTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char *bin = std::getenv("NUBO_BIN_DIR");
+        if (!bin)
+            GTEST_SKIP() << "NUBO_BIN_DIR is not set";
+        tool = std::string(bin) + "/nubo-tool";
+        if (Tool("--help").out.find("import-list") == std::string::npos)
+            GTEST_SKIP() << "this nubo-tool has no list commands";
+    }
+
+    // Runs nubo-tool with arguments that are already quoted for the shell.
+    ToolRun Tool(const std::string &arguments)
+    {
+        ToolRun run;
+        const std::string command = "'" + tool + "' " + arguments + " >'" + dir.File("out.txt") + "' 2>'" +
+                                    dir.File("err.txt") + "'";
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = test::ReadWholeFile(dir.File("out.txt"));
+        run.err = test::ReadWholeFile(dir.File("err.txt"));
+        return run;
+    }
+
+    std::string Q(const std::string &name) { return "'" + dir.File(name) + "'"; }
+
+    TempDir dir;
+    std::string tool;
+};
+
+} // namespace
+
+TEST_F(ListTool, ImportsIntoADocumentAndExportsItAgain)
+{
+    test::WriteWholeFile(dir.File("in.csv"), Sj("100-0001,東京都,,,,山田,A1-2\r\n\"150-0001\",渋谷区\r\n"));
+    ToolRun r = Tool("import-list --kind address " + Q("in.csv") + " --out " + Q("a.zvd"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = Tool("export-list --kind address " + Q("a.zvd") + " " + Q("out.csv"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(test::ReadWholeFile(dir.File("out.csv")),
+              Sj("１００－０００１,東京都,,,,山田,A1-2\r\n１５０－０００１,渋谷区,,,,,\r\n"));
+
+    // Names go into the same document next to the addresses, through a workbook and back.
+    test::WriteWholeFile(dir.File("names.txt"), "山田\t太郎\tやまだ\tたろう\n");
+    r = Tool("import-list --kind name " + Q("names.txt") + " --into " + Q("a.zvd") + " --out " + Q("b.zvd"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(Tool("export-list --kind name " + Q("b.zvd") + " " + Q("n.xlsx")).status, 0);
+    ASSERT_EQ(Tool("import-list --kind name " + Q("n.xlsx") + " --out " + Q("c.zvd")).status, 0);
+    ASSERT_EQ(Tool("export-list --kind name " + Q("c.zvd") + " " + Q("n.csv")).status, 0);
+    EXPECT_EQ(test::ReadWholeFile(dir.File("n.csv")), Sj("山田,太郎,やまだ,たろう\r\n"));
+    ASSERT_EQ(Tool("export-list --kind address " + Q("b.zvd") + " " + Q("again.csv")).status, 0);
+    EXPECT_EQ(test::ReadWholeFile(dir.File("again.csv")), test::ReadWholeFile(dir.File("out.csv")));
+}
+
+TEST_F(ListTool, FailuresPrintTheProgramsMessage)
+{
+    ToolRun r = Tool("import-list --kind address " + Q("missing.csv") + " --out " + Q("a.zvd"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "読み込みができませんでした。\n");
+
+    test::WriteWholeFile(dir.File("in.csv"), "1,a\r\n");
+    ASSERT_EQ(Tool("import-list --kind address " + Q("in.csv") + " --out " + Q("a.zvd")).status, 0);
+    r = Tool("export-list --kind name " + Q("a.zvd") + " " + Q("n.csv"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "保存するデータがありません。\n保存ができませんでした。\n");
+
+    r = Tool("import-list --kind glyph " + Q("in.csv") + " --out " + Q("a.zvd"));
+    EXPECT_EQ(r.status, 2);
+    r = Tool("export-list --kind address " + Q("a.zvd"));
+    EXPECT_EQ(r.status, 2);
+}
+
+TEST_F(ListTool, ReplacedCharactersAreReported)
+{
+    test::WriteWholeFile(dir.File("u.csv"), "\xEF\xBB\xBF" "1,東京😀\n");
+    const ToolRun r = Tool("import-list --kind address " + Q("u.csv") + " --out " + Q("a.zvd"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("1文字"), std::string::npos) << r.out;
+}
