@@ -51,8 +51,10 @@ bool IsCellTableRecord(uint16_t type)
     case 0x0208: // ROW
     case 0x00D7: // DBCELL
     case kIndex:
-    case kDimensions: return true;
-    default: return false;
+    case kDimensions:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -220,7 +222,8 @@ bool CBiffWorkbook::Parse(std::span<const uint8_t> stream)
             break; // zero padding after the last substream
         if (length > kMaxRecordData || !reader.Has(pos + 4, length))
             return false;
-        Record record{type, std::vector<uint8_t>(stream.begin() + long(pos + 4), stream.begin() + long(pos + 4 + length))};
+        Record record{type, std::vector<uint8_t>(stream.begin() + long(pos + 4),
+                                                 stream.begin() + long(pos + 4 + length))};
         if (depth == 0) {
             if (type != kBof)
                 return false;
@@ -267,7 +270,8 @@ uint16_t CBiffWorkbook::CellFormatOf(const std::vector<Record> &sheet, size_t co
         if (info.Ok() && column >= first && column <= last)
             return xf;
     }
-    const auto xfCount = std::count_if(m_globals.begin(), m_globals.end(), [](const Record &r) { return r.type == kXf; });
+    const auto xfCount =
+        std::count_if(m_globals.begin(), m_globals.end(), [](const Record &r) { return r.type == kXf; });
     return xfCount > 15 ? 15 : 0; // the default cell format follows the 15 style formats
 }
 
@@ -336,7 +340,8 @@ bool CBiffWorkbook::FillSheet(const std::string &sheetName, const std::vector<Sh
             ++depth;
         else if (r.type == kEof)
             --depth;
-        if (topLevel && !placed && (r.type == kDimensions || r.type == kWindow2 || (r.type == kEof && depth == 0))) {
+        if (topLevel && !placed &&
+            (r.type == kDimensions || r.type == kWindow2 || (r.type == kEof && depth == 0))) {
             rebuilt.insert(rebuilt.end(), cells.begin(), cells.end());
             placed = true;
         }
@@ -397,8 +402,8 @@ CBiffWorkbook CBiffWorkbook::MakeTemplate(const std::vector<uint16_t> &columnWid
     // Fifteen style formats, the default cell format (15) and a text cell format ("@", 16).
     for (int i = 0; i < 15; ++i) {
         const uint8_t font = (i == 1 || i == 2) ? 1 : (i == 3 || i == 4) ? 2 : 0;
-        g.push_back({kXf, Bytes({font, 0, 0, 0, 0xF5, 0xFF, 0x20, 0, 0, uint8_t(i == 0 ? 0 : 0xF4), 0, 0, 0, 0, 0, 0,
-                                 0, 0, 0xC0, 0x20})});
+        g.push_back({kXf, Bytes({font, 0, 0, 0, 0xF5, 0xFF, 0x20, 0, 0,    uint8_t(i == 0 ? 0 : 0xF4),
+                                 0,    0, 0, 0, 0,    0,    0,    0, 0xC0, 0x20})});
     }
     g.push_back({kXf, Bytes({0, 0, 0, 0, 0x01, 0, 0x20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0x20})});
     g.push_back({kXf, Bytes({0, 0, 49, 0, 0x01, 0, 0x20, 0, 0, 0x04, 0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0x20})});

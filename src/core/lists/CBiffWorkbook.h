@@ -37,11 +37,11 @@ public:
 private:
     uint16_t CellFormatOf(const std::vector<Record> &sheet, size_t column) const;
 
-    std::vector<Record> m_globals;              // BOF … EOF of the workbook globals
-    std::vector<std::vector<Record>> m_sheets;  // BOF … EOF of each sheet, in stream order
-    std::vector<size_t> m_sheetOfBoundSheet;    // for each BOUNDSHEET record, its entry in m_sheets
-    std::vector<std::u16string> m_strings;      // the shared strings of the cells written
-    uint32_t m_nStringRefs = 0;                 // how many cells refer to shared strings
+    std::vector<Record> m_globals;             // BOF … EOF of the workbook globals
+    std::vector<std::vector<Record>> m_sheets; // BOF … EOF of each sheet, in stream order
+    std::vector<size_t> m_sheetOfBoundSheet;   // for each BOUNDSHEET record, its entry in m_sheets
+    std::vector<std::u16string> m_strings;     // the shared strings of the cells written
+    uint32_t m_nStringRefs = 0;                // how many cells refer to shared strings
 };
 
 } // namespace nubo

@@ -31,8 +31,8 @@ uint32_t CByteReader::U32(size_t offset)
         m_bOk = false;
         return 0;
     }
-    return uint32_t(m_bytes[offset]) | uint32_t(m_bytes[offset + 1]) << 8 | uint32_t(m_bytes[offset + 2]) << 16 |
-           uint32_t(m_bytes[offset + 3]) << 24;
+    return uint32_t(m_bytes[offset]) | uint32_t(m_bytes[offset + 1]) << 8 |
+           uint32_t(m_bytes[offset + 2]) << 16 | uint32_t(m_bytes[offset + 3]) << 24;
 }
 
 uint64_t CByteReader::U64(size_t offset)

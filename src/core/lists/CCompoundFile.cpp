@@ -156,7 +156,8 @@ bool CCompoundFile::LoadDirectory()
     if (miniFatStart != kEndOfChain && miniFatSize > 0 && !ReadChain(miniFatStart, miniFatSize, miniFat))
         return false;
     m_miniFat = ToWords(miniFat);
-    if (m_dir[0].size > 0 && m_dir[0].start != kEndOfChain && !ReadChain(m_dir[0].start, m_dir[0].size, m_miniStream))
+    if (m_dir[0].size > 0 && m_dir[0].start != kEndOfChain &&
+        !ReadChain(m_dir[0].start, m_dir[0].size, m_miniStream))
         return false;
     return true;
 }
@@ -177,7 +178,8 @@ bool CCompoundFile::ReadChain(uint32_t start, uint64_t size, std::vector<uint8_t
             return false;
         visited[sector] = true;
         const size_t offset = (size_t(sector) + 1) * sectorSize;
-        const size_t take = size == kWholeChain ? sectorSize : std::min<uint64_t>(sectorSize, size - out.size());
+        const size_t take =
+            size == kWholeChain ? sectorSize : std::min<uint64_t>(sectorSize, size - out.size());
         if (offset > m_bytes.size() || m_bytes.size() - offset < take)
             return false;
         out.insert(out.end(), m_bytes.begin() + long(offset), m_bytes.begin() + long(offset + take));
@@ -201,7 +203,8 @@ bool CCompoundFile::ReadMiniChain(uint32_t start, uint64_t size, std::vector<uin
         const size_t take = std::min<uint64_t>(kMiniSectorSize, size - out.size());
         if (offset > m_miniStream.size() || m_miniStream.size() - offset < take)
             return false;
-        out.insert(out.end(), m_miniStream.begin() + long(offset), m_miniStream.begin() + long(offset + take));
+        out.insert(out.end(), m_miniStream.begin() + long(offset),
+                   m_miniStream.begin() + long(offset + take));
         sector = m_miniFat[sector];
     }
     return true;
@@ -236,18 +239,18 @@ std::vector<uint8_t> CCompoundFile::MakeSingleStream(const std::string &name, st
     const auto firstFat = uint32_t(streamSectors + 1);
 
     std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
-    out.resize(0x18, 0);   // class id
-    PutU16(out, 0x003E);   // minor version
-    PutU16(out, 0x0003);   // major version: 512-byte sectors
-    PutU16(out, 0xFFFE);   // byte order
-    PutU16(out, 9);        // sector shift
-    PutU16(out, 6);        // mini sector shift
-    out.resize(0x28, 0);   // reserved
-    PutU32(out, 0);        // directory sectors (always 0 in version 3)
+    out.resize(0x18, 0); // class id
+    PutU16(out, 0x003E); // minor version
+    PutU16(out, 0x0003); // major version: 512-byte sectors
+    PutU16(out, 0xFFFE); // byte order
+    PutU16(out, 9);      // sector shift
+    PutU16(out, 6);      // mini sector shift
+    out.resize(0x28, 0); // reserved
+    PutU32(out, 0);      // directory sectors (always 0 in version 3)
     PutU32(out, uint32_t(fatSectors));
     PutU32(out, dirSector);
-    PutU32(out, 0);        // transaction signature
-    PutU32(out, 4096);     // mini stream cutoff
+    PutU32(out, 0);    // transaction signature
+    PutU32(out, 4096); // mini stream cutoff
     PutU32(out, kEndOfChain);
     PutU32(out, 0);
     PutU32(out, kEndOfChain);

@@ -47,7 +47,8 @@ bool CTextBuffFile::ReadLine(std::string &line)
     char piece[256];
     size_t used = 0;
     auto flush = [&] {
-        const size_t room = m_nMaxLine == 0 ? used : (line.size() < m_nMaxLine ? m_nMaxLine - line.size() : 0);
+        const size_t room =
+            m_nMaxLine == 0 ? used : (line.size() < m_nMaxLine ? m_nMaxLine - line.size() : 0);
         line.append(piece, used < room ? used : room);
         used = 0;
     };

@@ -81,21 +81,6 @@ template <typename Take> bool StreamPart(zip *archive, const std::string &name, 
 
 } // namespace
 
-std::string_view LocalName(std::string_view name)
-{
-    const size_t colon = name.rfind(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-const char *XmlAttr(const char **attrs, std::string_view localName)
-{
-    for (size_t i = 0; attrs && attrs[i] && attrs[i + 1]; i += 2) {
-        if (LocalName(attrs[i]) == localName)
-            return attrs[i + 1];
-    }
-    return nullptr;
-}
-
 CZipArchive::~CZipArchive()
 {
     Discard();

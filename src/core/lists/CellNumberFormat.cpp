@@ -97,7 +97,8 @@ void ReadTag(std::string_view tag, std::vector<Token> &tokens, Condition &cond)
     }
     if (tag[0] == '$') {
         const size_t dash = tag.find('-');
-        tokens.push_back({Tok::Literal, std::string(tag.substr(1, dash == std::string_view::npos ? tag.npos : dash - 1))});
+        tokens.push_back(
+            {Tok::Literal, std::string(tag.substr(1, dash == std::string_view::npos ? tag.npos : dash - 1))});
         return;
     }
     const char first = Lower(tag[0]);
@@ -290,8 +291,9 @@ std::string Padded(int64_t v, int width)
     return buf;
 }
 
-constexpr std::array<const char *, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
-                                                   "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char *, 12> kMonths = {"January",   "February", "March",    "April",
+                                                  "May",       "June",     "July",     "August",
+                                                  "September", "October",  "November", "December"};
 constexpr std::array<const char *, 7> kDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                "Thursday", "Friday", "Saturday"};
 constexpr std::array<const char *, 7> kJaDays = {"日", "月", "火", "水", "木", "金", "土"};
@@ -324,7 +326,8 @@ std::string DatePart(const std::vector<Token> &tokens, size_t i, const DateParts
     const size_t n = t.size();
     const Era *era = EraOf(p);
     switch (t[0]) {
-    case 'y': return n <= 2 ? Padded(p.year % 100, 2) : Padded(p.year, 4);
+    case 'y':
+        return n <= 2 ? Padded(p.year % 100, 2) : Padded(p.year, 4);
     case 'm':
         if (n <= 2 && IsMinute(tokens, i))
             return Padded(p.minute, int(n));
@@ -337,20 +340,24 @@ std::string DatePart(const std::vector<Token> &tokens, size_t i, const DateParts
         if (n <= 2)
             return Padded(p.day, int(n));
         return n == 3 ? std::string(kDays[size_t(p.weekday)]).substr(0, 3) : kDays[size_t(p.weekday)];
-    case 'a': return n == 3 ? kJaDays[size_t(p.weekday)] : std::string(kJaDays[size_t(p.weekday)]) + "曜日";
+    case 'a':
+        return n == 3 ? kJaDays[size_t(p.weekday)] : std::string(kJaDays[size_t(p.weekday)]) + "曜日";
     case 'h': {
         int64_t h = p.hour;
         if (twelveHour)
             h = h % 12 == 0 ? 12 : h % 12;
         return Padded(h, int(n > 2 ? 2 : n));
     }
-    case 's': return Padded(p.second, int(n > 2 ? 2 : n));
+    case 's':
+        return Padded(p.second, int(n > 2 ? 2 : n));
     case 'g':
         if (!era)
             return {};
         return n == 1 ? era->latin : (n == 2 ? era->shortName : era->name);
-    case 'e': return era ? Padded(p.year - era->firstYear + 1, int(n > 2 ? 2 : n)) : Padded(p.year, 4);
-    default: return {};
+    case 'e':
+        return era ? Padded(p.year - era->firstYear + 1, int(n > 2 ? 2 : n)) : Padded(p.year, 4);
+    default:
+        return {};
     }
 }
 
@@ -362,7 +369,9 @@ std::string FormatDate(const std::vector<Token> &tokens, double serial, bool dat
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token &t = tokens[i];
         switch (t.kind) {
-        case Tok::Date: out += DatePart(tokens, i, p, twelveHour); break;
+        case Tok::Date:
+            out += DatePart(tokens, i, p, twelveHour);
+            break;
         case Tok::AmPm: {
             const bool pm = p.hour >= 12;
             if (t.text.size() == 3)
@@ -376,10 +385,17 @@ std::string FormatDate(const std::vector<Token> &tokens, double serial, bool dat
             out += std::to_string(static_cast<long long>(std::floor(total + 1e-9)));
             break;
         }
-        case Tok::Digit: out += t.text == "0" ? "0" : ""; break;
-        case Tok::Point: out += '.'; break;
-        case Tok::Literal: out += t.text; break;
-        default: break;
+        case Tok::Digit:
+            out += t.text == "0" ? "0" : "";
+            break;
+        case Tok::Point:
+            out += '.';
+            break;
+        case Tok::Literal:
+            out += t.text;
+            break;
+        default:
+            break;
         }
     }
     return out;
@@ -516,7 +532,9 @@ std::string FormatNumber(double v, const std::vector<Token> &tokens)
             continue;
         }
         switch (t.kind) {
-        case Tok::Point: out += i == point ? "." : ""; break;
+        case Tok::Point:
+            out += i == point ? "." : "";
+            break;
         case Tok::Digit:
             if (decimalIndex < fraction.size())
                 out += fraction[decimalIndex];
@@ -524,9 +542,14 @@ std::string FormatNumber(double v, const std::vector<Token> &tokens)
                 out += ' ';
             ++decimalIndex;
             break;
-        case Tok::Literal: out += t.text; break;
-        case Tok::Percent: out += '%'; break;
-        default: break;
+        case Tok::Literal:
+            out += t.text;
+            break;
+        case Tok::Percent:
+            out += '%';
+            break;
+        default:
+            break;
         }
     }
     return out;
@@ -611,55 +634,91 @@ std::string FormatCellNumber(double value, std::string_view code, bool date1904)
 std::string BuiltInNumberFormat(int id)
 {
     switch (id) {
-    case 1: return "0";
-    case 2: return "0.00";
-    case 3: return "#,##0";
-    case 4: return "#,##0.00";
+    case 1:
+        return "0";
+    case 2:
+        return "0.00";
+    case 3:
+        return "#,##0";
+    case 4:
+        return "#,##0.00";
     case 5:
-    case 6: return "\"¥\"#,##0;\"¥\"\\-#,##0";
+    case 6:
+        return "\"¥\"#,##0;\"¥\"\\-#,##0";
     case 7:
-    case 8: return "\"¥\"#,##0.00;\"¥\"\\-#,##0.00";
-    case 9: return "0%";
-    case 10: return "0.00%";
-    case 11: return "0.00E+00";
-    case 14: return "yyyy/m/d";
-    case 15: return "d-mmm-yy";
-    case 16: return "d-mmm";
-    case 17: return "mmm-yy";
-    case 18: return "h:mm AM/PM";
-    case 19: return "h:mm:ss AM/PM";
-    case 20: return "h:mm";
-    case 21: return "h:mm:ss";
-    case 22: return "yyyy/m/d h:mm";
+    case 8:
+        return "\"¥\"#,##0.00;\"¥\"\\-#,##0.00";
+    case 9:
+        return "0%";
+    case 10:
+        return "0.00%";
+    case 11:
+        return "0.00E+00";
+    case 14:
+        return "yyyy/m/d";
+    case 15:
+        return "d-mmm-yy";
+    case 16:
+        return "d-mmm";
+    case 17:
+        return "mmm-yy";
+    case 18:
+        return "h:mm AM/PM";
+    case 19:
+        return "h:mm:ss AM/PM";
+    case 20:
+        return "h:mm";
+    case 21:
+        return "h:mm:ss";
+    case 22:
+        return "yyyy/m/d h:mm";
     case 27:
     case 36:
     case 50:
-    case 57: return "[$-411]ge.m.d";
+    case 57:
+        return "[$-411]ge.m.d";
     case 28:
     case 29:
     case 51:
     case 54:
-    case 58: return "[$-411]ggge\"年\"m\"月\"d\"日\"";
-    case 30: return "m/d/yy";
-    case 31: return "yyyy\"年\"m\"月\"d\"日\"";
-    case 32: return "h\"時\"mm\"分\"";
-    case 33: return "h\"時\"mm\"分\"ss\"秒\"";
+    case 58:
+        return "[$-411]ggge\"年\"m\"月\"d\"日\"";
+    case 30:
+        return "m/d/yy";
+    case 31:
+        return "yyyy\"年\"m\"月\"d\"日\"";
+    case 32:
+        return "h\"時\"mm\"分\"";
+    case 33:
+        return "h\"時\"mm\"分\"ss\"秒\"";
     case 34:
     case 52:
-    case 55: return "yyyy\"年\"m\"月\"";
+    case 55:
+        return "yyyy\"年\"m\"月\"";
     case 35:
     case 53:
-    case 56: return "m\"月\"d\"日\"";
-    case 37: return "#,##0 ;(#,##0)";
-    case 38: return "#,##0 ;[Red](#,##0)";
-    case 39: return "#,##0.00;(#,##0.00)";
-    case 40: return "#,##0.00;[Red](#,##0.00)";
-    case 45: return "mm:ss";
-    case 46: return "[h]:mm:ss";
-    case 47: return "mm:ss.0";
-    case 48: return "##0.0E+0";
-    case 49: return "@";
-    default: return "General";
+    case 56:
+        return "m\"月\"d\"日\"";
+    case 37:
+        return "#,##0 ;(#,##0)";
+    case 38:
+        return "#,##0 ;[Red](#,##0)";
+    case 39:
+        return "#,##0.00;(#,##0.00)";
+    case 40:
+        return "#,##0.00;[Red](#,##0.00)";
+    case 45:
+        return "mm:ss";
+    case 46:
+        return "[h]:mm:ss";
+    case 47:
+        return "mm:ss.0";
+    case 48:
+        return "##0.0E+0";
+    case 49:
+        return "@";
+    default:
+        return "General";
     }
 }
 

@@ -48,7 +48,7 @@ std::string GetDocumentContentsText(const std::string &path)
     if (path.empty())
         return {};
     CGxFile file;
-    if (!file.OpenFile(path, CGxFile::modeRead))
+    if (!file.OpenFile(path, CGxFile::modeRead | CGxFile::shareExclusive))
         return {};
     uint8_t header[kHeaderSize] = {};
     if (file.ReadBytes(header, kHeaderSize) != kHeaderSize)

@@ -22,9 +22,9 @@ std::string ToFullWidth(std::string_view text, int *replaced = nullptr);
 std::string ToHalfWidth(std::string_view text);
 
 // The code-page-932 codes of a few characters used by the list rules.
-constexpr unsigned kFullMinus = 0x817C;      // "－"
-constexpr unsigned kFullDigitZero = 0x824F;  // "０"
-constexpr unsigned kFullLetterA = 0x8260;    // "Ａ"
-constexpr unsigned kBlackSquare = 0x81A1;    // "■"
+constexpr unsigned kFullMinus = 0x817C;     // "－"
+constexpr unsigned kFullDigitZero = 0x824F; // "０"
+constexpr unsigned kFullLetterA = 0x8260;   // "Ａ"
+constexpr unsigned kBlackSquare = 0x81A1;   // "■"
 
 } // namespace nubo

@@ -26,7 +26,8 @@ bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes)
 {
     CGxFile file;
     uint32_t length = 0;
-    if (!file.OpenFile(path, CGxFile::modeRead) || file.GetFileLength(length) != 1 || length > kTemplateFileLimit)
+    if (!file.OpenFile(path, CGxFile::modeRead) || file.GetFileLength(length) != 1 ||
+        length > kTemplateFileLimit)
         return false;
     bytes.assign(length, 0);
     return length == 0 || file.ReadBytes(bytes.data(), length) == length;
@@ -127,9 +128,12 @@ ListCommandResult ImportSpreadsheet(MEMORYIMAGE &image, int kind, const std::str
 std::string ListMessageText(const ListMessage &message)
 {
     switch (message.args.size()) {
-    case 0: return LoadString(message.id);
-    case 1: return FormatString(message.id, {message.args[0]});
-    default: return FormatString(message.id, {message.args[0], message.args[1]});
+    case 0:
+        return LoadString(message.id);
+    case 1:
+        return FormatString(message.id, {message.args[0]});
+    default:
+        return FormatString(message.id, {message.args[0], message.args[1]});
     }
 }
 
@@ -178,7 +182,8 @@ ListCommandResult ExportList(const MEMORYIMAGE &image, int kind, const std::stri
         result.fileWritten = result.ok;
     }
     if (!result.ok)
-        result.messages.push_back({kind == DATAKIND_ADDRESS ? IDS_ADDRESS_SAVE_FAILED : IDS_NAME_SAVE_FAILED, {}});
+        result.messages.push_back(
+            {kind == DATAKIND_ADDRESS ? IDS_ADDRESS_SAVE_FAILED : IDS_NAME_SAVE_FAILED, {}});
     return result;
 }
 

@@ -17,10 +17,10 @@ struct ListMessage {
 };
 
 struct ListCommandResult {
-    bool ok = false;  // false: the failure message is among the messages
-    bool fileWritten = false; // an export wrote its file
-    int slots = 0;    // slots filled by an import
-    int replaced = 0; // characters an import turned into "■"
+    bool ok = false;                   // false: the failure message is among the messages
+    bool fileWritten = false;          // an export wrote its file
+    int slots = 0;                     // slots filled by an import
+    int replaced = 0;                  // characters an import turned into "■"
     std::vector<ListMessage> messages; // to show in this order
 };
 

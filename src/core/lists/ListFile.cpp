@@ -185,9 +185,11 @@ ListReadResult ReadListFile(MEMORYIMAGE &image, int kind, const std::string &pat
             result.replaced += converted.unmappable;
             line = std::move(converted.bytes);
         }
-        const std::vector<std::string> texts = SlotTexts(kind, SplitListFields(line, separator), result.replaced);
+        const std::vector<std::string> texts =
+            SlotTexts(kind, SplitListFields(line, separator), result.replaced);
         built[i].wGroup = table[i].wGroup;
-        const bool ok = kind == DATAKIND_ADDRESS ? BuildAddressEntry(built[i], texts) : BuildNameEntry(built[i], texts);
+        const bool ok =
+            kind == DATAKIND_ADDRESS ? BuildAddressEntry(built[i], texts) : BuildNameEntry(built[i], texts);
         if (!ok)
             return ListReadResult{};
     }

@@ -34,8 +34,8 @@ ListReadResult ReadListFile(MEMORYIMAGE &image, int kind, const std::string &pat
                             ListEncoding encoding = ListEncoding::Detect);
 
 enum ListWriteResult : int {
-    LISTWRITE_FAILED = -1,  // the file could not be written (the old file, if any, is unchanged)
-    LISTWRITE_NO_DATA = 0,  // no present slot and no header: nothing written
+    LISTWRITE_FAILED = -1, // the file could not be written (the old file, if any, is unchanged)
+    LISTWRITE_NO_DATA = 0, // no present slot and no header: nothing written
     LISTWRITE_WRITTEN = 1,
 };
 

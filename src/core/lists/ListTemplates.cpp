@@ -90,9 +90,9 @@ std::vector<uint8_t> MakeXlsTemplateContainer()
 
 const std::vector<std::string> &XlsxTemplateParts()
 {
-    static const std::vector<std::string> parts = {
-        "[Content_Types].xml",       "_rels/.rels",   "xl/workbook.xml",
-        "xl/_rels/workbook.xml.rels", "xl/styles.xml", "xl/worksheets/sheet1.xml"};
+    static const std::vector<std::string> parts = {"[Content_Types].xml", "_rels/.rels",
+                                                   "xl/workbook.xml",     "xl/_rels/workbook.xml.rels",
+                                                   "xl/styles.xml",       "xl/worksheets/sheet1.xml"};
     return parts;
 }
 

@@ -68,9 +68,14 @@ int ConvertXls2Csv(const std::string &sheetPath, const std::string &csvPath, con
     std::vector<SheetRow> rows;
     bool read = false;
     switch (DetectSheetFormat(sheetPath)) {
-    case SheetFormat::Xls: read = ReadXlsFirstSheet(sheetPath, limits, rows); break;
-    case SheetFormat::Xlsx: read = ReadXlsxFirstSheet(sheetPath, limits, rows); break;
-    case SheetFormat::Unknown: break;
+    case SheetFormat::Xls:
+        read = ReadXlsFirstSheet(sheetPath, limits, rows);
+        break;
+    case SheetFormat::Xlsx:
+        read = ReadXlsxFirstSheet(sheetPath, limits, rows);
+        break;
+    case SheetFormat::Unknown:
+        break;
     }
     if (!read)
         return SHEETCONV_FAILED;
@@ -89,9 +94,12 @@ int ConvertCsv2Xls(const std::string &csvPath, const std::string &sheetPath, con
     if (columns <= 0 || !ReadSheetCsv(csvPath, size_t(columns), rows))
         return 0;
     switch (DetectSheetFormat(sheetPath)) {
-    case SheetFormat::Xls: return FillXlsSheet(sheetPath, name, rows) ? 1 : 0;
-    case SheetFormat::Xlsx: return FillXlsxSheet(sheetPath, name, rows) ? 1 : 0;
-    case SheetFormat::Unknown: break;
+    case SheetFormat::Xls:
+        return FillXlsSheet(sheetPath, name, rows) ? 1 : 0;
+    case SheetFormat::Xlsx:
+        return FillXlsxSheet(sheetPath, name, rows) ? 1 : 0;
+    case SheetFormat::Unknown:
+        break;
     }
     return 0;
 }

@@ -17,14 +17,15 @@ enum SheetConversionResult : int {
 };
 
 struct SheetToCsvOptions {
-    size_t maxRows = 0;    // rows converted from the top, header included (0 = all)
-    size_t maxColumns = 0; // columns converted from the left (0 = all)
+    size_t maxRows = 0;      // rows converted from the top, header included (0 = all)
+    size_t maxColumns = 0;   // columns converted from the left (0 = all)
     int *replaced = nullptr; // adds the characters below the header that became "■"
 };
 
 // Writes the first worksheet of the workbook `sheetPath` as a code-page-932 CSV file to `csvPath`,
 // each cell as the text it shows.
-int ConvertXls2Csv(const std::string &sheetPath, const std::string &csvPath, const SheetToCsvOptions &options = {});
+int ConvertXls2Csv(const std::string &sheetPath, const std::string &csvPath,
+                   const SheetToCsvOptions &options = {});
 
 // Fills the worksheet `sheetName` ("Sheet1$" names the sheet "Sheet1") of the workbook already placed
 // at `sheetPath` with the rows of the code-page-932 CSV file `csvPath`, at most `columns` cells a

@@ -255,7 +255,8 @@ bool ReadXlsxFirstSheet(const std::string &path, const SheetReadLimits &limits, 
     if (!wanted.empty() && !zip.ParseXml(parts.sharedStrings, shared, kLargePartLimit))
         return false;
     StylesHandler styles;
-    if (!parts.styles.empty() && zip.Has(parts.styles) && !zip.ParseXml(parts.styles, styles, kSmallPartLimit))
+    if (!parts.styles.empty() && zip.Has(parts.styles) &&
+        !zip.ParseXml(parts.styles, styles, kSmallPartLimit))
         return false;
 
     for (const auto &cell : sheet.cells) {

@@ -18,10 +18,18 @@ std::string XmlEscaped(std::string_view text)
     for (char c : text) {
         const auto b = static_cast<unsigned char>(c);
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
         default:
             if (b >= 0x20 || c == '\t')
                 out += c;
@@ -57,8 +65,9 @@ bool FindElement(const std::string &xml, const std::string &local, size_t &start
     size_t at = 0;
     while ((at = xml.find(local, at)) != std::string::npos) {
         const size_t after = at + local.size();
-        const bool nameEnds = after < xml.size() && (xml[after] == '>' || xml[after] == '/' || xml[after] == ' ' ||
-                                                     xml[after] == '\t' || xml[after] == '\n' || xml[after] == '\r');
+        const bool nameEnds =
+            after < xml.size() && (xml[after] == '>' || xml[after] == '/' || xml[after] == ' ' ||
+                                   xml[after] == '\t' || xml[after] == '\n' || xml[after] == '\r');
         size_t open = at;
         while (open > 0 && xml[open - 1] != '<' && xml[open - 1] != '>' && xml[open - 1] != ' ')
             --open;

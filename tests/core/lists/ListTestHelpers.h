@@ -75,8 +75,8 @@ inline bool PythonHas(const std::string &module)
 
 // Runs a Python script (written to a file in dir) with arguments; returns its standard output, and its
 // exit status in `status`.
-inline std::string RunPython(const TempDir &dir, const std::string &script, const std::vector<std::string> &args,
-                             int &status)
+inline std::string RunPython(const TempDir &dir, const std::string &script,
+                             const std::vector<std::string> &args, int &status)
 {
     const std::string path = dir.File("script.py");
     WriteWholeFile(path, script);

@@ -14,15 +14,17 @@ TEST(FullWidthText, ConvertsHalfWidthCharactersToThePrintersDoubleByteForms)
         std::string out;
     } cases[] = {
         {"A1-2", Sj("Ａ１－２")},
-        {"a b", Sj("ａ") + "\xEC\xA6" + Sj("ｂ")},     // a space becomes the printer's half-width blank
+        {"a b", Sj("ａ") + "\xEC\xA6" + Sj("ｂ")}, // a space becomes the printer's half-width blank
         {"\\~\"'", Sj("￥～”’")},
-        {Sj("ｶﾞｷﾞﾊﾟﾎﾟﾀ"), Sj("ガギパポタ")},            // voiced and semi-voiced marks merge
+        {Sj("ｶﾞｷﾞﾊﾟﾎﾟﾀ"), Sj("ガギパポタ")}, // voiced and semi-voiced marks merge
         {Sj("ｳﾞ"), Sj("ヴ")},
-        {Sj("ｱﾞｦﾞﾏﾟ"), Sj("ア゛ヲ゛マ゜")},               // no combined form: the mark stands alone
+        {Sj("ｱﾞｦﾞﾏﾟ"), Sj("ア゛ヲ゛マ゜")}, // no combined form: the mark stands alone
         {Sj("ｰ｡｢｣､･"), Sj("ー。「」、・")},
-        {"a\tb\x01" "c\x7F", Sj("ａｂｃ")},               // control characters are dropped
-        {"\r\n", "\r\n"},                                  // except CR and LF
-        {Sj("表ア漢"), Sj("表ア漢")},                      // double-byte characters (trail 0x5C, 0x41) stay
+        {"a\tb\x01"
+         "c\x7F",
+         Sj("ａｂｃ")},               // control characters are dropped
+        {"\r\n", "\r\n"},             // except CR and LF
+        {Sj("表ア漢"), Sj("表ア漢")}, // double-byte characters (trail 0x5C, 0x41) stay
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(Cp932ToUtf8(c.in));
@@ -56,7 +58,7 @@ TEST(ListFieldRules, PostalCodesGetTheirHyphenBeforeTheFourthDigit)
         {"10-00001", "１００－０００１"},
         {"100000123", "１００－０００１"}, // digits after the seventh are ignored
         {"123", "１２３"},
-        {"〒100-0001", ""},                 // any other character empties the field
+        {"〒100-0001", ""}, // any other character empties the field
         {"100 0001", ""},
         {"", ""},
     };

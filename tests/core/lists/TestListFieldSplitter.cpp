@@ -14,15 +14,15 @@ TEST(ListFieldSplitter, SplitsQuotedAndUnquotedFields)
         char separator;
         std::vector<std::string> fields;
     } cases[] = {
-        {"ab,\"c\"\"d\",e", ',', {"ab", "c\"d", "e"}},       // doubled quote inside a quoted field
-        {"a\"\"b,c", ',', {"a\"\"b", "c"}},                   // unquoted: both quotes stay
-        {"\"x\"tail,y", ',', {"xtail", "y"}},                 // text after the closing quote is kept
-        {"\"a,b\",c", ',', {"a,b", "c"}},                     // separator inside quotes
-        {",a,,b,", ',', {"", "a", "", "b"}},                  // empty fields; no field after a final separator
-        {"a\tb,c\t", '\t', {"a", "b,c"}},                     // TAB separator leaves commas alone
-        {"a,b\rc,d", ',', {"a", "b"}},                        // CR ends the line
-        {"\"open,b", ',', {"open,b"}},                        // unclosed quote runs to the end
-        {"", ',', {}},                                        // an empty line has no fields
+        {"ab,\"c\"\"d\",e", ',', {"ab", "c\"d", "e"}}, // doubled quote inside a quoted field
+        {"a\"\"b,c", ',', {"a\"\"b", "c"}},            // unquoted: both quotes stay
+        {"\"x\"tail,y", ',', {"xtail", "y"}},          // text after the closing quote is kept
+        {"\"a,b\",c", ',', {"a,b", "c"}},              // separator inside quotes
+        {",a,,b,", ',', {"", "a", "", "b"}},           // empty fields; no field after a final separator
+        {"a\tb,c\t", '\t', {"a", "b,c"}},              // TAB separator leaves commas alone
+        {"a,b\rc,d", ',', {"a", "b"}},                 // CR ends the line
+        {"\"open,b", ',', {"open,b"}},                 // unclosed quote runs to the end
+        {"", ',', {}},                                 // an empty line has no fields
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);

@@ -161,7 +161,8 @@ TEST_F(ListFileTest, ExportWritesPresentSlotsWithoutAHeaderAndTheBarcodeHalfWidt
     EXPECT_EQ(WriteListFile(empty, DATAKIND_NAME, dir.File("none.csv"), false), LISTWRITE_NO_DATA);
     EXPECT_FALSE(std::filesystem::exists(dir.File("none.csv")));
     EXPECT_EQ(WriteListFile(empty, DATAKIND_NAME, dir.File("head.csv"), true), LISTWRITE_WRITTEN);
-    EXPECT_EQ(test::ReadWholeFile(dir.File("head.csv")), Sj("氏（漢字）,名（漢字）,氏（読み）,名（読み）\r\n"));
+    EXPECT_EQ(test::ReadWholeFile(dir.File("head.csv")),
+              Sj("氏（漢字）,名（漢字）,氏（読み）,名（読み）\r\n"));
 }
 
 TEST_F(ListFileTest, ExportedListsReadBackAsTheyWere)
@@ -216,8 +217,8 @@ TEST(ListFilePaths, SpreadsheetsAreToldByTheirNames)
         std::string path;
         bool address, name;
     } cases[] = {
-        {"/d/list.xls", true, true},   {"/d/list.XLSX", true, true}, {"/d/list.csv", false, false},
-        {"/d/xls.d/list", false, false}, {"/d/a.xlsm", true, true},   {"/d/axls", true, false},
+        {"/d/list.xls", true, true},     {"/d/list.XLSX", true, true}, {"/d/list.csv", false, false},
+        {"/d/xls.d/list", false, false}, {"/d/a.xlsm", true, true},    {"/d/axls", true, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);

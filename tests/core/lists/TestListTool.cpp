@@ -33,8 +33,8 @@ protected:
     ToolRun Tool(const std::string &arguments)
     {
         ToolRun run;
-        const std::string command = "'" + tool + "' " + arguments + " >'" + dir.File("out.txt") + "' 2>'" +
-                                    dir.File("err.txt") + "'";
+        const std::string command =
+            "'" + tool + "' " + arguments + " >'" + dir.File("out.txt") + "' 2>'" + dir.File("err.txt") + "'";
         const int raw = std::system(command.c_str());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         run.out = test::ReadWholeFile(dir.File("out.txt"));
@@ -92,7 +92,8 @@ TEST_F(ListTool, FailuresPrintTheProgramsMessage)
 
 TEST_F(ListTool, ReplacedCharactersAreReported)
 {
-    test::WriteWholeFile(dir.File("u.csv"), "\xEF\xBB\xBF" "1,東京😀\n");
+    test::WriteWholeFile(dir.File("u.csv"), "\xEF\xBB\xBF"
+                                            "1,東京😀\n");
     const ToolRun r = Tool("import-list --kind address " + Q("u.csv") + " --out " + Q("a.zvd"));
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("1文字"), std::string::npos) << r.out;

@@ -67,13 +67,16 @@ void FillAddresses(MEMORYIMAGE &image, int count)
 {
     for (int i = 0; i < count; ++i) {
         // Distinct long texts: the shared strings of 100 rows fill more than one record.
-        test::PutAddress(image, i, {"１００－０００１", "東京都千代田区" + FullDigits(i),
-                                    "表参道ソフトビル" + FullDigits(i) + "号館　東京本社営業部第二課　受付経由でお届けください",
-                                    "株式会社＆商会＜本社＞", "", "山田　太郎", "Ａ１－２"});
+        test::PutAddress(
+            image, i,
+            {"１００－０００１", "東京都千代田区" + FullDigits(i),
+             "表参道ソフトビル" + FullDigits(i) + "号館　東京本社営業部第二課　受付経由でお届けください",
+             "株式会社＆商会＜本社＞", "", "山田　太郎", "Ａ１－２"});
     }
     // The barcode is written half-width: markup characters and a quote reach the workbook.
-    test::PutAddress(image, 0, {"１００－０００１", "東京都千代田区０", "表参道ソフトビル", "株式会社＆商会＜本社＞", "",
-                                "山田　太郎", "Ｂ＆＜１＞”"});
+    test::PutAddress(image, 0,
+                     {"１００－０００１", "東京都千代田区０", "表参道ソフトビル", "株式会社＆商会＜本社＞",
+                      "", "山田　太郎", "Ｂ＆＜１＞”"});
 }
 
 class SpreadsheetInterop : public ::testing::Test {
@@ -110,7 +113,7 @@ TEST_F(SpreadsheetInterop, XlsxWrittenByTheProgramReadsBackWithOpenpyxl)
     EXPECT_TRUE(Has(out, "2,6=山田　太郎")) << out;
     EXPECT_TRUE(Has(out, "2,7=B&<1>\"")) << out;
     EXPECT_TRUE(Has(out, "3,7=A1-2")) << out;
-    EXPECT_FALSE(Has(out, "2,5=")) << out; // an empty field leaves the cell empty
+    EXPECT_FALSE(Has(out, "2,5=")) << out;      // an empty field leaves the cell empty
     EXPECT_TRUE(Has(out, "width=36.0")) << out; // the template's layout is kept
 }
 
@@ -128,8 +131,10 @@ TEST_F(SpreadsheetInterop, XlsWrittenByTheProgramReadsBackWithXlrd)
     ASSERT_EQ(status, 0) << out;
     EXPECT_TRUE(Has(out, "sheet=Sheet1")) << out;
     EXPECT_TRUE(Has(out, "1,1=〒番号")) << out;
-    EXPECT_TRUE(Has(out, "3,3=表参道ソフトビル１号館　東京本社営業部第二課　受付経由でお届けください")) << out;
-    EXPECT_TRUE(Has(out, "101,3=表参道ソフトビル９９号館　東京本社営業部第二課　受付経由でお届けください")) << out;
+    EXPECT_TRUE(Has(out, "3,3=表参道ソフトビル１号館　東京本社営業部第二課　受付経由でお届けください"))
+        << out;
+    EXPECT_TRUE(Has(out, "101,3=表参道ソフトビル９９号館　東京本社営業部第二課　受付経由でお届けください"))
+        << out;
     EXPECT_TRUE(Has(out, "101,2=東京都千代田区９９")) << out;
     EXPECT_TRUE(Has(out, "101,7=A1-2")) << out;
     EXPECT_TRUE(Has(out, "2,7=B&<1>\"")) << out;
@@ -166,7 +171,7 @@ wb.save(sys.argv[1])
     EXPECT_EQ(r.slots, 3);
     EXPECT_EQ(FieldOf(image, DATAKIND_ADDRESS, 0, 0), "００１－０００１"); // the zero is kept
     EXPECT_EQ(FieldOf(image, DATAKIND_ADDRESS, 0, 1), "北海道札幌市");
-    EXPECT_EQ(FieldOf(image, DATAKIND_ADDRESS, 0, 2), "１２３４５");     // no ".0"
+    EXPECT_EQ(FieldOf(image, DATAKIND_ADDRESS, 0, 2), "１２３４５"); // no ".0"
     EXPECT_EQ(FieldOf(image, DATAKIND_ADDRESS, 0, 3), "１．５");
     EXPECT_EQ(FieldOf(image, DATAKIND_ADDRESS, 0, 5), "佐藤 花子");
     EXPECT_EQ(FieldOf(image, DATAKIND_ADDRESS, 0, 6), "Ａ１－２");
@@ -219,7 +224,8 @@ TEST_F(SpreadsheetInterop, WorkbooksTheProgramWroteImportAgain)
         // Everything comes back, cut to the import limits.
         for (int f = 0; f < kAddressFieldCount; ++f) {
             EXPECT_EQ(test::RawFieldOf(back, DATAKIND_ADDRESS, 99, f),
-                      LimitBytes(test::RawFieldOf(image, DATAKIND_ADDRESS, 99, f), ListFieldLimit(DATAKIND_ADDRESS, f)));
+                      LimitBytes(test::RawFieldOf(image, DATAKIND_ADDRESS, 99, f),
+                                 ListFieldLimit(DATAKIND_ADDRESS, f)));
         }
     }
 }

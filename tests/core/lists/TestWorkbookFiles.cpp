@@ -45,14 +45,16 @@ std::vector<uint8_t> MiniStreamFile()
         PutU16(f, v);
     f.resize(0x2C, 0);
     for (uint32_t v : {1u, 1u, 0u, 4096u, 2u, 1u, 0xFFFFFFFEu, 0u, 0u})
-        PutU32(f, v); // FAT sectors, directory, transaction, cutoff, mini FAT, its count, DIFAT, count, DIFAT[0]
+        PutU32(f,
+               v); // FAT sectors, directory, transaction, cutoff, mini FAT, its count, DIFAT, count, DIFAT[0]
     while (f.size() < 512)
         PutU32(f, 0xFFFFFFFF);
     for (uint32_t v : {0xFFFFFFFDu, 0xFFFFFFFEu, 0xFFFFFFFEu, 0xFFFFFFFEu}) // sector 0: allocation table
         PutU32(f, v);
     while (f.size() < 1024)
         PutU32(f, 0xFFFFFFFF);
-    const auto entry = [&](const std::u16string &name, uint8_t type, uint32_t child, uint32_t start, uint32_t size) {
+    const auto entry = [&](const std::u16string &name, uint8_t type, uint32_t child, uint32_t start,
+                           uint32_t size) {
         const size_t base = f.size();
         for (char16_t c : name)
             PutU16(f, c);
@@ -110,8 +112,9 @@ TEST(WorkbookFiles, ExtractTemplateWritesTheWorkbookNamedByItsNumber)
     ASSERT_TRUE(ExtractTemplate(dir.File("Template.dat"), dir.File("a.xls"), 7));
     const std::string book = test::ReadWholeFile(dir.File("a.xls"));
     EXPECT_EQ(book.size(), reader.U32(8 * 7));
-    EXPECT_EQ(AsBytes(book), std::vector<uint8_t>(container.begin() + reader.U32(8 * 7 - 4),
-                                                  container.begin() + reader.U32(8 * 7 - 4) + reader.U32(8 * 7)));
+    EXPECT_EQ(AsBytes(book),
+              std::vector<uint8_t>(container.begin() + reader.U32(8 * 7 - 4),
+                                   container.begin() + reader.U32(8 * 7 - 4) + reader.U32(8 * 7)));
     EXPECT_FALSE(ExtractTemplate(dir.File("Template.dat"), dir.File("b.xls"), 8)); // N < k
     EXPECT_FALSE(ExtractTemplate(dir.File("Template.dat"), dir.File("b.xls"), 0));
     EXPECT_FALSE(ExtractTemplate(dir.File("missing.dat"), dir.File("b.xls"), 1));
@@ -192,4 +195,34 @@ TEST(WorkbookFiles, WorkbookStreamsThatAreNoTemplateAreRefused)
     CBiffWorkbook filled;
     ASSERT_TRUE(filled.Parse(book.Serialize()));
     EXPECT_FALSE(filled.FillSheet("Sheet1", {{"c"}}));
+}
+
+TEST(WorkbookFiles, DamagedWorkbooksAreReadSafely)
+{
+    const char *bin = std::getenv("NUBO_BIN_DIR");
+    if (!bin)
+        GTEST_SKIP() << "NUBO_BIN_DIR is not set";
+    TempDir dir;
+    MEMORYIMAGE image;
+    for (int i = 0; i < 20; ++i)
+        test::PutAddress(image, i,
+                         {"１００－０００１", "東京都", "千代田区", "会社", "部署", "氏名", "Ａ１"});
+    std::mt19937 random(7);
+    for (const char *name : {"good.xls", "good.xlsx"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(ExportList(image, DATAKIND_ADDRESS, dir.File(name), bin).ok);
+        const std::string good = test::ReadWholeFile(dir.File(name));
+        for (int round = 0; round < 150; ++round) {
+            std::string bytes = good;
+            for (int n = 0; n < 6; ++n)
+                bytes[random() % bytes.size()] = char(random());
+            if (round % 10 == 0)
+                bytes.resize(random() % bytes.size());
+            const std::string damaged = dir.File(std::string("damaged-") + name);
+            test::WriteWholeFile(damaged, bytes);
+            MEMORYIMAGE into;
+            const ListCommandResult r = ImportList(into, DATAKIND_ADDRESS, damaged);
+            EXPECT_EQ(r.ok, r.messages.empty() || r.messages[0].id != 4401);
+        }
+    }
 }

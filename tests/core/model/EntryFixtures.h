@@ -127,7 +127,7 @@ inline void FillSampleImage(MEMORYIMAGE &image)
     SetEntry(image.files[0], SampleLabelFile(), 3);
     SetEntry(image.files[99], PayloadBuilder(0x01, Sjis("空")).End());
     BuildAddressEntry(image.addresses[4], {Sjis("１００－０００１"), Sjis("東京都千代田区"), Sjis("一丁目"),
-                                           Sjis("株式会社ゼンコー"), Sjis("総務部"), Sjis("山田太郎")});
+                                           Sjis("株式会社サンプル"), Sjis("総務部"), Sjis("山田太郎")});
     image.addresses[4].wGroup = 1;
     BuildNameEntry(image.names[0], {Sjis("鈴木"), Sjis("花子"), Sjis("すずき"), Sjis("はなこ")});
     BuildNameEntry(image.names[39], {Sjis("佐藤"), Sjis("一郎"), Sjis("さとう"), Sjis("いちろう")});

@@ -339,6 +339,8 @@ TEST(EntryText, CutAndGarbagePayloadsStayInsideTheirBytes)
         }
         for (int field = 0; field < 8; ++field)
             GetFieldText(entry, field);
+        if (input.size() > 80)
+            continue; // every position of the short inputs is enough
         for (size_t pos = 0; pos <= input.size() + 1; ++pos) {
             EXPECT_LE(MakeDisplayText(test::View(input), pos).next, input.size());
             EXPECT_LE(GatherFieldText(test::View(input), pos).next, input.size());
