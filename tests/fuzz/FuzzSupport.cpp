@@ -42,13 +42,14 @@ void RemoveScratchFolder()
 
 const std::string &ScratchFolder()
 {
-    static const std::string folder = [] {
-        std::string made = MakeScratchFolder();
-        setenv("TMPDIR", made.c_str(), 1);
+    // Never destroyed, so that the removal at exit can still name it.
+    static const std::string *folder = [] {
+        auto *made = new std::string(MakeScratchFolder());
+        setenv("TMPDIR", made->c_str(), 1);
         std::atexit(RemoveScratchFolder);
         return made;
     }();
-    return folder;
+    return *folder;
 }
 
 std::string WriteScratchFile(const std::string &name, std::span<const uint8_t> bytes)
@@ -101,12 +102,12 @@ bool SameEntries(const MEMORYIMAGE &a, const MEMORYIMAGE &b)
         for (int slot = 0; slot < SlotCount(kind); ++slot) {
             const MEMORYENTRY &x = *GetEntry(a, kind, slot);
             const MEMORYENTRY &y = *GetEntry(b, kind, slot);
-            if (bool(x.bPresent) != bool(y.bPresent))
+            const PayloadView px = x.bPresent ? x.Payload() : PayloadView{};
+            const PayloadView py = y.bPresent ? y.Payload() : PayloadView{};
+            if (px.empty() != py.empty())
                 return false;
-            if (!x.bPresent)
+            if (px.empty())
                 continue;
-            const PayloadView px = x.Payload();
-            const PayloadView py = y.Payload();
             if (x.wGroup != y.wGroup || !std::equal(px.begin(), px.end(), py.begin(), py.end()))
                 return false;
         }

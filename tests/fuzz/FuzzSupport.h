@@ -29,7 +29,8 @@ Bytes ReadScratchFile(const std::string &path);
 // the preview lines and bitmaps, the group label and the list fields.
 void ShowEveryEntry(const MEMORYIMAGE &image);
 
-// Same slot by slot: present flag, group and payload bytes.
+// Same slot by slot: group and payload bytes of every slot that holds a payload. A slot marked present
+// without a payload holds nothing and is stored as an empty slot, so it counts as empty.
 bool SameEntries(const MEMORYIMAGE &a, const MEMORYIMAGE &b);
 
 } // namespace nubo::fuzz
