@@ -1,8 +1,13 @@
 #include <QApplication>
-#include <QLabel>
+#include <QIcon>
 
 #include <cstring>
 #include <iostream>
+
+#include "app/CNUBOApp.h"
+#include "app/QtPrompter.h"
+#include "app/Screenshots.h"
+#include "controls/FormMetrics.h"
 
 int main(int argc, char *argv[])
 {
@@ -13,9 +18,39 @@ int main(int argc, char *argv[])
         }
     }
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("DATAﾒﾓﾘｰｼｽﾃﾑ NUBO"));
-    label.setWindowTitle(QStringLiteral("DATAﾒﾓﾘｰｼｽﾃﾑ NUBO"));
-    label.resize(480, 200);
-    label.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("NUBO"));
+    QApplication::setOrganizationName(QStringLiteral("ZENKOR"));
+    // Menus, status bar and message boxes in the proportional gothic of the design.
+    QApplication::setFont(nubo::FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/nubo-48.png")));
+
+    QStringList arguments = QApplication::arguments();
+    QString screenshotDir;
+    const qsizetype shot = arguments.indexOf(QStringLiteral("--screenshot"));
+    if (shot >= 0) {
+        if (shot + 1 >= arguments.size()) {
+            std::cerr << "nubo: --screenshot needs a folder\n";
+            return 2;
+        }
+        screenshotDir = arguments[shot + 1];
+        arguments.remove(shot, 2);
+    }
+
+    nubo::CNUBOApp::Options options;
+    QString error;
+    if (!nubo::CNUBOApp::ParseArguments(arguments, options, error)) {
+        std::cerr << "nubo: " << error.toStdString() << '\n';
+        return 2;
+    }
+    if (!screenshotDir.isEmpty())
+        options.splash = false;
+
+    nubo::CNUBOApp nuboApp;
+    if (!nuboApp.InitInstance(options))
+        return 0;
+    if (!screenshotDir.isEmpty())
+        return nubo::SaveMainWindowScreenshots(nuboApp, screenshotDir) ? 0 : 1;
+    const int result = QApplication::exec();
+    nuboApp.ExitInstance();
+    return result;
 }

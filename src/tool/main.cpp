@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DocumentCommands.h"
+#include "ListCommands.h"
 #include "PrinterCommand.h"
 #include "ToolCommand.h"
 
@@ -24,6 +25,8 @@ constexpr Command kCommands[] = {
     {"resave", nubo::RunResave, "resave IN.zvd OUT.zvd"},
     {"glyph", nubo::RunGlyph, "glyph FILE.zvd --slot N [--size 16|24|30|32|36|40|48]"},
     {"printer", nubo::RunPrinterCommand, "printer list|read|write|delete … (nubo-tool printer --help)"},
+    {"import-list", nubo::RunImportList, "import-list --kind address|name LIST [--into FILE.zvd] --out FILE.zvd"},
+    {"export-list", nubo::RunExportList, "export-list --kind address|name FILE.zvd OUT.(csv|txt|xls|xlsx)"},
 };
 
 void PrintUsage(std::ostream &out)

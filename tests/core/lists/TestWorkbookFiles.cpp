@@ -226,3 +226,19 @@ TEST(WorkbookFiles, DamagedWorkbooksAreReadSafely)
         }
     }
 }
+
+TEST(WorkbookFiles, WorkbooksThatCrashedTheXlsReaderFailTheImportOnly)
+{
+    const char *data = std::getenv("NUBO_TEST_DATA");
+    if (!data)
+        GTEST_SKIP() << "NUBO_TEST_DATA is not set";
+    for (const char *name : {"damaged-freexl-1.xls", "damaged-freexl-2.xls"}) {
+        MEMORYIMAGE image;
+        test::PutName(image, 0, {"山田"});
+        const ListCommandResult r = ImportList(image, DATAKIND_NAME, std::string(data) + "/lists/" + name);
+        if (!r.ok) {
+            EXPECT_EQ(r.messages.size(), 1u) << name;
+            EXPECT_EQ(test::FieldOf(image, DATAKIND_NAME, 0, 0), "山田") << name;
+        }
+    }
+}

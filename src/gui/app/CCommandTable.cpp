@@ -1,0 +1,175 @@
+#include "CCommandTable.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include "app/StringTable.h"
+
+namespace nubo {
+
+namespace {
+
+constexpr const char *kIdProperty = "nuboCommandId";
+
+QString Line(int id, int index)
+{
+    const QString text = QString::fromStdString(LoadString(id));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    return index < lines.size() ? lines[index] : QString();
+}
+
+} // namespace
+
+QString PromptText(int id)
+{
+    return Line(id, 0);
+}
+
+QString TipText(int id)
+{
+    return Line(id, 1);
+}
+
+CCommandTable::CCommandTable(QWidget *window) : QObject(window), m_pWindow(window)
+{
+    qApp->installEventFilter(this);
+}
+
+CCommandTable::~CCommandTable()
+{
+    qApp->removeEventFilter(this);
+}
+
+QAction *CCommandTable::Add(int id, const QString &text, const QKeySequence &shortcut)
+{
+    auto *action = new QAction(text, m_pWindow);
+    action->setProperty(kIdProperty, id);
+    action->setObjectName(QString::number(id));
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        m_pWindow->addAction(action);
+    }
+    action->setStatusTip(PromptText(id));
+    const QString tip = TipText(id);
+    if (!tip.isEmpty())
+        action->setToolTip(tip);
+    connect(action, &QAction::triggered, this, [this, id]() { Execute(id); });
+    m_commands[id].action = action;
+    return action;
+}
+
+QAction *CCommandTable::Action(int id) const
+{
+    const auto it = m_commands.find(id);
+    return it == m_commands.end() ? nullptr : it->second.action;
+}
+
+void CCommandTable::SetHandler(int id, Handler handler)
+{
+    m_commands[id].handler = std::move(handler);
+}
+
+void CCommandTable::SetRule(int id, Rule rule)
+{
+    m_commands[id].rule = std::move(rule);
+}
+
+void CCommandTable::SetCheckRule(int id, Rule rule)
+{
+    Command &c = m_commands[id];
+    c.checkRule = std::move(rule);
+    if (c.action)
+        c.action->setCheckable(true);
+}
+
+bool CCommandTable::IsEnabled(int id) const
+{
+    return HasHandler(id) && RuleAllows(id);
+}
+
+bool CCommandTable::RuleAllows(int id) const
+{
+    const auto it = m_commands.find(id);
+    if (it == m_commands.end())
+        return false;
+    return !it->second.rule || it->second.rule();
+}
+
+bool CCommandTable::HasHandler(int id) const
+{
+    const auto it = m_commands.find(id);
+    return it != m_commands.end() && static_cast<bool>(it->second.handler);
+}
+
+bool CCommandTable::Execute(int id)
+{
+    if (!IsEnabled(id)) {
+        UpdateAll();
+        return false;
+    }
+    // Copy the handler: it may replace the table's entry while it runs.
+    const Handler handler = m_commands[id].handler;
+    handler();
+    ScheduleUpdate();
+    return true;
+}
+
+void CCommandTable::UpdateAll()
+{
+    m_bUpdatePending = false;
+    if (m_chained)
+        m_chained->UpdateAll();
+    for (auto &[id, c] : m_commands) {
+        if (!c.action)
+            continue;
+        c.action->setEnabled(IsEnabled(id));
+        if (c.checkRule)
+            c.action->setChecked(c.checkRule());
+    }
+    emit updated();
+}
+
+void CCommandTable::ScheduleUpdate()
+{
+    if (m_bUpdatePending)
+        return;
+    m_bUpdatePending = true;
+    QTimer::singleShot(0, this, [this]() {
+        if (m_bUpdatePending)
+            UpdateAll();
+    });
+}
+
+int CCommandTable::IdOf(const QAction *action)
+{
+    return action ? action->property(kIdProperty).toInt() : 0;
+}
+
+bool CCommandTable::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Before the shortcut map is consulted: the key's command must have its current state.
+        UpdateAll();
+        break;
+    case QEvent::Show:
+        if (qobject_cast<QMenu *>(watched))
+            UpdateAll();
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::FocusIn:
+    case QEvent::Clipboard:
+    case QEvent::WindowActivate:
+        ScheduleUpdate();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace nubo

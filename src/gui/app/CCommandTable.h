@@ -1,0 +1,81 @@
+#pragma once
+
+// The commands of a window: each id has one action (menu item, toolbar button, shortcut), one handler
+// and one enabling rule. The rules run when a menu opens, before a shortcut is looked up and when the
+// program falls idle after input, so menus, toolbar and keys always agree; a command whose rule says
+// no is never executed.
+
+#include <QAction>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+
+namespace nubo {
+
+class CCommandTable : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void()>;
+    using Rule = std::function<bool()>;
+
+    // The table watches input to the given window (and its dialogs) to run the rules.
+    explicit CCommandTable(QWidget *window);
+    ~CCommandTable() override;
+
+    // Creates the action of a command. text is the menu text; the part after a tab is the shortcut
+    // text shown in the menu. The status prompt and tool tip come from the string with the id.
+    QAction *Add(int id, const QString &text, const QKeySequence &shortcut = {});
+    QAction *Action(int id) const;
+    bool Contains(int id) const { return m_commands.count(id) != 0; }
+
+    void SetHandler(int id, Handler handler);
+    // Without a rule a command is enabled.
+    void SetRule(int id, Rule rule);
+    // A check mark shown while the rule holds (makes the action checkable).
+    void SetCheckRule(int id, Rule rule);
+
+    // Whether the command can run now: it has a handler and its rule allows it.
+    bool IsEnabled(int id) const;
+    // The rule's answer alone (true without a rule), whether or not a handler is set yet.
+    bool RuleAllows(int id) const;
+    bool HasHandler(int id) const;
+    // Runs the rule and, when it allows, the handler; true when the handler ran.
+    bool Execute(int id);
+
+    // Runs every rule now and updates the actions; then tells listeners (status bar panes).
+    void UpdateAll();
+    // Another table updated together with this one (a dialog's own commands), or nullptr.
+    void SetChainedTable(CCommandTable *table) { m_chained = table; }
+
+    // The id of a command action, or 0.
+    static int IdOf(const QAction *action);
+
+signals:
+    void updated();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Command {
+        QAction *action = nullptr;
+        Handler handler;
+        Rule rule;
+        Rule checkRule;
+    };
+    void ScheduleUpdate();
+
+    QWidget *m_pWindow;
+    std::map<int, Command> m_commands;
+    QPointer<CCommandTable> m_chained;
+    bool m_bUpdatePending = false;
+};
+
+// The first and second line of the string with this id (status prompt and tool tip); empty when the
+// id has no string.
+QString PromptText(int id);
+QString TipText(int id);
+
+} // namespace nubo

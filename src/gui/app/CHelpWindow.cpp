@@ -1,0 +1,210 @@
+#include "CHelpWindow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexWidget>
+#include <QHelpLink>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
+#include <QHelpSearchResultWidget>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "CommandIds.h"
+
+namespace nubo {
+
+namespace {
+
+// A browser that reads the pages out of the help engine.
+class HelpBrowser : public QTextBrowser {
+public:
+    HelpBrowser(QHelpEngine *engine, QWidget *parent) : QTextBrowser(parent), m_pEngine(engine)
+    {
+        setOpenExternalLinks(false);
+        setOpenLinks(true);
+    }
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        if (name.scheme() == QLatin1String("qthelp"))
+            return m_pEngine->fileData(name);
+        return QTextBrowser::loadResource(type, name);
+    }
+
+private:
+    QHelpEngine *m_pEngine;
+};
+
+QString CollectionFolder(const QString &cacheDir)
+{
+    if (!cacheDir.isEmpty() && QDir().mkpath(cacheDir) && QFileInfo(cacheDir).isWritable())
+        return cacheDir;
+    QString fallback = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (fallback.isEmpty())
+        fallback = QDir::tempPath();
+    QDir().mkpath(fallback);
+    return fallback;
+}
+
+} // namespace
+
+CHelpWindow::CHelpWindow(const QString &helpFile, const QString &cacheDir, QWidget *parent)
+    : QMainWindow(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("CHelpWindow"));
+    setWindowTitle(QStringLiteral("NUBO ﾍﾙﾌﾟ"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    const QString collection = QDir(CollectionFolder(cacheDir)).filePath(QStringLiteral("NUBO.qhc"));
+    m_pEngine = new QHelpEngine(collection, this);
+    // The collection file is the window's own: it registers the help in it.
+    m_pEngine->setReadOnly(false);
+    m_bReady = m_pEngine->setupData();
+    m_strNamespace = QHelpEngineCore::namespaceName(helpFile);
+    if (m_bReady && !m_strNamespace.isEmpty()) {
+        // Register the help beside the program, replacing a registration of another copy.
+        const QString registered = m_pEngine->documentationFileName(m_strNamespace);
+        if (!registered.isEmpty() && QFileInfo(registered) != QFileInfo(helpFile))
+            m_pEngine->unregisterDocumentation(m_strNamespace);
+        if (m_pEngine->documentationFileName(m_strNamespace).isEmpty())
+            m_bReady = m_pEngine->registerDocumentation(helpFile);
+        m_pEngine->setupData();
+    } else {
+        m_bReady = false;
+    }
+
+    m_pBrowser = new HelpBrowser(m_pEngine, this);
+    m_pBrowser->setAccessibleName(QStringLiteral("ﾍﾙﾌﾟ本文"));
+
+    m_pTabs = new QTabWidget(this);
+    QHelpContentWidget *contents = m_pEngine->contentWidget();
+    contents->setAccessibleName(QStringLiteral("目次"));
+    m_pTabs->addTab(contents, QStringLiteral("目次"));
+    QHelpIndexWidget *index = m_pEngine->indexWidget();
+    index->setAccessibleName(QStringLiteral("キーワード"));
+    m_pTabs->addTab(index, QStringLiteral("キーワード"));
+    auto *searchPage = new QWidget(this);
+    auto *searchLayout = new QVBoxLayout(searchPage);
+    QHelpSearchEngine *search = m_pEngine->searchEngine();
+    searchLayout->addWidget(search->queryWidget());
+    searchLayout->addWidget(search->resultWidget(), 1);
+    m_pTabs->addTab(searchPage, QStringLiteral("検索"));
+
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(m_pTabs);
+    splitter->addWidget(m_pBrowser);
+    splitter->setStretchFactor(1, 1);
+    setCentralWidget(splitter);
+    resize(860, 600);
+
+    connect(contents, &QHelpContentWidget::linkActivated, this, &CHelpWindow::Open);
+    connect(index, &QHelpIndexWidget::documentActivated, this,
+            [this](const QHelpLink &link, const QString &) { Open(link.url); });
+    connect(index, &QHelpIndexWidget::documentsActivated, this,
+            [this](const QList<QHelpLink> &links, const QString &) {
+                if (!links.isEmpty())
+                    Open(links.first().url);
+            });
+    connect(search->queryWidget(), &QHelpSearchQueryWidget::search, this,
+            [search]() { search->search(search->queryWidget()->searchInput()); });
+    connect(search->resultWidget(), &QHelpSearchResultWidget::requestShowLink, this, &CHelpWindow::Open);
+}
+
+CHelpWindow::~CHelpWindow() = default;
+
+QString CHelpWindow::IdentifierForContext(unsigned context)
+{
+    if (context >= kHelpControlBase && context < kHelpControlBase + 0x10000)
+        return QStringLiteral("ctl-%1").arg(context - kHelpControlBase);
+    if (context >= kHelpResourceBase && context < kHelpResourceBase + 0x10000)
+        return QStringLiteral("res-%1").arg(context - kHelpResourceBase);
+    if (context >= kHelpCommandBase && context < kHelpCommandBase + 0x10000)
+        return QStringLiteral("cmd-%1").arg(context - kHelpCommandBase);
+    return QString();
+}
+
+bool CHelpWindow::ShowContext(unsigned context)
+{
+    const QString id = IdentifierForContext(context);
+    if (!m_bReady || id.isEmpty())
+        return false;
+    const QList<QHelpLink> links = m_pEngine->documentsForIdentifier(id);
+    if (links.isEmpty())
+        return false;
+    Open(links.first().url);
+    Present(ContentsTab);
+    return true;
+}
+
+bool CHelpWindow::ShowPage(const QString &page)
+{
+    if (!m_bReady)
+        return false;
+    const QUrl url(QStringLiteral("qthelp://%1/doc/%2").arg(m_strNamespace, page));
+    if (m_pEngine->findFile(url).isEmpty())
+        return false;
+    Open(url);
+    return true;
+}
+
+void CHelpWindow::ShowContents()
+{
+    if (m_pBrowser->source().isEmpty())
+        ShowPage(QStringLiteral("index.html"));
+    Present(ContentsTab);
+}
+
+void CHelpWindow::ShowIndex()
+{
+    if (m_pBrowser->source().isEmpty())
+        ShowPage(QStringLiteral("index.html"));
+    Present(IndexTab);
+}
+
+void CHelpWindow::ShowSearch(const QString &query)
+{
+    if (!m_bIndexed) {
+        m_pEngine->searchEngine()->reindexDocumentation();
+        m_bIndexed = true;
+    }
+    m_pEngine->searchEngine()->queryWidget()->setSearchInput(query);
+    if (m_pBrowser->source().isEmpty())
+        ShowPage(QStringLiteral("index.html"));
+    Present(SearchTab);
+}
+
+void CHelpWindow::Open(const QUrl &url)
+{
+    m_pBrowser->setSource(url);
+}
+
+void CHelpWindow::Present(Tab tab)
+{
+    if (tab == SearchTab && !m_bIndexed) {
+        m_pEngine->searchEngine()->reindexDocumentation();
+        m_bIndexed = true;
+    }
+    m_pTabs->setCurrentIndex(tab);
+    show();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+QUrl CHelpWindow::CurrentUrl() const
+{
+    return m_pBrowser->source();
+}
+
+int CHelpWindow::CurrentTab() const
+{
+    return m_pTabs->currentIndex();
+}
+
+} // namespace nubo

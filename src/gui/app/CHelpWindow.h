@@ -1,0 +1,54 @@
+#pragma once
+
+// The help window: the program's compiled help pages with their contents, index and full-text
+// search beside the page shown.
+
+#include <QMainWindow>
+#include <QTextBrowser>
+#include <QUrl>
+
+class QHelpEngine;
+class QTabWidget;
+
+namespace nubo {
+
+class CHelpWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    enum Tab { ContentsTab = 0, IndexTab = 1, SearchTab = 2 };
+
+    // helpFile is the compiled help beside the program; the window keeps its own collection file in
+    // cacheDir (a temporary folder when empty or not writable).
+    CHelpWindow(const QString &helpFile, const QString &cacheDir, QWidget *parent = nullptr);
+    ~CHelpWindow() override;
+
+    bool IsReady() const { return m_bReady; }
+
+    // The topic of a help context; false when the help has no topic for it.
+    bool ShowContext(unsigned context);
+    void ShowContents();
+    void ShowIndex();
+    void ShowSearch(const QString &query);
+    // Opens a page of the help by its file name ("index.html").
+    bool ShowPage(const QString &page);
+
+    QUrl CurrentUrl() const;
+    int CurrentTab() const;
+
+    // The help identifier of a context number ("cmd-32772", "ctl-1061", "res-128"), empty when the
+    // number is none of these.
+    static QString IdentifierForContext(unsigned context);
+
+private:
+    void Open(const QUrl &url);
+    void Present(Tab tab);
+
+    QHelpEngine *m_pEngine = nullptr;
+    QTabWidget *m_pTabs = nullptr;
+    QTextBrowser *m_pBrowser = nullptr;
+    QString m_strNamespace;
+    bool m_bReady = false;
+    bool m_bIndexed = false;
+};
+
+} // namespace nubo

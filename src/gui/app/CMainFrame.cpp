@@ -1,0 +1,475 @@
+#include "CMainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "CCommandTable.h"
+#include "CHelpWindow.h"
+#include "CommandIds.h"
+#include "KeyboardLocks.h"
+#include "Profile.h"
+#include "Prompter.h"
+#include "app/StringTable.h"
+
+namespace nubo {
+
+namespace {
+
+constexpr int kIdlePromptId = 57345;
+constexpr int kKindPaneSizeId = 59143;
+constexpr char kPlacementKey[] = "Settings/WindowsPosition";
+constexpr char kToolbarStateKey[] = "TBSMain/State";
+
+QString Str(int id)
+{
+    return QString::fromStdString(LoadString(id));
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(Host host, QWidget *parent) : QMainWindow(parent), m_host(std::move(host))
+{
+    setObjectName(QStringLiteral("CMainFrame"));
+    // The caption is the application title alone; no document name is ever added to it.
+    setWindowTitle(m_host.title);
+    setWindowIcon(QIcon(QStringLiteral(":/images/nubo-48.png")));
+    m_pCommands = new CCommandTable(this);
+    connect(m_pCommands, &CCommandTable::updated, this, &CMainFrame::UpdatePanes);
+    qApp->installEventFilter(this);
+}
+
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool CMainFrame::Create()
+{
+    AddCommands();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    setDockOptions(QMainWindow::AnimatedDocks);
+    setWindowTitle(m_host.title);
+    // The window as created fits its view exactly; a stored placement may change that next.
+    resize(sizeHint());
+    ApplyStoredPlacement();
+    LoadToolbarState();
+    m_pCommands->UpdateAll();
+    return m_pToolBar && statusBar();
+}
+
+void CMainFrame::AddCommands()
+{
+    CCommandTable &t = *m_pCommands;
+    t.Add(ID_FILE_NEW_NUBO, QStringLiteral("新規作成(&N)\tCtrl+N"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    t.Add(ID_FILE_OPEN_PRINTER, QStringLiteral("「ORBEL」PRO本体(&T)"));
+    t.Add(ID_FILE_OPEN_PC, QStringLiteral("PCﾃﾞｰﾀﾌｧｲﾙ(&P)..."));
+    t.Add(ID_FILE_SAVE, QStringLiteral("上書き保存(&S)\tCtrl+S"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    t.Add(ID_FILE_SAVE_AS, QStringLiteral("名前を付けて保存(&A)..."));
+    t.Add(ID_ADDRESS_READ, QStringLiteral("あて名ﾃﾞｰﾀ読み込み..."));
+    t.Add(ID_ADDRESS_SAVE, QStringLiteral("あて名ﾃﾞｰﾀ保存..."));
+    t.Add(ID_NAME_READ, QStringLiteral("名前ﾃﾞｰﾀ読み込み..."));
+    t.Add(ID_NAME_SAVE, QStringLiteral("名前ﾃﾞｰﾀ保存..."));
+    t.Add(ID_APP_EXIT, QStringLiteral("終了(&X)"));
+    t.Add(ID_EDIT_COPY, QStringLiteral("ｺﾋﾟｰ(&O)\tCtrl+C"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    t.Add(ID_EDIT_CUT, QStringLiteral("切り取り(&C)\tCtrl+X"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    t.Add(ID_EDIT_PASTE, QStringLiteral("貼り付け(&P)\tCtrl+V"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    t.Add(ID_EDIT_TRANSFER_ALL, QStringLiteral("全転送..."));
+    t.Add(ID_EDIT_SELECT_ALL, QStringLiteral("全て選択(&A)\tCtrl+A"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    t.Add(ID_EDIT_DELETE, QStringLiteral("削除(&D)\tDelete"), QKeySequence(Qt::Key_Delete));
+    t.Add(ID_VIEW_TOOLBAR_NUBO, QStringLiteral("ﾂｰﾙ ﾊﾞｰ(&T)"));
+    t.Add(ID_VIEW_REFRESH, QStringLiteral("最新の情報に更新\tF5"), QKeySequence(Qt::Key_F5));
+    t.Add(ID_HELP_FINDER, QStringLiteral("ﾄﾋﾟｯｸの検索(&H)"));
+    t.Add(ID_HELP_WEBPAGE, QStringLiteral("ZENKOR Webﾍﾟｰｼﾞ(&K)"));
+    t.Add(ID_APP_ABOUT, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+    // Keys without menu items.
+    t.Add(ID_EDIT_UNDO, QString(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    t.Add(ID_HELP_F1, QString(), QKeySequence(Qt::Key_F1));
+    t.Add(ID_CONTEXT_HELP, QString(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    t.Add(ID_HELP, QString());
+    t.Add(ID_HELP_INDEX, QString());
+
+    // The frame's own commands. F1 alone does nothing on purpose; the main view has no undo.
+    t.SetHandler(ID_HELP_F1, []() {});
+    t.SetHandler(ID_APP_EXIT, [this]() { close(); });
+    t.SetHandler(ID_VIEW_TOOLBAR_NUBO, [this]() { m_pToolBar->setVisible(!m_pToolBar->isVisible()); });
+    t.SetCheckRule(ID_VIEW_TOOLBAR_NUBO, [this]() { return m_pToolBar && m_pToolBar->isVisible(); });
+    t.SetHandler(ID_HELP_FINDER, [this]() { WinHelp(0, HELP_FINDER); });
+    t.SetHandler(ID_HELP_INDEX, [this]() { WinHelp(0, HELP_CONTENTS); });
+    t.SetHandler(ID_HELP, [this]() { WinHelp(kHelpResourceBase + kMainFrameResource, HELP_CONTEXT); });
+    t.SetHandler(ID_CONTEXT_HELP, [this]() { EnterContextHelp(); });
+}
+
+void CMainFrame::CreateMenus()
+{
+    CCommandTable &t = *m_pCommands;
+    QMenuBar *bar = menuBar();
+
+    QMenu *file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    file->addAction(t.Action(ID_FILE_NEW_NUBO));
+    QMenu *open = file->addMenu(QStringLiteral("開く(&O)"));
+    open->addAction(t.Action(ID_FILE_OPEN_PRINTER));
+    open->addAction(t.Action(ID_FILE_OPEN_PC));
+    file->addAction(t.Action(ID_FILE_SAVE));
+    file->addAction(t.Action(ID_FILE_SAVE_AS));
+    file->addSeparator();
+    file->addAction(t.Action(ID_ADDRESS_READ));
+    file->addAction(t.Action(ID_ADDRESS_SAVE));
+    file->addSeparator();
+    file->addAction(t.Action(ID_NAME_READ));
+    file->addAction(t.Action(ID_NAME_SAVE));
+    file->addSeparator();
+    file->addAction(t.Action(ID_APP_EXIT));
+
+    QMenu *edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    edit->addAction(t.Action(ID_EDIT_COPY));
+    edit->addAction(t.Action(ID_EDIT_CUT));
+    edit->addAction(t.Action(ID_EDIT_PASTE));
+    edit->addSeparator();
+    edit->addAction(t.Action(ID_EDIT_TRANSFER_ALL));
+    edit->addSeparator();
+    edit->addAction(t.Action(ID_EDIT_SELECT_ALL));
+    edit->addSeparator();
+    edit->addAction(t.Action(ID_EDIT_DELETE));
+
+    QMenu *view = bar->addMenu(QStringLiteral("表示(&V)"));
+    view->addAction(t.Action(ID_VIEW_TOOLBAR_NUBO));
+    view->addSeparator();
+    view->addAction(t.Action(ID_VIEW_REFRESH));
+
+    QMenu *help = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    help->addAction(t.Action(ID_HELP_FINDER));
+    help->addAction(t.Action(ID_HELP_WEBPAGE));
+    help->addSeparator();
+    help->addAction(t.Action(ID_APP_ABOUT));
+
+    for (QMenu *menu : {file, open, edit, view, help}) {
+        menu->setToolTipsVisible(false);
+        menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));
+    }
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_pToolBar = new QToolBar(QStringLiteral("ﾂｰﾙ ﾊﾞｰ"), this);
+    m_pToolBar->setObjectName(QStringLiteral("TBSMain"));
+    m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_pToolBar->setMovable(true);
+    m_pToolBar->setFloatable(true);
+    m_pToolBar->setIconSize(QSize(16, 15));
+    m_pToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    // The five pictures of the strip, left to right: new, save, cut, delete, help topics.
+    const QPixmap strip(QStringLiteral(":/images/toolbar.png"));
+    const int buttons[] = {ID_FILE_NEW_NUBO, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_DELETE, 0, ID_HELP_FINDER};
+    int image = 0;
+    for (int id : buttons) {
+        if (id == 0) {
+            m_pToolBar->addSeparator();
+            continue;
+        }
+        QAction *action = m_pCommands->Action(id);
+        action->setIcon(QIcon(strip.copy(image * 16, 0, 16, 15)));
+        ++image;
+        m_pToolBar->addAction(action);
+        if (QWidget *button = m_pToolBar->widgetForAction(action))
+            button->setAccessibleName(TipText(id).isEmpty() ? action->text() : TipText(id));
+    }
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    connect(m_pToolBar, &QToolBar::visibilityChanged, m_pCommands, &CCommandTable::UpdateAll);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setSizeGripEnabled(true);
+    m_pMessagePane = new QLabel(bar);
+    m_pMessagePane->setObjectName(QStringLiteral("StatusMessage"));
+    bar->addWidget(m_pMessagePane, 1);
+    SetIdlePrompt();
+
+    auto makePane = [bar](int id, const QString &sizeText) {
+        auto *pane = new QLabel(bar);
+        pane->setObjectName(QString::number(id));
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(sizeText) + 8);
+        bar->addPermanentWidget(pane);
+        return pane;
+    };
+    m_pKindPane = makePane(ID_INDICATOR_KIND, Str(kKindPaneSizeId));
+    m_pKindPane->setAccessibleName(QStringLiteral("データの種類"));
+    const int lockIds[] = {ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+    for (int i = 0; i < 4; ++i) {
+        m_pLockPanes[i] = makePane(lockIds[i], Str(lockIds[i]));
+        m_pLockPanes[i]->setAccessibleName(Str(lockIds[i]));
+    }
+    UpdatePanes();
+}
+
+QString CMainFrame::KindPaneText(int kind)
+{
+    switch (kind) {
+    case 0:
+        return QStringLiteral("ﾌｧｲﾙﾃﾞｰﾀ");
+    case 1:
+        return QStringLiteral("あて名ﾃﾞｰﾀ");
+    case 2:
+        return QStringLiteral("名前ﾃﾞｰﾀ");
+    case 3:
+        return QStringLiteral("外字ﾃﾞｰﾀ");
+    default:
+        return QString();
+    }
+}
+
+void CMainFrame::UpdatePanes()
+{
+    if (m_pKindPane && m_host.kind)
+        m_pKindPane->setText(KindPaneText(m_host.kind()));
+    if (!m_pLockPanes[0])
+        return;
+    const KeyboardLocks locks = KeyboardLocks::Query();
+    const bool on[] = {locks.kana, locks.caps, locks.num, locks.scroll};
+    const int ids[] = {ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+    for (int i = 0; i < 4; ++i)
+        m_pLockPanes[i]->setText(on[i] ? Str(ids[i]) : QString());
+}
+
+void CMainFrame::SetIdlePrompt()
+{
+    SetMessageText(Str(kIdlePromptId));
+}
+
+void CMainFrame::SetMessageText(const QString &text)
+{
+    if (m_pMessagePane)
+        m_pMessagePane->setText(text);
+}
+
+QString CMainFrame::MessageText() const
+{
+    const QString temporary = statusBar()->currentMessage();
+    if (!temporary.isEmpty())
+        return temporary;
+    return m_pMessagePane ? m_pMessagePane->text() : QString();
+}
+
+// ---- placement ---------------------------------------------------------------------------------
+
+void CMainFrame::ApplyStoredPlacement()
+{
+    const auto profile = OpenProfile();
+    const std::optional<WindowPlacement> stored =
+        WindowPlacement::Parse(profile->value(QLatin1String(kPlacementKey)).toString());
+    if (!stored) {
+        CentreWindow();
+        return;
+    }
+    // A placement stored while minimised is never applied.
+    if (stored->IsMinimized())
+        return;
+    const QRect r = stored->NormalRect();
+    if (r.width() > 0 && r.height() > 0) {
+        move(r.topLeft());
+        resize(r.size());
+    }
+    m_bStartMaximized = stored->IsMaximized();
+}
+
+void CMainFrame::CentreWindow()
+{
+    const QScreen *screen = QApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int menuHeight = menuBar()->sizeHint().height();
+    const QSize size = frameGeometry().size();
+    const int x = (area.width() - size.width()) / 2;
+    const int y = (area.height() + menuHeight - size.height()) / 2;
+    move(area.left() + x, area.top() + y);
+    m_bStartMaximized = false;
+}
+
+void CMainFrame::ShowAsPlaced()
+{
+    if (m_bStartMaximized)
+        showMaximized();
+    else
+        show();
+}
+
+WindowPlacement CMainFrame::CurrentPlacement() const
+{
+    WindowPlacement p;
+    if (isMinimized())
+        p.showCmd = WindowPlacement::ShowMinimized;
+    else if (isMaximized())
+        p.showCmd = WindowPlacement::ShowMaximized;
+    else if (!isVisible())
+        p.showCmd = WindowPlacement::Hide;
+    else
+        p.showCmd = WindowPlacement::ShowNormal;
+    // The normal rectangle: the window's outer top-left corner and its size.
+    const QRect normal = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
+    const int dx = geometry().x() - frameGeometry().x();
+    const int dy = geometry().y() - frameGeometry().y();
+    p.SetNormalRect(QRect(normal.x() - dx, normal.y() - dy, normal.width(), normal.height()));
+    return p;
+}
+
+void CMainFrame::SavePlacement()
+{
+    WindowPlacement p = CurrentPlacement();
+    if (p.showCmd == WindowPlacement::Hide || p.IsMinimized())
+        p.showCmd = WindowPlacement::ShowNormal;
+    OpenProfile()->setValue(QLatin1String(kPlacementKey), p.Format());
+}
+
+void CMainFrame::SaveToolbarState()
+{
+    OpenProfile()->setValue(QLatin1String(kToolbarStateKey), saveState());
+}
+
+void CMainFrame::LoadToolbarState()
+{
+    const QByteArray state = OpenProfile()->value(QLatin1String(kToolbarStateKey)).toByteArray();
+    if (!state.isEmpty())
+        restoreState(state);
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    if (m_bClosing) {
+        event->accept();
+        return;
+    }
+    SavePlacement();
+    SaveToolbarState();
+    if (m_host.closeDocument)
+        m_host.closeDocument();
+    m_bClosing = true;
+    if (m_pHelpWindow)
+        m_pHelpWindow->close();
+    event->accept();
+}
+
+// ---- help ----------------------------------------------------------------------------------------
+
+void CMainFrame::WinHelp(unsigned context, int command)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_bContextHelp)
+        LeaveContextHelp();
+    // Menus and pop-ups that are open give way to the help window.
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+
+    const QString path = m_host.helpFile;
+    if (QFileInfo(path).isFile() && !m_pHelpWindow)
+        m_pHelpWindow = new CHelpWindow(path, m_host.helpCacheDir, this);
+    // A help file that is missing, or that cannot be read as help, is reported with its path.
+    if (!QFileInfo(path).isFile() || !m_pHelpWindow->IsReady()) {
+        delete m_pHelpWindow;
+        QApplication::restoreOverrideCursor();
+        GetPrompter().Ask(FormatText("Not Exist Html Help File\n\n   File Path [ %1 ]", {path.toStdString()}),
+                          PromptButtons::Ok, PromptIcon::Exclamation);
+        return;
+    }
+    switch (command) {
+    case HELP_CONTEXT:
+        if (!m_pHelpWindow->ShowContext(context))
+            m_pHelpWindow->ShowContents();
+        break;
+    case HELP_CONTENTS:
+        m_pHelpWindow->ShowContents();
+        break;
+    case HELP_HELPONHELP:
+        m_pHelpWindow->ShowSearch(QString());
+        break;
+    case HELP_FINDER:
+        m_pHelpWindow->ShowIndex();
+        break;
+    default:
+        break;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::EnterContextHelp()
+{
+    if (m_bContextHelp)
+        return;
+    m_bContextHelp = true;
+    QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+}
+
+void CMainFrame::LeaveContextHelp()
+{
+    if (!m_bContextHelp)
+        return;
+    m_bContextHelp = false;
+    QApplication::restoreOverrideCursor();
+}
+
+unsigned CMainFrame::ContextAt(QObject *target, const QPoint &globalPos) const
+{
+    // A menu item or toolbar button names its command; a form control its id.
+    if (auto *menu = qobject_cast<QMenu *>(target)) {
+        if (const int id = CCommandTable::IdOf(menu->actionAt(menu->mapFromGlobal(globalPos))))
+            return kHelpCommandBase + static_cast<unsigned>(id);
+    }
+    if (auto *button = qobject_cast<QToolButton *>(target)) {
+        if (const int id = CCommandTable::IdOf(button->defaultAction()))
+            return kHelpCommandBase + static_cast<unsigned>(id);
+    }
+    for (QObject *o = target; o; o = o->parent()) {
+        bool ok = false;
+        const int id = o->objectName().toInt(&ok);
+        if (ok && id > 0 && o->isWidgetType())
+            return kHelpControlBase + static_cast<unsigned>(id);
+    }
+    return kHelpResourceBase + kMainFrameResource;
+}
+
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_bContextHelp)
+        return false;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        LeaveContextHelp();
+        return true;
+    }
+    // The menu bar still opens its menus; the click on a menu item is the one that asks for help.
+    if (qobject_cast<QMenuBar *>(watched))
+        return false;
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const unsigned context = ContextAt(watched, mouse->globalPosition().toPoint());
+        WinHelp(context, HELP_CONTEXT);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)
+        return watched->isWidgetType();
+    return false;
+}
+
+void CMainFrame::SetGlyphDialog(CCommandTable *dialogCommands)
+{
+    m_pGlyphDialog = dialogCommands;
+    m_pCommands->SetChainedTable(dialogCommands);
+}
+
+} // namespace nubo

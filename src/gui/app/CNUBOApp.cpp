@@ -1,0 +1,231 @@
+#include "CNUBOApp.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <sys/utsname.h>
+
+#include "CAboutDlg.h"
+#include "CCommandTable.h"
+#include "CMainFrame.h"
+#include "CSingleInstance.h"
+#include "CSplashWnd.h"
+#include "CommandIds.h"
+#include "Profile.h"
+#include "Prompter.h"
+#include "app/AppStrings.h"
+#include "app/StringTable.h"
+#include "link/CPrinterEnvironment.h"
+#include "model/CNUBODocument.h"
+#include "view/CNUBOView.h"
+
+namespace nubo {
+
+namespace {
+
+constexpr char kPrinterNameKey[] = "Printer/DeviceName";
+constexpr char kSpoolerKey[] = "Printer/Spooler";
+constexpr int kFindNoDriver = 304;
+constexpr int kFindSeveral = 305;
+
+void ShowMessage(int id)
+{
+    GetPrompter().Ask(LoadString(id), PromptButtons::Ok, PromptIcon::Exclamation);
+}
+
+// The major version of the running kernel, or 0 when it cannot be read.
+int KernelMajor()
+{
+    struct utsname name {};
+    if (::uname(&name) != 0)
+        return 0;
+    return std::atoi(name.release);
+}
+
+} // namespace
+
+CNUBOApp::CNUBOApp() = default;
+
+CNUBOApp::~CNUBOApp()
+{
+    ExitInstance();
+    if (m_pDocument)
+        m_pDocument->SetView(nullptr);
+    m_pFrame.reset();
+}
+
+bool CNUBOApp::ParseArguments(const QStringList &arguments, Options &options, QString &error)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        if (arg == QLatin1String("--no-splash")) {
+            options.splash = false;
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            error = QStringLiteral("unknown option: %1").arg(arg);
+            return false;
+        } else if (options.documentPath.isEmpty()) {
+            options.documentPath = arg;
+        } else {
+            error = QStringLiteral("only one document can be opened: %1").arg(arg);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CNUBOApp::InitInstance(const Options &options)
+{
+    // One copy at a time: a copy of the same user comes to the front; another user's copy is reported.
+    m_pInstance = std::make_unique<CSingleInstance>(
+        options.lockPath.isEmpty() ? CSingleInstance::DefaultLockPath() : options.lockPath,
+        options.serverName.isEmpty() ? CSingleInstance::DefaultServerName() : options.serverName);
+    switch (m_pInstance->Acquire()) {
+    case CSingleInstance::AlreadyRunning:
+        return false;
+    case CSingleInstance::OtherUser:
+        ShowMessage(IDS_OTHER_USER);
+        return false;
+    case CSingleInstance::First:
+        break;
+    }
+    connect(m_pInstance.get(), &CSingleInstance::activationRequested, this, &CNUBOApp::BringToFront);
+
+    if (options.programFile.isEmpty())
+        m_state.SetProgramFolder();
+    else
+        m_state.SetProgramFolder(options.programFile.toStdString());
+    m_state.ReadModelList();
+    CSplashWnd::EnableSplash(options.splash);
+    m_state.SetUpWorkFolder();
+
+    m_pPrinters = std::make_unique<CPrinterEnvironment>(m_state);
+    const std::string spoolerSetting = OpenProfile()->value(QLatin1String(kSpoolerKey)).toString().toStdString();
+    m_bLibraryLoaded = m_pPrinters->BindPrinterUtility(spoolerSetting);
+    if (!m_bLibraryLoaded)
+        ShowMessage(IDS_PRINTER_UTILITY_MISSING);
+
+    if (!CheckSystem(options))
+        return false;
+
+    const int found = m_pPrinters->Discovery().FindPrinters();
+    if (found == kFindNoDriver) {
+        ShowMessage(IDS_NO_FAMILY_DRIVER);
+        return false;
+    }
+    if (found == kFindSeveral) {
+        ShowMessage(IDS_SEVERAL_PRINTERS);
+        return false;
+    }
+
+    QDir::setCurrent(QString::fromStdString(m_state.m_strProgramDir));
+    m_state.m_strTitle = LoadString(IDS_APP_TITLE);
+    return CreateWindows(options);
+}
+
+bool CNUBOApp::CheckSystem(const Options &options)
+{
+    const int major = options.kernelMajorOverride > 0 ? options.kernelMajorOverride : KernelMajor();
+    // When the version cannot be read the system is taken as recent enough.
+    if (major > 0 && major < kMinimumKernelMajor) {
+        ShowMessage(IDS_OLD_SYSTEM);
+        return false;
+    }
+    return true;
+}
+
+QString CNUBOApp::HelpFilePath() const
+{
+    return QString::fromStdString(m_state.GetProgramFolder()) + QStringLiteral("NUBO.qch");
+}
+
+bool CNUBOApp::CreateWindows(const Options &options)
+{
+    m_pDocument = std::make_unique<CNUBODocument>();
+    m_pDocument->SetMessageSink([](const std::string &message) {
+        GetPrompter().Ask(message, PromptButtons::Ok, PromptIcon::Exclamation);
+    });
+    m_pDocument->SetSplashOff([]() { CSplashWnd::EnableSplash(false); });
+
+    CMainFrame::Host host;
+    host.kind = [this]() { return static_cast<int>(m_state.m_nKind); };
+    host.closeDocument = [this]() {
+        if (m_pDocument)
+            m_pDocument->OnCloseDocument();
+    };
+    host.title = QString::fromStdString(m_state.m_strTitle);
+    host.helpFile = HelpFilePath();
+    host.helpCacheDir = QString::fromStdString(m_state.m_strWorkDir);
+    m_pFrame = std::make_unique<CMainFrame>(std::move(host));
+
+    m_pView = new CNUBOView(m_state, m_pFrame.get());
+    m_pFrame->setCentralWidget(m_pView);
+    if (!m_pFrame->Create())
+        return false;
+    m_pView->AttachFrame(m_pFrame.get());
+    m_pDocument->SetView(m_pView);
+
+    CCommandTable &commands = m_pFrame->Commands();
+    commands.SetHandler(ID_APP_ABOUT, [this]() { OnAppAbout(); });
+    commands.SetHandler(ID_HELP_WEBPAGE, [this]() { OpenWebPage(); });
+    m_pView->SetHandler(ID_FILE_NEW_NUBO, [this]() { m_pView->NewImage(); });
+    m_pView->SetHandler(ID_EDIT_SELECT_ALL, [this]() { m_pView->SelectAll(); });
+
+    // The document: the file named on the command line, or a new one.
+    if (!options.documentPath.isEmpty()) {
+        const QString path = QFileInfo(options.documentPath).absoluteFilePath();
+        if (!m_pDocument->OnOpenDocument(QFile::encodeName(path).toStdString()))
+            return false;
+    } else {
+        m_pDocument->OnNewDocument();
+    }
+
+    m_pFrame->ShowAsPlaced();
+    m_pView->OnInitialUpdate(*m_pDocument);
+    commands.UpdateAll();
+    return true;
+}
+
+void CNUBOApp::BringToFront()
+{
+    if (!m_pFrame)
+        return;
+    if (m_pFrame->isMinimized())
+        m_pFrame->showNormal();
+    m_pFrame->show();
+    m_pFrame->raise();
+    m_pFrame->activateWindow();
+    // The window that was last active in front of it (an open dialog) comes forward too.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+void CNUBOApp::ExitInstance()
+{
+    if (m_bExited || !m_pInstance)
+        return;
+    m_bExited = true;
+    OpenProfile()->setValue(QLatin1String(kPrinterNameKey), QString::fromStdString(m_state.m_strPrinterName));
+    if (m_pPrinters)
+        m_pPrinters->Utility().Release();
+}
+
+void CNUBOApp::OnAppAbout()
+{
+    CAboutDlg about(m_pFrame.get());
+    about.exec();
+}
+
+void CNUBOApp::OpenWebPage()
+{
+    const QUrl url(QString::fromStdString(LoadString(IDS_WEBPAGE_ADDRESS)));
+    if (!url.isValid() || !QDesktopServices::openUrl(url))
+        GetPrompter().Ask(LoadString(IDS_BROWSER_FAILED), PromptButtons::Ok, PromptIcon::Exclamation);
+}
+
+} // namespace nubo

@@ -1,0 +1,76 @@
+#pragma once
+
+// The application object: it holds the shared state for the whole run and runs start-up and exit.
+// Start-up makes sure only one copy runs, reads the model list, finds the work folder, binds the
+// printer-utility library, checks the system and the installed printers, creates the document, the
+// main window and the view, and opens the document named on the command line.
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "app/AppState.h"
+
+namespace nubo {
+
+class CMainFrame;
+class CNUBODocument;
+class CNUBOView;
+class CPrinterEnvironment;
+class CSingleInstance;
+
+class CNUBOApp : public QObject {
+    Q_OBJECT
+public:
+    // What a start may be told from outside (the command line, or a test).
+    struct Options {
+        QString documentPath;       // a .zvd to open, or empty
+        QString programFile;        // the program's own path; empty = the running executable
+        QString lockPath;           // single-instance lock; empty = the default
+        QString serverName;         // single-instance server; empty = the default
+        bool splash = true;         // the splash may be shown
+        int kernelMajorOverride = 0; // a kernel version to check instead of the running one (tests)
+    };
+
+    // The oldest kernel the program runs on.
+    static constexpr int kMinimumKernelMajor = 4;
+
+    CNUBOApp();
+    ~CNUBOApp() override;
+
+    // Start-up; true to run, false to end at once (its message, if any, has been shown).
+    bool InitInstance(const Options &options);
+    // Exit: writes the current printer's name to the profile and lets go of the library.
+    void ExitInstance();
+
+    AppState &State() { return m_state; }
+    CPrinterEnvironment *Printers() { return m_pPrinters.get(); }
+    CNUBODocument *Document() { return m_pDocument.get(); }
+    CMainFrame *MainFrame() { return m_pFrame.get(); }
+    CNUBOView *View() { return m_pView; }
+    QString HelpFilePath() const;
+
+    // The commands the application handles itself.
+    void OnAppAbout();
+    void OpenWebPage();
+
+    // Parses the program's arguments into options; false (and a message on err) for a bad one.
+    static bool ParseArguments(const QStringList &arguments, Options &options, QString &error);
+
+private:
+    bool CheckSystem(const Options &options);
+    bool CreateWindows(const Options &options);
+    void BringToFront();
+
+    AppState m_state;
+    std::unique_ptr<CSingleInstance> m_pInstance;
+    std::unique_ptr<CPrinterEnvironment> m_pPrinters;
+    std::unique_ptr<CNUBODocument> m_pDocument;
+    std::unique_ptr<CMainFrame> m_pFrame;
+    CNUBOView *m_pView = nullptr;
+    bool m_bLibraryLoaded = false;
+    bool m_bExited = false;
+};
+
+} // namespace nubo

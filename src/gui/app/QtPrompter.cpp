@@ -1,0 +1,107 @@
+#include "QtPrompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/StringTable.h"
+
+namespace nubo {
+
+namespace {
+
+constexpr int kAppTitleId = 57344; // "NUBO"
+
+QMessageBox::Icon BoxIcon(PromptIcon icon)
+{
+    switch (icon) {
+    case PromptIcon::Information:
+        return QMessageBox::Information;
+    case PromptIcon::Exclamation:
+        return QMessageBox::Warning;
+    case PromptIcon::Stop:
+        return QMessageBox::Critical;
+    case PromptIcon::Question:
+        return QMessageBox::Question;
+    case PromptIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QtPrompter g_messageBoxPrompter;
+Prompter *g_pPrompter = nullptr;
+
+} // namespace
+
+Prompter &GetPrompter()
+{
+    return g_pPrompter ? *g_pPrompter : g_messageBoxPrompter;
+}
+
+void SetPrompter(Prompter *prompter)
+{
+    g_pPrompter = prompter;
+}
+
+int QtPrompter::Ask(const std::string &text, PromptButtons buttons, PromptIcon icon)
+{
+    QWidget *parent = m_parent ? m_parent.data() : QApplication::activeWindow();
+    QString title = QString::fromStdString(LoadString(kAppTitleId));
+    if (title.isEmpty())
+        title = QStringLiteral("NUBO");
+    QMessageBox box(BoxIcon(icon), title, QString::fromStdString(text), QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+
+    struct Choice {
+        QMessageBox::StandardButton button;
+        const char *caption;
+        int answer;
+    };
+    static const Choice ok[] = {{QMessageBox::Ok, "OK", IDOK}};
+    static const Choice okCancel[] = {{QMessageBox::Ok, "OK", IDOK}, {QMessageBox::Cancel, "ｷｬﾝｾﾙ", IDCANCEL}};
+    static const Choice yesNo[] = {{QMessageBox::Yes, "はい", IDYES}, {QMessageBox::No, "いいえ", IDNO}};
+    static const Choice yesNoCancel[] = {
+        {QMessageBox::Yes, "はい", IDYES}, {QMessageBox::No, "いいえ", IDNO}, {QMessageBox::Cancel, "ｷｬﾝｾﾙ", IDCANCEL}};
+    const Choice *first = ok;
+    size_t count = 1;
+    int escapeAnswer = IDOK;
+    switch (buttons) {
+    case PromptButtons::Ok:
+        break;
+    case PromptButtons::OkCancel:
+        first = okCancel;
+        count = 2;
+        escapeAnswer = IDCANCEL;
+        break;
+    case PromptButtons::YesNo:
+        first = yesNo;
+        count = 2;
+        escapeAnswer = IDNO;
+        break;
+    case PromptButtons::YesNoCancel:
+        first = yesNoCancel;
+        count = 3;
+        escapeAnswer = IDCANCEL;
+        break;
+    }
+    QList<QPair<QAbstractButton *, int>> made;
+    for (size_t i = 0; i < count; ++i) {
+        QPushButton *b = box.addButton(first[i].button);
+        b->setText(QString::fromUtf8(first[i].caption));
+        b->setAccessibleName(b->text());
+        made.append({b, first[i].answer});
+        if (i == 0)
+            box.setDefaultButton(b);
+    }
+    // Escape closes a box without a cancel button with its only safe answer.
+    box.setEscapeButton(made.back().first);
+    box.exec();
+    for (const auto &[button, answer] : made) {
+        if (box.clickedButton() == button)
+            return answer;
+    }
+    return escapeAnswer;
+}
+
+} // namespace nubo

@@ -1,0 +1,610 @@
+#include "CGlyphDialog.h"
+
+#include <QActionGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "CGlyphEditCtrl.h"
+#include "CGlyphListBox.h"
+#include "CInputHiraDialog.h"
+#include "GlyphImages.h"
+#include "IGlyphEditorHost.h"
+#include "app/CCommandTable.h"
+#include "app/CommandIds.h"
+#include "app/Profile.h"
+#include "app/Prompter.h"
+#include "app/StringTable.h"
+#include "controls/FormMetrics.h"
+#include "glyph/MonoBitmap.h"
+#include "glyph/MonoStretch.h"
+
+namespace nubo {
+
+namespace {
+
+constexpr int kResourceId = 131;
+constexpr int kCloseWarning = 212;
+constexpr int kBuildFailed = 4504;
+// The model box's first item, offering every size.
+constexpr int kAllSizesItemMask = kAllGlyphSizesMask;
+
+// Template rectangles in dialog units (before the toolbar moves everything right).
+constexpr QRect kModelLabelRect(7, 9, 16, 8);
+constexpr QRect kModelComboRect(26, 7, 48, 144);
+constexpr QRect kListRect(212, 25, 38, 216);
+constexpr QRect kBackRect(67, 254, 50, 14);
+constexpr QRect kNextRect(133, 254, 50, 14);
+constexpr QRect kCanvasRect(7, 25, 199, 216);
+constexpr QRect kScrollRect(250, 25, 10, 216);
+constexpr QSize kTemplateSize(267, 275);
+// The smallest first client area: enough for the 288-pixel canvas.
+constexpr QSize kFirstClientSize(442, 389);
+// The layout rule's canvas left edge assumes a toolbar this wide.
+constexpr int kDesignToolBarWidth = 25;
+
+QRect Edges(int left, int top, int right, int bottom)
+{
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+std::optional<std::string> AskReadingDialog(QWidget *parent, const std::string &current)
+{
+    CInputHiraDialog dialog(parent);
+    dialog.SetReading(current);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Reading();
+}
+
+} // namespace
+
+CGlyphDialog::CGlyphDialog(IGlyphEditorHost *host, QWidget *parent)
+    : QDialog(parent), m_pHost(host), m_askReading(AskReadingDialog)
+{
+    for (int i = 0; i < kGlyphSizeCount; ++i)
+        m_glyphs[size_t(i)].SetSize(kGlyphSizes[i], kGlyphSizes[i]);
+
+    setObjectName(QString::number(kResourceId));
+    setWindowTitle(QStringLiteral("外字編集"));
+    setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    setSizeGripEnabled(false);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+
+    m_pCommands = new CCommandTable(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pMenuBar = new QMenuBar(this);
+    layout->setMenuBar(m_pMenuBar);
+    m_pClient = new QWidget(this);
+    m_pClient->installEventFilter(this);
+    layout->addWidget(m_pClient, 1);
+
+    AddCommands();
+    CreateMenus();
+    CreateToolBar();
+    CreateControls();
+}
+
+CGlyphDialog::~CGlyphDialog()
+{
+    Unregister();
+}
+
+// ---- construction ----
+
+void CGlyphDialog::AddCommands()
+{
+    CCommandTable &t = *m_pCommands;
+    t.Add(ID_FILE_SAVE, QStringLiteral("上書き保存(&S)\tCtrl+S"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    t.SetHandler(ID_FILE_SAVE, [this]() { OnSave(); });
+    t.SetRule(ID_FILE_SAVE, [this]() { return !m_bSaveDisabled && m_pHost != nullptr; });
+
+    t.Add(ID_FILE_CLOSE, QStringLiteral("外字編集画面を閉じる(&X)"));
+    t.SetHandler(ID_FILE_CLOSE, [this]() { QTimer::singleShot(0, this, [this]() { close(); }); });
+
+    t.Add(ID_EDIT_UNDO, QStringLiteral("元に戻す(&U)\tCtrl+Z"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    t.SetHandler(ID_EDIT_UNDO, [this]() { m_pCanvas->Undo(); });
+    t.SetRule(ID_EDIT_UNDO, [this]() { return m_pCanvas->CanUndo(); });
+
+    t.Add(ID_EDIT_CUT, QStringLiteral("切り取り(&T)\tCtrl+X"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    t.SetHandler(ID_EDIT_CUT, [this]() { m_pCanvas->CutSelection(); });
+    t.SetRule(ID_EDIT_CUT, [this]() { return m_pCanvas->HasSelection(); });
+
+    t.Add(ID_EDIT_COPY, QStringLiteral("ｺﾋﾟｰ(&C)\tCtrl+C"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    t.SetHandler(ID_EDIT_COPY, [this]() { m_pCanvas->CopySelection(); });
+    t.SetRule(ID_EDIT_COPY, [this]() { return m_pCanvas->HasSelection(); });
+
+    t.Add(ID_EDIT_PASTE, QStringLiteral("貼り付け(&P)\tCtrl+V"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    t.SetHandler(ID_EDIT_PASTE, [this]() { m_pCanvas->PasteClipboard(m_bScalePaste); });
+    t.SetRule(ID_EDIT_PASTE, []() { return CGlyphEditCtrl::CanPaste(); });
+
+    t.Add(ID_EDIT_DELETE, QStringLiteral("削除(&D)\tDelete"), QKeySequence(Qt::Key_Delete));
+    t.SetHandler(ID_EDIT_DELETE, [this]() { m_pCanvas->DeleteSelection(); });
+    t.SetRule(ID_EDIT_DELETE, [this]() { return m_pCanvas->HasSelection(); });
+
+    t.Add(ID_EDIT_SELECT_ALL, QStringLiteral("全て選択(&A)\tCtrl+A"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    t.SetHandler(ID_EDIT_SELECT_ALL, [this]() { SelectAll(); });
+
+    t.Add(ID_GLYPH_INVERT, QStringLiteral("白黒反転(&F)"));
+    t.SetHandler(ID_GLYPH_INVERT, [this]() { m_pCanvas->InvertSelection(); });
+    t.Add(ID_GLYPH_SCALE_PASTE, QStringLiteral("貼り付け自動拡大(&M)"));
+    t.SetHandler(ID_GLYPH_SCALE_PASTE, [this]() { m_bScalePaste = !m_bScalePaste; });
+    t.SetCheckRule(ID_GLYPH_SCALE_PASTE, [this]() { return m_bScalePaste; });
+    t.Add(ID_GLYPH_ROTATE_RIGHT, QStringLiteral("右 90度(&R)"));
+    t.SetHandler(ID_GLYPH_ROTATE_RIGHT, [this]() { m_pCanvas->RotateSelectionRight(); });
+    t.Add(ID_GLYPH_ROTATE_LEFT, QStringLiteral("左 90度(&L)"));
+    t.SetHandler(ID_GLYPH_ROTATE_LEFT, [this]() { m_pCanvas->RotateSelectionLeft(); });
+
+    // The main window's commands, passed on to it.
+    const std::pair<int, QString> frameCommands[] = {
+        {ID_HELP_FINDER, QStringLiteral("ﾄﾋﾟｯｸの検索(&H)")},
+        {ID_HELP_WEBPAGE, QStringLiteral("ZENKOR Webﾍﾟｰｼﾞ(&K)")},
+        {ID_APP_ABOUT, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)...")},
+    };
+    for (const auto &[id, text] : frameCommands) {
+        const int command = id;
+        t.Add(command, text);
+        t.SetHandler(command, [this, command]() {
+            if (CCommandTable *frame = m_pHost ? m_pHost->FrameCommands() : nullptr)
+                frame->Execute(command);
+        });
+        t.SetRule(command, [this, command]() {
+            CCommandTable *frame = m_pHost ? m_pHost->FrameCommands() : nullptr;
+            return frame && frame->IsEnabled(command);
+        });
+    }
+
+    // Keys of the main window that mean nothing here: new (Ctrl+N), refresh (F5), F1 and context
+    // help (Shift+F1). They are taken so that they reach neither the editor nor the main window.
+    const std::pair<int, QKeySequence> swallowed[] = {
+        {ID_FILE_NEW_NUBO, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {ID_VIEW_REFRESH, QKeySequence(Qt::Key_F5)},
+        {ID_HELP_F1, QKeySequence(Qt::Key_F1)},
+        {ID_CONTEXT_HELP, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
+    };
+    for (const auto &[id, key] : swallowed) {
+        t.Add(id, QString(), key);
+        t.SetHandler(id, []() {});
+    }
+
+    auto *tools = new QActionGroup(this);
+    tools->setExclusive(true);
+    for (int id = ID_GLYPH_TOOL_FIRST; id <= ID_GLYPH_TOOL_LAST; ++id) {
+        QAction *action = t.Add(id, TipText(id));
+        action->setIcon(ToolIcon(id - 1012));
+        action->setCheckable(true);
+        tools->addAction(action);
+        t.SetHandler(id, [this, id]() { SelectTool(id); });
+        t.SetCheckRule(id, [this, id]() { return m_pCanvas->Tool() == id - 1012; });
+    }
+}
+
+QAction *CGlyphDialog::Command(int id) const
+{
+    return m_pCommands->Action(id);
+}
+
+void CGlyphDialog::CreateMenus()
+{
+    QMenu *file = m_pMenuBar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    file->addAction(Command(ID_FILE_SAVE));
+    file->addAction(Command(ID_FILE_CLOSE));
+
+    QMenu *edit = m_pMenuBar->addMenu(QStringLiteral("編集(&E)"));
+    edit->addAction(Command(ID_EDIT_UNDO));
+    edit->addSeparator();
+    for (int id : {int(ID_EDIT_CUT), int(ID_EDIT_COPY), int(ID_EDIT_PASTE), int(ID_EDIT_DELETE),
+                   int(ID_EDIT_SELECT_ALL), int(ID_GLYPH_INVERT), int(ID_GLYPH_SCALE_PASTE)})
+        edit->addAction(Command(id));
+    QMenu *rotate = edit->addMenu(QStringLiteral("回転(&R)"));
+    rotate->addAction(Command(ID_GLYPH_ROTATE_RIGHT));
+    rotate->addAction(Command(ID_GLYPH_ROTATE_LEFT));
+
+    QMenu *help = m_pMenuBar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    help->addAction(Command(ID_HELP_FINDER));
+    help->addSeparator();
+    help->addAction(Command(ID_HELP_WEBPAGE));
+    help->addAction(Command(ID_APP_ABOUT));
+
+    for (QMenu *menu : {file, edit, rotate, help})
+        menu->installEventFilter(this);
+}
+
+void CGlyphDialog::CreateToolBar()
+{
+    m_pToolBar = new QToolBar(m_pClient);
+    m_pToolBar->setObjectName(QStringLiteral("toolbar"));
+    m_pToolBar->setAccessibleName(QStringLiteral("描画ツール"));
+    m_pToolBar->setOrientation(Qt::Vertical);
+    m_pToolBar->setMovable(false);
+    m_pToolBar->setFloatable(false);
+    m_pToolBar->setIconSize(QSize(16, 15));
+    m_pToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (int id = ID_GLYPH_TOOL_FIRST; id <= ID_GLYPH_TOOL_LAST; ++id) {
+        m_pToolBar->addAction(Command(id));
+        m_pToolBar->addSeparator();
+    }
+    m_pToolBar->adjustSize();
+}
+
+void CGlyphDialog::CreateControls()
+{
+    const FormMetrics dlu(font());
+    const int dx = m_pToolBar->sizeHint().width();
+    const auto place = [&dlu, dx](QWidget *w, const QRect &r) {
+        w->setGeometry(dlu.MapRect(r.x(), r.y(), r.width(), r.height()).translated(dx, 0));
+    };
+
+    m_pEtched = new QFrame(m_pClient);
+    m_pEtched->setFrameShape(QFrame::VLine);
+    m_pEtched->setFrameShadow(QFrame::Sunken);
+
+    m_pModelLabel = new QLabel(QStringLiteral("機種:"), m_pClient);
+    place(m_pModelLabel, kModelLabelRect);
+    m_pModelLabel->adjustSize();
+    m_pModelCombo = new QComboBox(m_pClient);
+    m_pModelCombo->setObjectName(QString::number(IDC_GLYPH_MODEL));
+    m_pModelCombo->setAccessibleName(QStringLiteral("機種"));
+    m_pModelLabel->setBuddy(m_pModelCombo);
+    const QRect combo = dlu.MapRect(kModelComboRect.x(), kModelComboRect.y(), kModelComboRect.width(), 12);
+    m_pModelCombo->setGeometry(combo.translated(dx, 0).adjusted(0, 0, 0, 0));
+    m_pModelCombo->resize(std::max(combo.width(), m_pModelCombo->sizeHint().width()),
+                          m_pModelCombo->sizeHint().height());
+    connect(m_pModelCombo, &QComboBox::activated, this, [this]() { FillSizeList(); });
+
+    m_pCanvas = new CGlyphEditCtrl(m_pClient);
+    place(m_pCanvas, kCanvasRect);
+    connect(m_pCanvas, &CGlyphEditCtrl::glyphChanged, this, &CGlyphDialog::OnCanvasChanged);
+
+    m_pList = new CGlyphListBox(m_pClient);
+    m_pList->SetGlyphs(&m_glyphs);
+    place(m_pList, kListRect);
+
+    m_pScroll = new QScrollBar(Qt::Vertical, m_pClient);
+    m_pScroll->setObjectName(QString::number(IDC_GLYPH_SCROLL));
+    m_pScroll->setAccessibleName(QStringLiteral("サイズ一覧のスクロール"));
+    m_pScroll->setSingleStep(1);
+    place(m_pScroll, kScrollRect);
+    m_pScroll->hide();
+    connect(m_pScroll, &QScrollBar::actionTriggered, this, &CGlyphDialog::OnScrollAction);
+    connect(m_pScroll, &QScrollBar::valueChanged, this, [this](int value) { m_pList->SetTopIndex(value); });
+
+    m_pBack = new QPushButton(QStringLiteral("戻る"), m_pClient);
+    m_pBack->setObjectName(QString::number(IDC_GLYPH_BACK));
+    m_pBack->setAutoDefault(true);
+    place(m_pBack, kBackRect);
+    connect(m_pBack, &QPushButton::clicked, this, &CGlyphDialog::OnBack);
+    m_pNext = new QPushButton(QStringLiteral("次へ"), m_pClient);
+    m_pNext->setObjectName(QString::number(IDC_GLYPH_NEXT));
+    m_pNext->setAutoDefault(true);
+    place(m_pNext, kNextRect);
+    connect(m_pNext, &QPushButton::clicked, this, &CGlyphDialog::OnNext);
+
+    setTabOrder(m_pModelCombo, m_pCanvas);
+    setTabOrder(m_pCanvas, m_pBack);
+    setTabOrder(m_pBack, m_pNext);
+
+    // The first size: the template's area and the toolbar, and at least room for the 288 canvas.
+    const QSize client(std::max(dx + dlu.MapX(kTemplateSize.width()), kFirstClientSize.width()),
+                       std::max(dlu.MapY(kTemplateSize.height()), kFirstClientSize.height()));
+    m_pClient->resize(client);
+    resize(client.width(), client.height() + m_pMenuBar->sizeHint().height());
+    LayoutControls(client.width(), client.height());
+}
+
+// ---- opening ----
+
+void CGlyphDialog::LoadGlyphEntry(const MEMORYENTRY &entry)
+{
+    if (!CopyEntry(m_entry, entry))
+        ClearEntry(m_entry);
+    for (int i = 0; i < kGlyphSizeCount; ++i) {
+        CGlyph &glyph = m_glyphs[size_t(i)];
+        glyph.SetSize(kGlyphSizes[i], kGlyphSizes[i]);
+        glyph.Clear();
+        glyph.SetModified(false);
+        if (entry.bPresent)
+            glyph.LoadStoredBlock(entry.Payload(), kGlyphSizes[i], kGlyphSizes[i]);
+    }
+    m_bDialogModified = false;
+}
+
+void CGlyphDialog::showEvent(QShowEvent *event)
+{
+    if (!m_bInitialised) {
+        m_bInitialised = true;
+        InitDialog();
+    }
+    QDialog::showEvent(event);
+}
+
+void CGlyphDialog::InitDialog()
+{
+    FillModelCombo();
+    SelectTool(ID_GLYPH_TOOL_FIRST);
+    FillSizeList();
+    m_pBack->setEnabled(false);
+    if (m_pHost) {
+        m_pHost->SetGlyphDialog(m_pCommands);
+        m_bRegistered = true;
+    }
+    m_pCommands->UpdateAll();
+}
+
+void CGlyphDialog::FillModelCombo()
+{
+    m_pModelCombo->clear();
+    m_pModelCombo->addItem(QStringLiteral("全ドット数"), kAllSizesItemMask);
+    for (const ORBELMODELINFO &model : m_models)
+        m_pModelCombo->addItem(QString::fromStdString(model.strModelName), int(model.nGlyphSizes));
+    const auto profile = OpenProfile();
+    const QString remembered = profile->value(QStringLiteral("Glyph/SelectPrinter")).toString();
+    const int found = remembered.isEmpty() ? -1 : m_pModelCombo->findText(remembered, Qt::MatchFixedString);
+    m_pModelCombo->setCurrentIndex(found >= 0 ? found : 0);
+    m_pModelCombo->resize(std::max(m_pModelCombo->width(), m_pModelCombo->sizeHint().width()),
+                          m_pModelCombo->height());
+}
+
+// ---- sizes ----
+
+void CGlyphDialog::FillSizeList()
+{
+    int mask = m_pModelCombo->currentData().toInt();
+    // A model that offers none of the standard sizes could not be edited at all: it offers all.
+    if ((mask & kAllGlyphSizesMask) == 0)
+        mask = kAllGlyphSizesMask;
+    m_pList->clear();
+    for (int i = 0; i < kGlyphSizeCount; ++i) {
+        if (mask & (1 << i))
+            m_pList->AddGlyph(i);
+    }
+    m_pList->setCurrentRow(0);
+    UpdateScrollBar();
+    ShowSelectedSize();
+}
+
+void CGlyphDialog::ShowSelectedSize()
+{
+    int row = m_pList->currentRow();
+    if (row < 0 && m_pList->count() > 0) {
+        row = 0;
+        m_pList->setCurrentRow(0);
+    }
+    m_pBack->setEnabled(row > 0);
+    const CGlyph *glyph = m_pList->GlyphAt(row);
+    if (glyph) {
+        m_pCanvas->SetGlyph(*glyph);
+        m_pList->SetTopIndex(row);
+        m_pScroll->setValue(row);
+    }
+    m_pList->viewport()->update();
+    m_pCommands->UpdateAll();
+}
+
+void CGlyphDialog::UpdateScrollBar()
+{
+    const int itemHeight = std::max(1, m_pList->ItemHeight());
+    const int count = m_pList->count();
+    const int client = m_pList->ClientHeight();
+    if (count > 0 && client < count * itemHeight) {
+        m_pScroll->setRange(0, count - 1);
+        m_pScroll->setPageStep(std::max(1, client / itemHeight));
+        m_pScroll->setValue(0);
+        m_pScroll->show();
+    } else {
+        m_pScroll->hide();
+    }
+}
+
+void CGlyphDialog::OnScrollAction(int action)
+{
+    // A page step moves by one item, as a line step does.
+    const int value = m_pScroll->value();
+    if (action == QAbstractSlider::SliderPageStepAdd)
+        m_pScroll->setSliderPosition(std::min(value + 1, m_pScroll->maximum()));
+    else if (action == QAbstractSlider::SliderPageStepSub)
+        m_pScroll->setSliderPosition(std::max(value - 1, m_pScroll->minimum()));
+}
+
+void CGlyphDialog::OnCanvasChanged()
+{
+    const int index = m_pList->GlyphIndexAt(m_pList->currentRow());
+    if (index < 0)
+        return;
+    CGlyph &glyph = m_glyphs[size_t(index)];
+    glyph = m_pCanvas->Glyph();
+    glyph.SetModified(true);
+    m_pList->viewport()->update();
+}
+
+void CGlyphDialog::OnBack()
+{
+    const int row = m_pList->currentRow();
+    const int index = m_pList->GlyphIndexAt(row);
+    if (index >= 0)
+        m_glyphs[size_t(index)].SetModified(m_pCanvas->CanUndo());
+    if (row <= 0)
+        return;
+    const bool hadFocus = m_pBack->hasFocus();
+    m_pList->setCurrentRow(row - 1);
+    ShowSelectedSize();
+    if (row - 1 == 0 && hadFocus)
+        m_pNext->setFocus();
+}
+
+void CGlyphDialog::OnNext()
+{
+    const int next = m_pList->currentRow() + 1;
+    if (next >= m_pList->count()) {
+        const std::optional<std::string> reading = m_askReading(this, m_strReading);
+        if (!reading)
+            return;
+        if (*reading != m_strReading)
+            m_bDialogModified = true;
+        m_strReading = *reading;
+        accept();
+        return;
+    }
+    const int index = m_pList->GlyphIndexAt(next);
+    if (index >= 0 && m_glyphs[size_t(index)].IsBlank())
+        FillFromFirst(m_glyphs[size_t(index)]);
+    m_pList->setCurrentRow(next);
+    ShowSelectedSize();
+}
+
+void CGlyphDialog::FillFromFirst(CGlyph &target)
+{
+    const CGlyph *first = m_pList->GlyphAt(0);
+    if (!first || first == &target)
+        return;
+    MonoBitmap scaled;
+    if (!scaled.Create(target.Width(), target.Height()))
+        return;
+    StretchMono(MonoBitmap::FromGlyph(*first), {0, 0, first->Width(), first->Height()}, scaled,
+                {0, 0, target.Width(), target.Height()}, StretchMode::Copy);
+    target.SetBitsFromBitmap(scaled);
+    if (!target.IsBlank())
+        m_bDialogModified = true;
+}
+
+// ---- commands ----
+
+void CGlyphDialog::SelectTool(int id)
+{
+    if (id < ID_GLYPH_TOOL_FIRST || id > ID_GLYPH_TOOL_LAST)
+        return;
+    m_pCanvas->SetTool(id - 1012);
+    for (int other = ID_GLYPH_TOOL_FIRST; other <= ID_GLYPH_TOOL_LAST; ++other)
+        Command(other)->setChecked(other == id);
+}
+
+void CGlyphDialog::SelectAll()
+{
+    if (m_pCanvas->Tool() != kToolSelect)
+        SelectTool(int(ID_GLYPH_TOOL_FIRST) + int(kToolSelect) - 1);
+    m_pCanvas->SelectAll();
+}
+
+bool CGlyphDialog::IsModified() const
+{
+    const bool anyGlyph =
+        std::any_of(m_glyphs.begin(), m_glyphs.end(), [](const CGlyph &g) { return g.IsModified(); });
+    return anyGlyph || m_bDialogModified;
+}
+
+bool CGlyphDialog::BuildEntry()
+{
+    if (BuildGlyphEntry(m_entry, m_glyphs, m_strReading))
+        return true;
+    GetPrompter().Message(LoadString(kBuildFailed), PromptIcon::Exclamation);
+    return false;
+}
+
+void CGlyphDialog::OnSave()
+{
+    if (m_bSaveDisabled || !m_pHost || !BuildEntry())
+        return;
+    if (m_pHost->SaveGlyphFromEditor(m_entry) != 0)
+        return;
+    for (CGlyph &glyph : m_glyphs)
+        glyph.SetModified(false);
+    m_bDialogModified = false;
+}
+
+// ---- ending ----
+
+void CGlyphDialog::accept()
+{
+    if (!BuildEntry())
+        return;
+    QDialog::accept();
+}
+
+void CGlyphDialog::reject()
+{
+    if (IsModified() && GetPrompter().Ask(LoadString(kCloseWarning), PromptButtons::OkCancel,
+                                          PromptIcon::Exclamation) != IDOK)
+        return;
+    QDialog::reject();
+}
+
+void CGlyphDialog::done(int result)
+{
+    const auto profile = OpenProfile();
+    profile->setValue(QStringLiteral("Glyph/SelectPrinter"), m_pModelCombo->currentText());
+    Unregister();
+    QDialog::done(result);
+}
+
+void CGlyphDialog::Unregister()
+{
+    if (m_bRegistered && m_pHost)
+        m_pHost->SetGlyphDialog(nullptr);
+    m_bRegistered = false;
+}
+
+// ---- events ----
+
+void CGlyphDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Enter ends nothing: a focused button takes it itself, anywhere else it is ignored, so the
+    // editor never ends as OK without rebuilding the entry.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool CGlyphDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pClient && event->type() == QEvent::Resize) {
+        LayoutControls(m_pClient->width(), m_pClient->height());
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        if (auto *menu = qobject_cast<QMenu *>(watched)) {
+            // F1 in an open menu: the topic of the item under the highlight, else the window's.
+            const int id = CCommandTable::IdOf(menu->activeAction());
+            if (m_pHost)
+                m_pHost->ShowHelp(id > 0 ? kHelpCommandBase + unsigned(id) : kHelpTopic);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CGlyphDialog::LayoutControls(int cw, int ch)
+{
+    const int toolBarWidth = m_pToolBar->sizeHint().width();
+    m_pToolBar->setGeometry(0, 0, toolBarWidth, ch);
+    m_pEtched->setGeometry(toolBarWidth, 0, 2, ch);
+    if (cw < kLayoutMinWidth || ch < kLayoutMinHeight)
+        return;
+    // Each edge is (a × size + b) / 2; the canvas keeps its left edge clear of a wider toolbar.
+    const int canvasLeft = 35 + std::max(0, toolBarWidth - kDesignToolBarWidth);
+    m_pCanvas->setGeometry(Edges(canvasLeft, 76 / 2, (2 * cw - 214) / 2, (2 * ch - 102) / 2));
+    m_pBack->setGeometry(Edges((cw - 210) / 2, (2 * ch - 64) / 2, (cw - 34) / 2, (2 * ch - 22) / 2));
+    m_pNext->setGeometry(Edges((cw + 22) / 2, (2 * ch - 64) / 2, (cw + 198) / 2, (2 * ch - 22) / 2));
+    m_pList->setGeometry(Edges((2 * cw - 192) / 2, 38, (2 * cw - 58) / 2, (2 * ch - 102) / 2));
+    m_pScroll->setGeometry(Edges((2 * cw - 58) / 2, 38, (2 * cw - 22) / 2, (2 * ch - 102) / 2));
+    UpdateScrollBar();
+    // Keep the selected size in view after the scroll bar starts again at the top.
+    const int row = m_pList->currentRow();
+    if (row > 0 && m_pScroll->isVisible())
+        m_pScroll->setValue(row);
+}
+
+} // namespace nubo

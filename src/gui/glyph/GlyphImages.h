@@ -1,0 +1,20 @@
+#pragma once
+
+// The glyph editor's own pictures: the nine 16 × 15 toolbar images and the pencil, brush and eraser
+// cursors, built into the program from resources/images/glyph.
+
+#include <QCursor>
+#include <QIcon>
+
+#include "glyph/CanvasCursor.h"
+
+namespace nubo {
+
+// The toolbar image of a tool (1 pencil … 9 eraser); a null icon for another number.
+QIcon ToolIcon(int tool);
+
+// The mouse cursor for a canvas cursor choice. The tool cursors have their hot spot at the tip of
+// the pencil, the brush and the eraser.
+QCursor CanvasQCursor(CanvasCursor cursor);
+
+} // namespace nubo

@@ -1,0 +1,166 @@
+#pragma once
+
+// The main view: two panes side by side, each with an address box, an entry list and a preview; four
+// kind buttons choose which kind of data both panes list; between the panes stand the transfer, copy
+// and paste buttons. The left pane always shows the PC-side image of the document; the right pane the
+// printer's memory as last read or a second file. All commands act on the active pane, shown by the
+// red frame of its list and address box.
+//
+// The view keeps the enabling rule of every command. The commands that move or store entries are
+// installed by their own handlers (SetHandler); until a command has a handler it stays disabled.
+
+#include <QPointer>
+#include <QScrollArea>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "model/CDocumentView.h"
+#include "model/MemoryImage.h"
+
+namespace nubo {
+
+class AppState;
+class CCommandTable;
+class CMainFrame;
+class CNUBOButton;
+class CNUBOEdit;
+class CNUBOListBox;
+class CNUBODocument;
+class CNUBORadioButton;
+class CStaticContainer;
+class CStaticPreview;
+class FormMetrics;
+
+class CNUBOView : public QScrollArea, public CDocumentView {
+    Q_OBJECT
+public:
+    enum Side { Left = 0, Right = 1 };
+    using Handler = std::function<void()>;
+
+    // The form's size in dialog units.
+    static constexpr int kFormWidthDlu = 365;
+    static constexpr int kFormHeightDlu = 242;
+    // Client widths up to this keep the controls where they are.
+    static constexpr int kLayoutThreshold = 373;
+
+    CNUBOView(AppState &state, QWidget *parent = nullptr);
+    ~CNUBOView() override;
+
+    // Connects the view to its frame: the commands go into the frame's table; the frame shows the
+    // status prompts.
+    void AttachFrame(CMainFrame *frame);
+
+    // Runs once: takes the document's images, gives untitled panes their default names, fills the
+    // panes and shows the splash.
+    void OnInitialUpdate(CNUBODocument &document);
+    bool HasInitialUpdate() const override { return m_bInitialized; }
+    void RefreshActivePane() override { RefreshActivePane(false); }
+    void PromptSaveAll() override;
+
+    // ---- pane operations ----
+    void SelectKind(int kind);
+    int CurrentKind() const;
+    // Makes side the active pane; true when the active pane changed.
+    bool ActivateSide(Side side);
+    Side ActiveSide() const;
+    void FillLeftList(int top);
+    void FillRightList(int top);
+    void RefreshActivePane(bool both);
+    void UpdateAddressBoxes();
+    void ShowPreview(Side side);
+    MEMORYIMAGE *GetActiveImage();
+    MEMORYIMAGE *Image(Side side) const { return side == Left ? m_pImageLeft : m_pImageRight; }
+    // The right pane's address: the model file text while it shows the printer, else its path.
+    std::string GetRightAddress() const;
+    // The address of a pane (its path; for the right pane GetRightAddress).
+    std::string Address(Side side) const;
+    // The first free default document path from number first on; returns the next number.
+    int MakeDefaultDocumentName(std::string &path, int first) const;
+    bool RightIsPrinter() const { return m_bRightIsPrinter; }
+    void SetRightIsPrinter(bool printer) { m_bRightIsPrinter = printer; }
+
+    // Selects every line of the active list when its image has an entry of the current kind.
+    void SelectAll();
+    // An empty untitled image with the next free default name on the active pane.
+    void NewImage();
+
+    // ---- commands ----
+    // Installs the handler of a command or form button id; a menu command's handler runs only while
+    // the main window is visible.
+    void SetHandler(int id, Handler handler);
+    bool HasHandler(int id) const;
+    // The question asked before the active pane's image is replaced (save if modified), and the one
+    // asked for both images before the document closes.
+    void SetSavePrompts(Handler promptSaveActive, Handler promptSaveAll);
+    // The enabling rule of a command or button id.
+    bool IsCommandEnabled(int id) const;
+    // Runs a command or button as its click or menu item would.
+    void RunCommand(int id);
+
+    // ---- controls ----
+    QWidget *Form() const { return m_pForm; }
+    CNUBOListBox *List(Side side) const { return m_pLists[side]; }
+    CNUBOEdit *AddressBox(Side side) const { return m_pAddressBoxes[side]; }
+    CStaticPreview *Preview(Side side) const { return m_pPreviews[side]; }
+    CStaticContainer *Container(Side side) const { return m_pContainers[side]; }
+    CNUBOButton *Button(int id) const;
+    QWidget *Control(int id) const;
+    // A control's rectangle in the form (containers included).
+    QRect ControlRect(int id) const;
+    // The template rectangle of a control, in pixels.
+    QRect TemplateRect(int id) const;
+
+    QSize sizeHint() const override;
+    QSize FormSize() const;
+
+    // The layout rule for a client of width w and height h: the rectangle of a control of the table,
+    // or an invalid rectangle for other ids.
+    static QRect LayoutRect(int id, int w, int h);
+
+    // The hover update: the button under the pointer (else the focused control) gets the hot look.
+    QWidget *UpdateHover();
+    // The hover update, then the status prompt of the chosen control.
+    void UpdateStatusPrompt();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateControls();
+    void LoadButtonPictures();
+    void RegisterCommands();
+    void LayoutControls(int w, int h);
+    void FillList(Side side, int top);
+    void OnListFocus(Side side);
+    bool ActiveHasPresentEntry() const;
+    bool ActiveIsPrinter() const;
+    bool ActiveAddressEmpty() const;
+    bool ClipboardOffersKind() const;
+    void RunHandler(int id);
+
+    AppState &m_state;
+    QPointer<CMainFrame> m_pFrame;
+    QWidget *m_pForm = nullptr;
+    std::unique_ptr<FormMetrics> m_pMetrics;
+
+    std::array<CNUBOListBox *, 2> m_pLists{};
+    std::array<CNUBOEdit *, 2> m_pAddressBoxes{};
+    std::array<CStaticPreview *, 2> m_pPreviews{};
+    std::array<CStaticContainer *, 2> m_pContainers{};
+    std::map<int, QWidget *> m_controls;
+    std::map<int, QRect> m_templateRects;
+    std::map<int, Handler> m_handlers;
+    Handler m_promptSaveActive;
+    Handler m_promptSaveAll;
+
+    MEMORYIMAGE *m_pImageLeft = nullptr;
+    MEMORYIMAGE *m_pImageRight = nullptr;
+    bool m_bRightIsPrinter = false;
+    bool m_bInitialized = false;
+};
+
+} // namespace nubo

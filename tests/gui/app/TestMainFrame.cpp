@@ -1,0 +1,329 @@
+// The main frame: its stored placement, the kind pane, the toolbar command, the F1 keys and the help
+// requests, and the command table's enabling rules.
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include "AppTestEnv.h"
+#include "app/CCommandTable.h"
+#include "app/CHelpWindow.h"
+#include "app/CMainFrame.h"
+#include "app/CommandIds.h"
+#include "app/ScriptedPrompter.h"
+#include "app/WindowPlacement.h"
+
+using namespace nubo;
+using namespace nubo::test;
+
+namespace {
+
+constexpr char kPlacementKey[] = "Settings/WindowsPosition";
+
+std::unique_ptr<CMainFrame> MakeFrame(int *kind = nullptr, const QString &helpFile = QString())
+{
+    CMainFrame::Host host;
+    host.kind = [kind]() { return kind ? *kind : 0; };
+    host.title = QStringLiteral("DATAﾒﾓﾘｰｼｽﾃﾑ NUBO");
+    host.helpFile = helpFile;
+    auto frame = std::make_unique<CMainFrame>(std::move(host));
+    auto *central = new QWidget;
+    central->setMinimumSize(400, 300);
+    frame->setCentralWidget(central);
+    if (!frame->Create())
+        return nullptr;
+    return frame;
+}
+
+QString StoredPlacement()
+{
+    return QSettings(QStringLiteral("ZENKOR"), QStringLiteral("NUBO")).value(QLatin1String(kPlacementKey)).toString();
+}
+
+void StorePlacement(const QString &text)
+{
+    QSettings(QStringLiteral("ZENKOR"), QStringLiteral("NUBO")).setValue(QLatin1String(kPlacementKey), text);
+}
+
+} // namespace
+
+class TestMainFrame : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void placementTextNeedsTenNumbers();
+    void firstWindowIsCentred();
+    void maximisedWindowComesBackMaximised();
+    void normalPlacementRoundTrip();
+    void nineNumbersAreIgnored();
+    void storedMinimisedStateIsNotApplied();
+    void kindPaneFollowsKind();
+    void toolbarCommandTogglesAndChecks();
+    void menusCarryTheCommands();
+    void disabledCommandDoesNotRun();
+    void f1DoesNothingShiftF1EntersContextHelp();
+    void missingHelpFileNamesItsPath();
+    void helpRequestsOpenTheHelpWindow();
+
+private:
+    std::unique_ptr<AppTestEnv> m_env;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+};
+
+void TestMainFrame::init()
+{
+    m_env = std::make_unique<AppTestEnv>();
+    m_prompter = std::make_unique<ScriptedPrompter>();
+    SetPrompter(m_prompter.get());
+}
+
+void TestMainFrame::cleanup()
+{
+    SetPrompter(nullptr);
+    m_env.reset();
+}
+
+void TestMainFrame::placementTextNeedsTenNumbers()
+{
+    const auto p = WindowPlacement::Parse(QStringLiteral("0,3,-1,-1,-8,-8,10,20,650,500"));
+    QVERIFY(p);
+    QCOMPARE(p->showCmd, 3u);
+    QCOMPARE(p->maxX, -8);
+    QCOMPARE(p->NormalRect(), QRect(10, 20, 640, 480));
+    QCOMPARE(p->Format(), QStringLiteral("0,3,-1,-1,-8,-8,10,20,650,500"));
+    QVERIFY(!WindowPlacement::Parse(QStringLiteral("0,1,-1,-1,-1,-1,10,20,650")));
+    QVERIFY(!WindowPlacement::Parse(QStringLiteral("0,1,-1,-1,-1,-1,10,20,650,500,7")));
+    QVERIFY(!WindowPlacement::Parse(QStringLiteral("0,1,-1,-1,-1,-1,10,20,650,x")));
+    QVERIFY(!WindowPlacement::Parse(QStringLiteral("-1,1,-1,-1,-1,-1,10,20,650,500")));
+    QVERIFY(!WindowPlacement::Parse(QString()));
+}
+
+void TestMainFrame::firstWindowIsCentred()
+{
+    auto frame = MakeFrame();
+    QVERIFY(frame);
+    QVERIFY(!frame->StartsMaximized());
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    const QSize size = frame->frameGeometry().size();
+    const int menu = frame->menuBar()->sizeHint().height();
+    QCOMPARE(frame->pos(), QPoint(area.left() + (area.width() - size.width()) / 2,
+                                  area.top() + (area.height() + menu - size.height()) / 2));
+}
+
+void TestMainFrame::maximisedWindowComesBackMaximised()
+{
+    {
+        auto frame = MakeFrame();
+        frame->showMaximized();
+        QTRY_VERIFY(frame->isMaximized());
+        frame->close();
+    }
+    const auto stored = WindowPlacement::Parse(StoredPlacement());
+    QVERIFY(stored);
+    QCOMPARE(stored->showCmd, unsigned(WindowPlacement::ShowMaximized));
+    auto again = MakeFrame();
+    QVERIFY(again->StartsMaximized());
+    again->ShowAsPlaced();
+    QTRY_VERIFY(again->isMaximized());
+}
+
+void TestMainFrame::normalPlacementRoundTrip()
+{
+    {
+        auto frame = MakeFrame();
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        frame->move(31, 42);
+        frame->resize(700, 520);
+        QApplication::processEvents();
+        frame->close();
+    }
+    const auto stored = WindowPlacement::Parse(StoredPlacement());
+    QVERIFY(stored);
+    QCOMPARE(stored->showCmd, unsigned(WindowPlacement::ShowNormal));
+    auto again = MakeFrame();
+    QCOMPARE(again->pos(), QPoint(31, 42));
+    QCOMPARE(again->size(), QSize(700, 520));
+    QVERIFY(!again->StartsMaximized());
+}
+
+void TestMainFrame::nineNumbersAreIgnored()
+{
+    StorePlacement(QStringLiteral("0,3,-1,-1,-1,-1,31,42,731"));
+    auto centred = MakeFrame();
+    QVERIFY(!centred->StartsMaximized());
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(centred->pos().x(), area.left() + (area.width() - centred->frameGeometry().width()) / 2);
+}
+
+void TestMainFrame::storedMinimisedStateIsNotApplied()
+{
+    StorePlacement(QStringLiteral("0,2,-1,-1,-1,-1,31,42,731,562"));
+    auto frame = MakeFrame();
+    QVERIFY(frame->pos() != QPoint(31, 42));
+    QVERIFY(!frame->StartsMaximized());
+    // Closing while minimised stores the normal state.
+    frame->show();
+    frame->showMinimized();
+    QTRY_VERIFY(frame->isMinimized());
+    frame->close();
+    QCOMPARE(WindowPlacement::Parse(StoredPlacement())->showCmd, unsigned(WindowPlacement::ShowNormal));
+}
+
+void TestMainFrame::kindPaneFollowsKind()
+{
+    int kind = 1;
+    auto frame = MakeFrame(&kind);
+    QCOMPARE(frame->KindPane()->text(), QStringLiteral("あて名ﾃﾞｰﾀ"));
+    const QString names[] = {QStringLiteral("ﾌｧｲﾙﾃﾞｰﾀ"), QStringLiteral("あて名ﾃﾞｰﾀ"), QStringLiteral("名前ﾃﾞｰﾀ"),
+                             QStringLiteral("外字ﾃﾞｰﾀ")};
+    for (kind = 0; kind < 4; ++kind) {
+        frame->Commands().UpdateAll();
+        QCOMPARE(frame->KindPane()->text(), names[kind]);
+    }
+    QCOMPARE(frame->MessageText(), QStringLiteral("ﾍﾙﾌﾟを表示するには [F1] を押してください。"));
+}
+
+void TestMainFrame::toolbarCommandTogglesAndChecks()
+{
+    auto frame = MakeFrame();
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    QAction *toggle = frame->Commands().Action(ID_VIEW_TOOLBAR_NUBO);
+    QVERIFY(frame->ToolBar()->isVisible());
+    QVERIFY(toggle->isChecked());
+    toggle->trigger();
+    QVERIFY(!frame->ToolBar()->isVisible());
+    frame->Commands().UpdateAll();
+    QVERIFY(!toggle->isChecked());
+    // The toolbar's state outlives the window.
+    frame->close();
+    auto again = MakeFrame();
+    again->show();
+    QVERIFY(QTest::qWaitForWindowExposed(again.get()));
+    QVERIFY(!again->ToolBar()->isVisible());
+}
+
+void TestMainFrame::menusCarryTheCommands()
+{
+    auto frame = MakeFrame();
+    CCommandTable &t = frame->Commands();
+    QCOMPARE(t.Action(ID_FILE_NEW_NUBO)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QCOMPARE(t.Action(ID_EDIT_DELETE)->shortcut(), QKeySequence(Qt::Key_Delete));
+    QCOMPARE(t.Action(ID_VIEW_REFRESH)->shortcut(), QKeySequence(Qt::Key_F5));
+    QCOMPARE(t.Action(ID_FILE_OPEN_PRINTER)->statusTip(), QStringLiteral("ORBEL本体からﾌｧｲﾙを読み込む"));
+    QCOMPARE(t.Action(ID_FILE_OPEN_PRINTER)->toolTip(), QStringLiteral("ORBELﾌｧｲﾙ読み込み"));
+    // Toolbar: new, save, separator, cut, delete, separator, help topics.
+    const QList<QAction *> tools = frame->ToolBar()->actions();
+    QCOMPARE(tools.size(), 7);
+    const int expected[] = {ID_FILE_NEW_NUBO, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_DELETE, 0, ID_HELP_FINDER};
+    for (int i = 0; i < 7; ++i) {
+        QCOMPARE(tools[i]->isSeparator(), expected[i] == 0);
+        if (expected[i])
+            QCOMPARE(CCommandTable::IdOf(tools[i]), expected[i]);
+    }
+    const QStringList menus = {QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("編集(&E)"), QStringLiteral("表示(&V)"),
+                               QStringLiteral("ﾍﾙﾌﾟ(&H)")};
+    QStringList titles;
+    for (QAction *a : frame->menuBar()->actions())
+        titles << a->text();
+    QCOMPARE(titles, menus);
+}
+
+void TestMainFrame::disabledCommandDoesNotRun()
+{
+    auto frame = MakeFrame();
+    CCommandTable &t = frame->Commands();
+    int runs = 0;
+    bool allowed = false;
+    t.SetHandler(ID_EDIT_SELECT_ALL, [&runs]() { ++runs; });
+    t.SetRule(ID_EDIT_SELECT_ALL, [&allowed]() { return allowed; });
+    QVERIFY(!t.Execute(ID_EDIT_SELECT_ALL));
+    QCOMPARE(runs, 0);
+    QVERIFY(!t.Action(ID_EDIT_SELECT_ALL)->isEnabled());
+    allowed = true;
+    // The rule runs again before the shortcut is looked up.
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame.get(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(runs, 1);
+    // A command without a handler stays disabled whatever its rule says.
+    t.SetRule(ID_EDIT_COPY, []() { return true; });
+    t.UpdateAll();
+    QVERIFY(!t.Action(ID_EDIT_COPY)->isEnabled());
+    QVERIFY(t.RuleAllows(ID_EDIT_COPY));
+}
+
+void TestMainFrame::f1DoesNothingShiftF1EntersContextHelp()
+{
+    auto frame = MakeFrame(nullptr, AppTestEnv::BinDir() + QStringLiteral("/NUBO.qch"));
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame.get(), Qt::Key_F1);
+    QVERIFY(!frame->HelpWindow());
+    QVERIFY(!frame->InContextHelp());
+    QVERIFY(m_prompter->Asked().empty());
+
+    QTest::keyClick(frame.get(), Qt::Key_F1, Qt::ShiftModifier);
+    QVERIFY(frame->InContextHelp());
+    QTest::keyClick(frame.get(), Qt::Key_Escape);
+    QVERIFY(!frame->InContextHelp());
+
+    // In context help a click on a toolbar button shows that command's topic.
+    QTest::keyClick(frame.get(), Qt::Key_F1, Qt::ShiftModifier);
+    QWidget *newButton = frame->ToolBar()->widgetForAction(frame->Commands().Action(ID_FILE_NEW_NUBO));
+    QTest::mouseClick(newButton, Qt::LeftButton);
+    QVERIFY(!frame->InContextHelp());
+    QVERIFY(frame->HelpWindow());
+    QVERIFY2(frame->HelpWindow()->CurrentUrl().toString().contains(QStringLiteral("commands.html")),
+             qPrintable(frame->HelpWindow()->CurrentUrl().toString()));
+}
+
+void TestMainFrame::missingHelpFileNamesItsPath()
+{
+    const QString missing = m_env->Path(QStringLiteral("NUBO.qch"));
+    auto frame = MakeFrame(nullptr, missing);
+    frame->Commands().Action(ID_HELP_FINDER)->trigger();
+    QCOMPARE(m_prompter->Texts(),
+             std::vector<std::string>{("Not Exist Html Help File\n\n   File Path [ " + missing + " ]").toStdString()});
+    QVERIFY(!frame->HelpWindow());
+
+    // A file that is no help at all is reported the same way.
+    QFile junk(missing);
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not a help file");
+    junk.close();
+    frame->WinHelp(0, HELP_CONTENTS);
+    QCOMPARE(m_prompter->Asked().size(), size_t(2));
+    QVERIFY(!frame->HelpWindow());
+}
+
+void TestMainFrame::helpRequestsOpenTheHelpWindow()
+{
+    auto frame = MakeFrame(nullptr, AppTestEnv::BinDir() + QStringLiteral("/NUBO.qch"));
+    frame->WinHelp(0, HELP_FINDER);
+    CHelpWindow *help = frame->HelpWindow();
+    QVERIFY(help);
+    QVERIFY(help->IsReady());
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->CurrentTab(), int(CHelpWindow::IndexTab));
+    QVERIFY(help->CurrentUrl().toString().endsWith(QStringLiteral("index.html")));
+
+    frame->WinHelp(kHelpControlBase + IDC_TRANSFER, HELP_CONTEXT);
+    QVERIFY(help->CurrentUrl().toString().contains(QStringLiteral("transfer.html")));
+    QCOMPARE(help->CurrentTab(), int(CHelpWindow::ContentsTab));
+    // A context without a topic shows the contents.
+    frame->WinHelp(kHelpCommandBase + 40000, HELP_CONTEXT);
+    QCOMPARE(help->CurrentTab(), int(CHelpWindow::ContentsTab));
+    frame->WinHelp(0, HELP_HELPONHELP);
+    QCOMPARE(help->CurrentTab(), int(CHelpWindow::SearchTab));
+    QVERIFY(m_prompter->Asked().empty());
+}
+
+QTEST_MAIN(TestMainFrame)
+#include "TestMainFrame.moc"

@@ -1,0 +1,303 @@
+// Start-up and exit of the program: the single instance, the printer check's outcomes, a missing
+// printer-utility library, a damaged document on the command line, the splash, and the printer name
+// written at exit.
+
+#include <QApplication>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include "AppTestEnv.h"
+#include "app/AppStrings.h"
+#include "app/CMainFrame.h"
+#include "app/CNUBOApp.h"
+#include "app/CSplashWnd.h"
+#include "app/CommandIds.h"
+#include "app/QtPrompter.h"
+#include "app/ScriptedPrompter.h"
+#include "app/StringTable.h"
+#include "controls/CNUBOButton.h"
+#include "controls/CNUBOEdit.h"
+#include "controls/CNUBOListBox.h"
+#include "model/ZvdFile.h"
+#include "model/CNUBODocument.h"
+#include "view/CNUBOView.h"
+
+using namespace nubo;
+using namespace nubo::test;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startsWithOneConnectedPrinter();
+    void noPrinterOfTheFamilyEnds();
+    void severalConnectedPrintersEnd();
+    void installedButSwitchedOffStartsWithoutPrinter();
+    void missingLibraryIsReportedAndStartGoesOn();
+    void oldSystemEnds();
+    void damagedDocumentOpensEmptyWithoutSplash();
+    void secondStartBringsFirstToFront();
+    void lockOfAnotherUserIsReported();
+    void splashSwallowsFirstClick();
+    void exitWritesPrinterName();
+    void windowKeysActOnPanesFromAddressBox();
+    void messageBoxesUseJapaneseCaptions();
+
+private:
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+};
+
+void TestStartup::init()
+{
+    m_prompter = std::make_unique<ScriptedPrompter>();
+    SetPrompter(m_prompter.get());
+}
+
+void TestStartup::cleanup()
+{
+    SetPrompter(nullptr);
+    CSplashWnd::HideSplash();
+    CSplashWnd::EnableSplash(false);
+}
+
+void TestStartup::startsWithOneConnectedPrinter()
+{
+    AppTestEnv env;
+    env.WriteSpooler({kVX520});
+    CNUBOApp app;
+    QVERIFY(app.InitInstance(env.Options()));
+    QVERIFY(m_prompter->Asked().empty());
+    QCOMPARE(app.State().m_strPrinterName, std::string("ORBEL VX520"));
+    QCOMPARE(app.State().m_strModelFile, std::string("VX520.zvd"));
+    QVERIFY(app.MainFrame()->isVisible());
+    // The caption is the application title and nothing else.
+    QCOMPARE(app.MainFrame()->windowTitle(), QStringLiteral("DATAﾒﾓﾘｰｼｽﾃﾑ NUBO"));
+    QVERIFY(app.View()->HasInitialUpdate());
+    QCOMPARE(app.View()->List(CNUBOView::Left)->count(), 100);
+}
+
+void TestStartup::noPrinterOfTheFamilyEnds()
+{
+    AppTestEnv env;
+    env.WriteSpooler({{QStringLiteral("Office"), QStringLiteral("Some Laser Driver")}});
+    CNUBOApp app;
+    QVERIFY(!app.InitInstance(env.Options()));
+    QCOMPARE(m_prompter->Texts(), std::vector<std::string>{LoadString(IDS_NO_FAMILY_DRIVER)});
+    QCOMPARE(m_prompter->Asked().front().buttons, PromptButtons::Ok);
+    QVERIFY(!app.MainFrame());
+}
+
+void TestStartup::severalConnectedPrintersEnd()
+{
+    AppTestEnv env;
+    env.WriteSpooler({kVX520, kVX300});
+    CNUBOApp app;
+    QVERIFY(!app.InitInstance(env.Options()));
+    QCOMPARE(m_prompter->Texts(), std::vector<std::string>{LoadString(IDS_SEVERAL_PRINTERS)});
+}
+
+void TestStartup::installedButSwitchedOffStartsWithoutPrinter()
+{
+    AppTestEnv env;
+    env.WriteSpooler({kVX520, kVX300});
+    env.SwitchOff(kVX300.name);
+    env.SwitchOff(kVX520.name);
+    CNUBOApp app;
+    QVERIFY(app.InitInstance(env.Options()));
+    QVERIFY(m_prompter->Asked().empty());
+    QVERIFY(app.State().m_strPrinterName.empty());
+}
+
+void TestStartup::missingLibraryIsReportedAndStartGoesOn()
+{
+    AppTestEnv env;
+    QDir().mkpath(env.Path(QStringLiteral("nodriver/3")));
+    env.WriteSpooler({kVX520}, env.Path(QStringLiteral("nodriver")));
+    CNUBOApp app;
+    QVERIFY(app.InitInstance(env.Options()));
+    QCOMPARE(m_prompter->Texts(), std::vector<std::string>{LoadString(IDS_PRINTER_UTILITY_MISSING)});
+    QVERIFY(app.MainFrame()->isVisible());
+    QVERIFY(app.State().m_strPrinterName.empty());
+}
+
+void TestStartup::oldSystemEnds()
+{
+    AppTestEnv env;
+    env.WriteSpooler({kVX520});
+    CNUBOApp::Options options = env.Options();
+    options.kernelMajorOverride = 3;
+    CNUBOApp app;
+    QVERIFY(!app.InitInstance(options));
+    QCOMPARE(m_prompter->Texts(), std::vector<std::string>{LoadString(IDS_OLD_SYSTEM)});
+}
+
+void TestStartup::damagedDocumentOpensEmptyWithoutSplash()
+{
+    AppTestEnv env;
+    env.WriteSpooler({kVX520});
+    const QString damaged = env.Path(QStringLiteral("damaged.zvd"));
+    {
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("this is not a document of the program");
+    }
+    CNUBOApp::Options options = env.Options();
+    options.documentPath = damaged;
+    options.splash = true;
+    CNUBOApp app;
+    QVERIFY(app.InitInstance(options));
+    QCOMPARE(m_prompter->Asked().size(), size_t(1));
+    QVERIFY2(m_prompter->Texts().front().find("ＮＵＢＯのファイルでは、ありません。") != std::string::npos,
+             m_prompter->Texts().front().c_str());
+    QVERIFY(!CSplashWnd::Current());
+    QVERIFY(app.MainFrame()->isVisible());
+    QVERIFY(!AnyPresent(app.Document()->m_imageLeft, DATAKIND_FILE));
+    QCOMPARE(app.MainFrame()->windowTitle(), QStringLiteral("DATAﾒﾓﾘｰｼｽﾃﾑ NUBO"));
+}
+
+void TestStartup::secondStartBringsFirstToFront()
+{
+    AppTestEnv env;
+    env.WriteSpooler({kVX520});
+    CNUBOApp first;
+    QVERIFY(first.InitInstance(env.Options()));
+    first.MainFrame()->showMinimized();
+    QTRY_VERIFY(first.MainFrame()->isMinimized());
+
+    CNUBOApp second;
+    QVERIFY(!second.InitInstance(env.Options()));
+    QVERIFY(!second.MainFrame());
+    QVERIFY(m_prompter->Asked().empty());
+    QTRY_VERIFY(!first.MainFrame()->isMinimized());
+    QVERIFY(first.MainFrame()->isVisible());
+}
+
+void TestStartup::lockOfAnotherUserIsReported()
+{
+    if (::getuid() != 0)
+        QSKIP("needs root to give the lock file to another user");
+    AppTestEnv env;
+    env.WriteSpooler({kVX520});
+    const CNUBOApp::Options options = env.Options();
+    QLockFile held(options.lockPath);
+    QVERIFY(held.tryLock(0));
+    QVERIFY(::chown(QFile::encodeName(options.lockPath).constData(), 65534, 65534) == 0);
+    CNUBOApp app;
+    QVERIFY(!app.InitInstance(options));
+    QCOMPARE(m_prompter->Texts(), std::vector<std::string>{LoadString(IDS_OTHER_USER)});
+}
+
+void TestStartup::splashSwallowsFirstClick()
+{
+    AppTestEnv env;
+    env.WriteSpooler({kVX520});
+    CNUBOApp::Options options = env.Options();
+    options.splash = true;
+    CNUBOApp app;
+    QVERIFY(app.InitInstance(options));
+    QVERIFY(QTest::qWaitForWindowExposed(app.MainFrame()));
+    QVERIFY(CSplashWnd::Current());
+    CNUBOButton *names = app.View()->Button(IDC_KIND_NAME);
+    QTest::mouseClick(names, Qt::LeftButton);
+    QTRY_VERIFY(!CSplashWnd::Current());
+    QCOMPARE(app.View()->CurrentKind(), int(DATAKIND_FILE)); // the click did nothing else
+    QTest::mouseClick(names, Qt::LeftButton);
+    QCOMPARE(app.View()->CurrentKind(), int(DATAKIND_NAME));
+    // Only one splash per run.
+    CSplashWnd::ShowSplash(app.View());
+    QVERIFY(CSplashWnd::Current());
+    CSplashWnd::EnableSplash(false);
+    CSplashWnd::HideSplash();
+    CSplashWnd::ShowSplash(app.View());
+    QVERIFY(!CSplashWnd::Current());
+}
+
+void TestStartup::exitWritesPrinterName()
+{
+    AppTestEnv env;
+    env.WriteSpooler({kVX520});
+    {
+        CNUBOApp app;
+        QVERIFY(app.InitInstance(env.Options()));
+        app.MainFrame()->close();
+        app.ExitInstance();
+    }
+    QSettings profile(QStringLiteral("ZENKOR"), QStringLiteral("NUBO"));
+    QCOMPARE(profile.value(QStringLiteral("Printer/DeviceName")).toString(), QStringLiteral("ORBEL VX520"));
+    QVERIFY(profile.contains(QStringLiteral("Settings/WindowsPosition")));
+}
+
+void TestStartup::windowKeysActOnPanesFromAddressBox()
+{
+    AppTestEnv env;
+    env.WriteSpooler({kVX520});
+    const QString path = env.Path(QStringLiteral("one.zvd"));
+    {
+        MEMORYIMAGE image;
+        const Bytes file = {0x01, 0x01, 0x82, 0xa0, 0x00, 0x00, 0x00, 0x00, 0x0D, 0x0A}; // a file named あ
+        QVERIFY(SetEntryPayload(*GetEntry(image, DATAKIND_FILE, 2), file));
+        QCOMPARE(SaveImageFile(image, QFile::encodeName(path).toStdString()), 0);
+    }
+    CNUBOApp::Options options = env.Options();
+    options.documentPath = path;
+    CNUBOApp app;
+    QVERIFY(app.InitInstance(options));
+    QVERIFY(QTest::qWaitForWindowActive(app.MainFrame()));
+    CNUBOEdit *address = app.View()->AddressBox(CNUBOView::Left);
+    address->setFocus();
+    QTRY_VERIFY(address->hasFocus());
+    QTest::keyClick(address, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(app.View()->List(CNUBOView::Left)->SelectedRows().size(), 100);
+    // New (Ctrl+N) on the left pane: an empty untitled image with the first free name that the
+    // right pane (無題1.zvd) does not show.
+    QVERIFY(app.Document()->m_imageRight.strPath.ends_with("/DATA/無題1.zvd"));
+    QTest::keyClick(address, Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(!AnyPresent(app.Document()->m_imageLeft, DATAKIND_FILE));
+    QVERIFY(app.Document()->m_imageLeft.strPath.ends_with("/DATA/無題2.zvd"));
+    QVERIFY(app.Document()->m_imageLeft.bUntitled);
+}
+
+void TestStartup::messageBoxesUseJapaneseCaptions()
+{
+    QtPrompter prompter;
+    QStringList captions;
+    QString title;
+    QTimer::singleShot(0, [&]() {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                title = box->windowTitle();
+                for (QAbstractButton *b : box->buttons())
+                    captions << b->text();
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == QStringLiteral("いいえ"))
+                        b->click();
+            }
+        }
+    });
+    QCOMPARE(prompter.Ask("質問", PromptButtons::YesNo, PromptIcon::Question), int(IDNO));
+    captions.sort();
+    QCOMPARE(captions, (QStringList{QStringLiteral("いいえ"), QStringLiteral("はい")}));
+    QCOMPARE(title, QStringLiteral("NUBO"));
+
+    QTimer::singleShot(0, [&]() {
+        captions.clear();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                for (QAbstractButton *b : box->buttons())
+                    captions << b->text();
+                box->reject(); // Escape: the cancel answer
+            }
+    });
+    QCOMPARE(prompter.Ask("確認", PromptButtons::OkCancel, PromptIcon::Exclamation), int(IDCANCEL));
+    captions.sort();
+    QCOMPARE(captions, (QStringList{QStringLiteral("OK"), QStringLiteral("ｷｬﾝｾﾙ")}));
+}
+
+QTEST_MAIN(TestStartup)
+#include "TestStartup.moc"
