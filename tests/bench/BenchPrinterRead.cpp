@@ -51,12 +51,14 @@ struct PrinterWorld {
         app.m_listModels = {{"VX520", "ZENKOR ORBEL VX520", "", "VX520.zvd", 127}};
 
         FillWholeImage(*memory);
-        if (SaveImageFile(*memory, (folder.Path() / "state" / (std::string(kPrinter) + ".zvd")).string()) != 0)
+        if (SaveImageFile(*memory, (folder.Path() / "state" / (std::string(kPrinter) + ".zvd")).string()) !=
+            0)
             throw std::runtime_error("cannot seed the printer's memory");
         for (int kind = 0; kind < kKindCount; ++kind) {
             for (const MEMORYENTRY &entry : Table(*memory, kind)) {
                 answerSizes.push_back(link::kHeaderSize + link::kReplySize); // find next
-                answerSizes.push_back(link::kAnswerDataOffset + size_t(entry.nLength) + link::kDataBlockOverhead);
+                answerSizes.push_back(link::kAnswerDataOffset + size_t(entry.nLength) +
+                                      link::kDataBlockOverhead);
             }
         }
     }
@@ -96,8 +98,9 @@ void PrinterReadAllKinds(benchmark::State &state)
     }
     if (slots * 2 != world.answerSizes.size())
         state.SkipWithError("the printer did not hold every slot");
-    state.counters["exchange"] = benchmark::Counter(double(state.iterations()) * double(world.answerSizes.size()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["exchange"] =
+        benchmark::Counter(double(state.iterations()) * double(world.answerSizes.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void RequestAndAnswerFilesAlone(benchmark::State &state)
@@ -123,8 +126,9 @@ void RequestAndAnswerFilesAlone(benchmark::State &state)
             files.DeleteRequestFile();
         }
     }
-    state.counters["exchange"] = benchmark::Counter(double(state.iterations()) * double(world.answerSizes.size()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["exchange"] =
+        benchmark::Counter(double(state.iterations()) * double(world.answerSizes.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 } // namespace
