@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds NUBO twice (plain and with sanitizers) and runs every test.
+# Installs what is needed, builds NUBO twice (plain and with sanitizers) and runs every test, then
+# gives every fuzz target a short run (scripts/fuzz.sh runs them longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -11,3 +12,5 @@ for preset in default asan; do
   echo "== tests: $preset"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzz: short run of every target"
+./scripts/fuzz.sh 5

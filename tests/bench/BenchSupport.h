@@ -1,0 +1,81 @@
+#pragma once
+
+// What the benchmarks share: a temporary folder, whole files, and a memory image with every slot of
+// every table used, the way a busy printer's memory looks.
+
+#include "EntryFixtures.h"
+#include "model/MemoryImage.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace nubo::bench {
+
+class BenchFolder {
+public:
+    BenchFolder()
+    {
+        const char *base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/nubo-bench-XXXXXX";
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (!mkdtemp(buf.data()))
+            throw std::runtime_error("mkdtemp failed");
+        m_path = buf.data();
+    }
+    ~BenchFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    BenchFolder(const BenchFolder &) = delete;
+    BenchFolder &operator=(const BenchFolder &) = delete;
+
+    const std::filesystem::path &Path() const { return m_path; }
+    std::string File(const std::string &name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline Bytes ReadWhole(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::unique_ptr<MEMORYIMAGE> NewImage()
+{
+    auto image = std::make_unique<MEMORYIMAGE>();
+    InitImage(*image);
+    return image;
+}
+
+// All 260 slots used: label files, addresses and names of differing lengths, and glyphs with all
+// seven sizes.
+inline void FillWholeImage(MEMORYIMAGE &image)
+{
+    using test::Sjis;
+    for (int i = 0; i < kFileSlots; ++i)
+        test::SetEntry(image.files[size_t(i)], test::SampleLabelFile(), uint16_t(i % 10));
+    for (int i = 0; i < kAddressSlots; ++i) {
+        const std::string n = Sjis(std::to_string(i + 1));
+        BuildAddressEntry(image.addresses[size_t(i)],
+                          {Sjis("１０５－００１１"), Sjis("東京都港区芝公園") + n, Sjis("四丁目二番八号"),
+                           Sjis("株式会社ゼンコー"), i % 3 ? "" : Sjis("営業部"), Sjis("山田太郎") + n, ""});
+        image.addresses[size_t(i)].wGroup = uint16_t(i % 10);
+    }
+    for (int i = 0; i < kNameSlots; ++i)
+        BuildNameEntry(image.names[size_t(i)], {Sjis("佐藤"), Sjis("花子") + Sjis(std::to_string(i)),
+                                                Sjis("さとう"), Sjis("はなこ")});
+    for (int i = 0; i < kGlyphSlots; ++i)
+        BuildGlyphEntry(image.glyphs[size_t(i)], test::SampleGlyphs(), Sjis("かな"));
+}
+
+} // namespace nubo::bench

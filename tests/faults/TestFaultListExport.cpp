@@ -1,0 +1,156 @@
+// Exporting an address list as text, .xls or .xlsx when the disk fills up, a flush or the final rename
+// fails, the file-size limit is reached, the folder cannot take new files, or the process dies while
+// writing. The previous list survives byte for byte, no temporary file is left in its folder or in
+// the temporary folder, and the user gets the save message.
+
+#include "FaultInjection.h"
+#include "TempDir.h"
+
+#include "lists/ListCommand.h"
+#include "lists/ListStrings.h"
+#include "model/Cp932Codec.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <signal.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace nubo;
+using namespace nubo::test;
+
+namespace {
+
+std::unique_ptr<MEMORYIMAGE> AddressImage(const char *surname)
+{
+    auto image = std::make_unique<MEMORYIMAGE>();
+    InitImage(*image);
+    const std::string sjis = Utf8ToCp932(surname).bytes;
+    const std::string street = Utf8ToCp932("東京都港区芝公園四丁目二番八号").bytes;
+    for (int i = 0; i < kAddressSlots; ++i)
+        BuildAddressEntry(image->addresses[size_t(i)], {"", street, "", "", "", sjis, ""});
+    return image;
+}
+
+std::string TemplateFolder()
+{
+    const char *bin = std::getenv("NUBO_BIN_DIR");
+    return bin ? bin : "";
+}
+
+std::string ExportAndReport(const std::string &path)
+{
+    auto image = AddressImage("新しい");
+    const ListCommandResult result = ExportList(*image, DATAKIND_ADDRESS, path, TemplateFolder());
+    std::ostringstream out;
+    out << result.ok << result.fileWritten;
+    for (const ListMessage &m : result.messages)
+        out << '|' << ListMessageText(m);
+    return out.str();
+}
+
+std::string FailureReport()
+{
+    return "00|" + ListMessageText({IDS_ADDRESS_SAVE_FAILED, {}});
+}
+
+class ListExportFaults : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(TemplateFolder().empty()) << "NUBO_BIN_DIR is not set";
+        folder = dir.Path() / "lists";
+        temp = dir.Path() / "tmp";
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(temp);
+        path = (folder / (std::string("Address1.") + GetParam())).string();
+        auto old = AddressImage("古い");
+        const ListCommandResult saved = ExportList(*old, DATAKIND_ADDRESS, path, TemplateFolder());
+        ASSERT_TRUE(saved.ok);
+        before = ReadWholeFile(path);
+        setenv("TMPDIR", temp.c_str(), 1);
+    }
+    void TearDown() override { unsetenv("TMPDIR"); }
+
+    void ExpectPreviousListAlone()
+    {
+        EXPECT_EQ(ReadWholeFile(path), before);
+        EXPECT_EQ(FilesIn(folder), std::vector<std::string>{std::filesystem::path(path).filename().string()});
+        EXPECT_TRUE(FilesIn(temp).empty());
+    }
+
+    TempDir dir;
+    std::filesystem::path folder;
+    std::filesystem::path temp;
+    std::string path;
+    std::string before;
+};
+
+TEST_P(ListExportFaults, FailuresKeepThePreviousListAndShowTheSaveMessage)
+{
+    if (!SyscallFaultsAvailable())
+        GTEST_SKIP() << "system call faults cannot be injected here";
+    const struct {
+        const char *what;
+        ChildSetup setup;
+    } cases[] = {
+        {"disk full while writing", {WritesFail(ENOSPC)}},
+        {"hardware error while writing", {WritesFail(EIO)}},
+        {"disk full when flushing", {FlushesFail(ENOSPC)}},
+        {"the rename over the old list fails", {RenamesFail(EIO)}},
+        {"the file-size limit", {{}, 1500, false, false}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ChildOutcome outcome = RunInChild(c.setup, [this] { return ExportAndReport(path); });
+        ASSERT_TRUE(outcome.exited) << outcome.report;
+        EXPECT_EQ(outcome.report, FailureReport());
+        ExpectPreviousListAlone();
+    }
+}
+
+TEST_P(ListExportFaults, AFolderThatTakesNoNewFilesKeepsThePreviousList)
+{
+    MakeLockedFolder(folder, std::filesystem::path(path).filename().string(), before);
+    ChildSetup setup;
+    setup.unprivileged = true;
+    std::filesystem::permissions(temp, std::filesystem::perms::all);
+    const ChildOutcome outcome = RunInChild(setup, [this] { return ExportAndReport(path); });
+    ASSERT_TRUE(outcome.exited) << outcome.report;
+    EXPECT_EQ(outcome.report, FailureReport());
+    ExpectPreviousListAlone();
+}
+
+TEST_P(ListExportFaults, AKillAtAnyMomentLeavesOneWholeVersion)
+{
+    auto image = AddressImage("二番目の名前");
+    const std::string newPath = (dir.Path() / (std::string("new.") + GetParam())).string();
+    ASSERT_TRUE(ExportList(*image, DATAKIND_ADDRESS, newPath, TemplateFolder()).ok);
+    const std::string after = ReadWholeFile(newPath);
+
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 8; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                ExportList(*image, DATAKIND_ADDRESS, path, TemplateFolder());
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const std::string now = ReadWholeFile(path);
+        EXPECT_TRUE(now == before || now == after) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ListExportFaults, ::testing::Values("csv", "xls", "xlsx"));
+
+} // namespace
