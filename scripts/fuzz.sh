@@ -37,6 +37,12 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/nubo-fuzz-run-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
+# NUBO_FUZZ_SEED and NUBO_FUZZ_RUNS make a run repeatable: the same inputs on every machine, whatever
+# its speed (the test command uses them, so that its outcome does not depend on how fast CI is).
+extra=()
+[ -n "${NUBO_FUZZ_SEED:-}" ] && extra+=("-seed=$NUBO_FUZZ_SEED")
+[ -n "${NUBO_FUZZ_RUNS:-}" ] && extra+=("-runs=$NUBO_FUZZ_RUNS")
+
 failed=()
 for name in "${targets[@]}"; do
   program="$bin/fuzz_$name"
@@ -49,7 +55,7 @@ for name in "${targets[@]}"; do
   echo "== fuzz: $name for ${seconds}s"
   # A worker may fork (the .xls reader runs libfreexl in a child); only the exit status of the fuzzer
   # itself counts.
-  if "$program" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 \
+  if "$program" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 "${extra[@]}" \
       -artifact_prefix="$work/$name/artifacts/" "$work/$name/corpus" >"$work/$name/log" 2>&1; then
     grep -E '^Done ' "$work/$name/log" | tail -n 1 || true
   else

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds NUBO twice (plain and with sanitizers) and runs every test, then
-# gives every fuzz target a short run (scripts/fuzz.sh runs them longer).
+# gives every fuzz target a short, repeatable run (scripts/fuzz.sh runs them longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -13,4 +13,4 @@ for preset in default asan; do
   ctest --preset "$preset" -j "$jobs"
 done
 echo "== fuzz: short run of every target"
-./scripts/fuzz.sh 5
+NUBO_FUZZ_SEED=1 NUBO_FUZZ_RUNS=4000 ./scripts/fuzz.sh 60
