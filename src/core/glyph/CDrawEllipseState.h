@@ -1,31 +1,17 @@
 #pragma once
 
-#include <memory>
-
-#include "CDrawCommand.h"
-#include "CDrawState.h"
+#include "CDragShapeState.h"
 
 namespace nubo {
 
 // The ellipse tool: an outline inscribed between the dots of the press and the release.
-class CDrawEllipseState : public CDrawState {
+class CDrawEllipseState : public CDragShapeState {
 public:
-    using CDrawState::CDrawState;
-
-    const CGlyph *GetDisplayGlyph() const override;
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnMouseMove(int x, int y) override;
-    void OnCancelMode() override;
+    using CDragShapeState::CDragShapeState;
 
 protected:
-    virtual void DrawShape(CGlyph &glyph) const;
-    virtual std::unique_ptr<CDrawCommand> MakeCommand() const;
-
-    GlyphPoint m_ptFrom;
-    GlyphPoint m_ptTo;
-    CGlyph m_preview;
-    bool m_bDragging = false;
+    void DrawShape(CGlyph &glyph) const override;
+    std::unique_ptr<CDrawCommand> MakeCommand() const override;
 };
 
 } // namespace nubo

@@ -22,6 +22,7 @@
 #include "link/CPrinterEnvironment.h"
 #include "model/CNUBODocument.h"
 #include "view/CNUBOView.h"
+#include "view/CViewCommands.h"
 
 namespace nubo {
 
@@ -173,6 +174,8 @@ bool CNUBOApp::CreateWindows(const Options &options)
     commands.SetHandler(ID_HELP_WEBPAGE, [this]() { OpenWebPage(); });
     m_pView->SetHandler(ID_FILE_NEW_NUBO, [this]() { m_pView->NewImage(); });
     m_pView->SetHandler(ID_EDIT_SELECT_ALL, [this]() { m_pView->SelectAll(); });
+    // The view's commands that move and store entries (a child of the view).
+    new CViewCommands(*m_pView, m_state, m_pPrinters.get(), &commands);
 
     // The document: the file named on the command line, or a new one.
     if (!options.documentPath.isEmpty()) {

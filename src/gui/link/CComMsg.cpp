@@ -1,0 +1,99 @@
+#include "CComMsg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/StringTable.h"
+
+namespace nubo {
+
+namespace {
+constexpr int kCaptionId = 3301;
+constexpr int kTextId = 3302;
+} // namespace
+
+CComMsg::CComMsg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("134"));
+    setWindowTitle(QString::fromStdString(LoadString(kCaptionId)));
+    setModal(false);
+    auto *layout = new QVBoxLayout(this);
+    auto *text = new QLabel(QString::fromStdString(LoadString(kTextId)), this);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    m_pBar = new QProgressBar(this);
+    m_pBar->setObjectName(QString::number(kProgressId));
+    m_pBar->setAccessibleName(QString::fromStdString(LoadString(kCaptionId)));
+    m_pBar->setTextVisible(false);
+    m_pBar->setRange(0, 100);
+    m_pBar->setValue(0);
+    layout->addWidget(m_pBar);
+    setFixedSize(sizeHint().expandedTo(QSize(320, 110)));
+}
+
+CComMsg::~CComMsg() = default;
+
+void CComMsg::ShowNow()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = rect();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    RepaintNow();
+}
+
+void CComMsg::SetRange(int n)
+{
+    m_pBar->setRange(0, qMax(0, n));
+    m_pBar->setValue(0);
+}
+
+int CComMsg::GetPos() const
+{
+    return m_pBar->value();
+}
+
+void CComMsg::Step()
+{
+    RepaintNow();
+    if (m_pBar->value() < m_pBar->maximum())
+        m_pBar->setValue(m_pBar->value() + 1);
+}
+
+void CComMsg::Hide()
+{
+    hide();
+}
+
+void CComMsg::Show()
+{
+    show();
+    RepaintNow();
+}
+
+void CComMsg::keyPressEvent(QKeyEvent *event)
+{
+    // Enter and Escape would end a dialog; this one stays until its batch is over.
+    event->accept();
+}
+
+void CComMsg::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
+
+void CComMsg::RepaintNow()
+{
+    if (isVisible())
+        repaint();
+}
+
+} // namespace nubo

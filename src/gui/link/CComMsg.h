@@ -1,0 +1,48 @@
+#pragma once
+
+// The progress window of a printer batch ("データ転送中です"). It is modeless and has no owner window;
+// nothing else runs while a batch blocks the program, so it repaints itself at every step. Enter and
+// Escape do not close it: only the command that opened it does.
+
+#include <QDialog>
+
+#include "link/LinkProgress.h"
+
+class QProgressBar;
+
+namespace nubo {
+
+class CComMsg : public QDialog, public LinkProgress {
+    Q_OBJECT
+public:
+    static constexpr int kProgressId = 1078;
+
+    CComMsg();
+    ~CComMsg() override;
+
+    // Shows the window centred on the screen and paints it at once.
+    void ShowNow();
+
+    void SetRange(int n) override;
+    int GetPos() const override;
+    void Step() override;
+    void Hide() override;
+    void Show() override;
+
+    QProgressBar *ProgressBar() const { return m_pBar; }
+
+public slots:
+    void accept() override {}
+    void reject() override {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void RepaintNow();
+
+    QProgressBar *m_pBar = nullptr;
+};
+
+} // namespace nubo

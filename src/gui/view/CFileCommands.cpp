@@ -1,0 +1,404 @@
+#include "CFileCommands.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <unistd.h>
+
+#include "app/AppState.h"
+#include "app/CommandIds.h"
+#include "app/Prompter.h"
+#include "app/StringTable.h"
+#include "controls/CNUBOListBox.h"
+#include "link/CComMsg.h"
+#include "link/CPrinterLink.h"
+#include "link/CWaitCursor.h"
+#include "link/LinkErrorText.h"
+#include "model/FileErrors.h"
+#include "model/ZvdFile.h"
+#include "view/CPaneCommands.h"
+
+namespace nubo {
+
+namespace {
+
+constexpr int kSaveChangesId = 4301;
+constexpr int kSaveChangesToId = 4302;
+constexpr int kSaveAsTitleId = 4303;
+constexpr int kSaveFilterId = 4304;
+constexpr int kFileExistsId = 4305;
+constexpr int kReadOnlyId = 4306;
+constexpr int kAlreadyOpenId = 4307;
+constexpr int kPrinterEmptyId = 4308;
+constexpr int kOpenFilterId = 4309;
+constexpr int kOpenTitleId = 4310;
+
+QString Text(int id)
+{
+    return QString::fromStdString(LoadString(id));
+}
+
+std::string Local(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromLocal(const std::string &path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+bool EndsWithZvd(const std::string &path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char &c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".zvd";
+}
+
+// Drops the clicks and keys that arrived while the program was busy, so that they do not act on the
+// pane that was just refreshed.
+class InputDropper : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+void DiscardPendingInput()
+{
+    InputDropper dropper;
+    qApp->installEventFilter(&dropper);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(&dropper);
+}
+
+} // namespace
+
+CFileCommands::CFileCommands(CNUBOView &view, AppState &state, CPaneCommands &panes)
+    : m_view(view), m_state(state), m_panes(panes)
+{
+}
+
+void CFileCommands::Install()
+{
+    m_view.SetHandler(ID_FILE_NEW_NUBO, [this]() { NewImage(); });
+    m_view.SetHandler(ID_FILE_OPEN_PRINTER, [this]() { ReadPrinter(); });
+    m_view.SetHandler(IDC_READ_PRINTER, [this]() { ReadPrinterButton(); });
+    m_view.SetHandler(ID_FILE_OPEN_PC, [this]() { OpenFileInto(m_view.ActiveSide()); });
+    m_view.SetHandler(IDC_OPEN_LEFT, [this]() {
+        m_view.ActivateSide(CNUBOView::Left);
+        OpenFileInto(CNUBOView::Left);
+    });
+    m_view.SetHandler(IDC_OPEN_RIGHT, [this]() {
+        m_view.ActivateSide(CNUBOView::Right);
+        OpenFileInto(CNUBOView::Right);
+    });
+    m_view.SetHandler(ID_FILE_SAVE, [this]() { SaveActive(); });
+    m_view.SetHandler(ID_FILE_SAVE_AS, [this]() { SaveActiveAs(); });
+    m_view.SetHandler(ID_VIEW_REFRESH, [this]() { Refresh(); });
+    m_view.SetSavePrompts([this]() { PromptSaveActive(); }, [this]() { PromptSaveAll(); });
+}
+
+std::string CFileCommands::FileNamePart(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(slash + 1);
+}
+
+std::string CFileCommands::FolderPart(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::optional<QString> CFileCommands::Choose(const FileDialogRequest &request)
+{
+    if (m_chooser)
+        return m_chooser(request);
+    return RunFileDialog(request, m_view.window());
+}
+
+// ---- questions ----
+
+bool CFileCommands::PromptSaveActive()
+{
+    MEMORYIMAGE *image = m_view.GetActiveImage();
+    if (!image || !image->bModified)
+        return true;
+    if (!GetPrompter().AskYesNo(LoadString(kSaveChangesId), PromptIcon::Question))
+        return true;
+    return SaveImagePrompted(*image);
+}
+
+void CFileCommands::PromptSaveAll()
+{
+    for (const Side side : {CNUBOView::Right, CNUBOView::Left}) {
+        MEMORYIMAGE *image = m_view.Image(side);
+        if (!image || image->strPath.empty() || !image->bModified)
+            continue;
+        // The program closes after this, so a save that was asked for and did not happen is offered
+        // again: the changes are only dropped when the user answers No.
+        while (image->bModified) {
+            const std::string name = FileNamePart(image->strPath);
+            if (!GetPrompter().AskYesNo(FormatString(kSaveChangesToId, {name}), PromptIcon::Question))
+                break;
+            if (SaveImagePrompted(*image))
+                break;
+        }
+    }
+}
+
+bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
+{
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::SaveDocument;
+    request.title = Text(kSaveAsTitleId);
+    request.filter = Text(kSaveFilterId) + QStringLiteral("|*.zvd||");
+    const std::string name = FileNamePart(path);
+    request.fileName = FromLocal(name);
+    request.folder = FromLocal(FolderPart(path));
+    if (name.size() >= 3)
+        request.defaultSuffix = FromLocal(name.substr(name.size() - 3));
+    const std::optional<QString> picked = Choose(request);
+    if (!picked || picked->isEmpty())
+        return false;
+    chosen = Local(*picked);
+    if (!EndsWithZvd(chosen))
+        chosen += ".zvd";
+    if (QFileInfo::exists(FromLocal(chosen))) {
+        if (!GetPrompter().AskYesNo(LoadString(kFileExistsId), PromptIcon::Question))
+            return false;
+        if (::access(chosen.c_str(), W_OK) != 0 || PrepareSaveTarget(chosen) == FILE_READ_ONLY) {
+            GetPrompter().Ask(LoadString(kReadOnlyId), PromptButtons::Ok, PromptIcon::Exclamation);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CFileCommands::SaveImagePrompted(MEMORYIMAGE &image)
+{
+    std::string path = image.strPath;
+    if (path.empty())
+        m_view.MakeDefaultDocumentName(path, 1);
+    if (image.bUntitled) {
+        std::string chosen;
+        if (!RunSaveDialog(path, chosen))
+            return false;
+        path = chosen;
+        image.strPath = path;
+    }
+    const int code = SaveImageFile(image, path);
+    if (code != 0) {
+        GetPrompter().Ask(ReportFileError(code, true), PromptButtons::Ok, PromptIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+// ---- commands ----
+
+void CFileCommands::NewImage()
+{
+    MEMORYIMAGE *image = m_view.GetActiveImage();
+    if (!image || !PromptSaveActive())
+        return;
+    const Side side = m_view.ActiveSide();
+    const std::string other =
+        side == CNUBOView::Left ? m_view.GetRightAddress() : m_view.Address(CNUBOView::Left);
+    std::string path;
+    int n = 1;
+    do {
+        n = m_view.MakeDefaultDocumentName(path, n);
+    } while (path == other);
+    if (side == CNUBOView::Right)
+        m_view.SetRightIsPrinter(false);
+    ClearImage(*image);
+    image->strPath = path;
+    image->bModified = 0;
+    image->bUntitled = 1;
+    m_view.RefreshActivePane(false);
+    m_view.UpdateAddressBoxes();
+}
+
+void CFileCommands::OpenFileInto(Side side)
+{
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::OpenDocument;
+    request.title = Text(kOpenTitleId);
+    request.filter = Text(kOpenFilterId) + QStringLiteral("|*.zvd||");
+    request.fileName = QStringLiteral("*.zvd");
+    request.folder = FromLocal(m_state.GetDataFolder(false));
+    const std::optional<QString> picked = Choose(request);
+    m_view.ActivateSide(side);
+    if (!picked || picked->isEmpty())
+        return;
+    const std::string path = Local(*picked);
+    const Side otherSide = side == CNUBOView::Left ? CNUBOView::Right : CNUBOView::Left;
+    const MEMORYIMAGE *other = m_view.Image(otherSide);
+    if (other && QString::compare(FromLocal(other->strPath), *picked, Qt::CaseInsensitive) == 0) {
+        GetPrompter().Ask(FormatString(kAlreadyOpenId, {FileNamePart(path)}), PromptButtons::Ok,
+                          PromptIcon::Exclamation);
+        return;
+    }
+    if (!PromptSaveActive())
+        return;
+    m_state.ResetUsableCounts();
+    const int code = LoadImageFile(*m_view.Image(side), path);
+    if (side == CNUBOView::Right) {
+        m_view.SetRightIsPrinter(false);
+        m_view.FillLeftList(-1);
+    }
+    if (code != 0)
+        GetPrompter().Ask(ReportFileError(code, false, FileNamePart(path)), PromptButtons::Ok,
+                          PromptIcon::Exclamation);
+    m_view.RefreshActivePane(false);
+    m_view.UpdateAddressBoxes();
+}
+
+void CFileCommands::ReadPrinter()
+{
+    if (m_view.ActiveSide() != CNUBOView::Right)
+        return;
+    MEMORYIMAGE &right = *m_view.Image(CNUBOView::Right);
+    if (!PromptSaveActive())
+        return;
+    right.bModified = 0;
+    CPrinterLink *link = m_panes.Link();
+    int r = link ? link->Open() : -1;
+    if (r != 0) {
+        CPaneCommands::ShowLinkError(r);
+        m_view.UpdateAddressBoxes();
+        return;
+    }
+    bool emptyPrinter = false;
+    {
+        CComMsg progress;
+        progress.ShowNow();
+        CWaitCursor wait;
+        std::vector<uint32_t> directory;
+        r = link->ReadDirectory(directory);
+        if (r == 0) {
+            auto kept = std::make_unique<MEMORYIMAGE>();
+            const bool copied = CopyImage(*kept, right);
+            if (right.strPath.empty() || !m_view.RightIsPrinter())
+                ClearImage(right);
+            else
+                ClearTable(right, m_view.CurrentKind());
+            progress.SetRange(static_cast<int>(directory.size()));
+            emptyPrinter = directory.empty();
+            if (!directory.empty()) {
+                r = link->ReadEntries(directory, right, &progress);
+                if (r != 0 && copied)
+                    CopyImage(right, *kept);
+            }
+        }
+        link->Close();
+        progress.hide();
+        m_view.repaint();
+        m_view.SetRightIsPrinter(true);
+        QThread::msleep(100);
+        if (emptyPrinter)
+            GetPrompter().Ask(LoadString(kPrinterEmptyId), PromptButtons::Ok, PromptIcon::None);
+    }
+    if (r != 0) {
+        CPaneCommands::ShowLinkError(r);
+    } else {
+        m_state.ResetUsableCounts();
+        m_view.FillLeftList(-1);
+        right.strPath = m_state.m_strModelFile;
+        m_view.RefreshActivePane(false);
+    }
+    m_view.UpdateAddressBoxes();
+}
+
+void CFileCommands::ReadPrinterButton()
+{
+    m_view.ActivateSide(CNUBOView::Right);
+    ReadPrinter();
+    DiscardPendingInput();
+}
+
+void CFileCommands::SaveActive()
+{
+    MEMORYIMAGE *image = m_view.GetActiveImage();
+    if (!image || image->strPath.empty())
+        return;
+    if (m_view.ActiveSide() == CNUBOView::Right && m_view.RightIsPrinter()) {
+        std::vector<int> indexes = m_panes.CollectSlots(CNUBOView::Right, true);
+        const int r = m_panes.WriteSlotsToPrinter(indexes, *image, true);
+        m_view.FillRightList(0);
+        if (r == LINK_UNSUPPORTED)
+            m_view.FillLeftList(m_view.List(CNUBOView::Left)->TopIndex());
+        CPaneCommands::ShowLinkError(r);
+        return;
+    }
+    if (image->bUntitled) {
+        SaveActiveAs();
+        return;
+    }
+    const int code = SaveImageFile(*image, image->strPath);
+    if (code == 0)
+        image->bModified = 0;
+    else
+        GetPrompter().Ask(ReportFileError(code, true), PromptButtons::Ok, PromptIcon::Exclamation);
+}
+
+void CFileCommands::SaveActiveAs()
+{
+    MEMORYIMAGE *image = m_view.GetActiveImage();
+    if (!image)
+        return;
+    const Side side = m_view.ActiveSide();
+    std::string path = image->strPath;
+    std::string proposal = path;
+    if (FileNamePart(path).empty()) {
+        std::string fallback;
+        m_view.MakeDefaultDocumentName(fallback, 1);
+        proposal = FolderPart(path).empty() ? fallback : FolderPart(path) + "/" + FileNamePart(fallback);
+    }
+    std::string chosen;
+    const bool go = RunSaveDialog(proposal, chosen);
+    m_view.ActivateSide(side);
+    if (!go)
+        return;
+    image->strPath = chosen;
+    const int code = SaveImageFile(*image, chosen);
+    if (code == 0) {
+        image->bUntitled = 0;
+        image->bModified = 0;
+    } else {
+        GetPrompter().Ask(ReportFileError(code, true), PromptButtons::Ok, PromptIcon::Exclamation);
+    }
+    m_view.RefreshActivePane(false);
+    m_view.UpdateAddressBoxes();
+}
+
+void CFileCommands::Refresh()
+{
+    if (m_view.ActiveSide() == CNUBOView::Right && m_view.RightIsPrinter() &&
+        !m_view.Image(CNUBOView::Right)->strPath.empty())
+        ReadPrinter();
+}
+
+} // namespace nubo

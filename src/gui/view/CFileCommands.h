@@ -1,0 +1,65 @@
+#pragma once
+
+// The commands that decide what a pane shows and store it: new, open a document into either pane,
+// read the printer into the right pane, save, save as, refresh, and the questions that protect
+// unsaved changes before an image is replaced or the program closes.
+
+#include <string>
+
+#include "model/MemoryImage.h"
+#include "view/CNUBOView.h"
+#include "view/FileDialogRequest.h"
+
+namespace nubo {
+
+class AppState;
+class CPaneCommands;
+
+class CFileCommands {
+public:
+    using Side = CNUBOView::Side;
+
+    CFileCommands(CNUBOView &view, AppState &state, CPaneCommands &panes);
+
+    // Gives the view the handlers of new, open, read printer, save, save as and refresh, and its save
+    // prompts.
+    void Install();
+    // Answers the file dialogs in place of the program's own (tests).
+    void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
+
+    void NewImage();
+    void OpenFileInto(Side side);
+    void ReadPrinter();
+    // Button 本体: the right pane, the read, then input made during the read is dropped.
+    void ReadPrinterButton();
+    void SaveActive();
+    void SaveActiveAs();
+    void Refresh();
+
+    // Before the active pane's image is replaced: asks to save it when it is modified. False when the
+    // user asked for the save and it did not happen (cancelled or failed): the caller then stops, so
+    // the changes are not thrown away.
+    bool PromptSaveActive();
+    // Before the document closes: each modified image with a path, the right one first. A save that
+    // was asked for and failed or was cancelled is offered again until it succeeds or the user says No.
+    void PromptSaveAll();
+    // Saves one image, asking for a name when it is untitled; false when nothing was saved.
+    bool SaveImagePrompted(MEMORYIMAGE &image);
+
+    // The part of a path after its last '/', and the part before it.
+    static std::string FileNamePart(const std::string &path);
+    static std::string FolderPart(const std::string &path);
+
+private:
+    // The save dialog with the name fix-up: ".zvd" added, the overwrite question, a read-only target
+    // refused. False when nothing is to be saved.
+    bool RunSaveDialog(const std::string &path, std::string &chosen);
+    std::optional<QString> Choose(const FileDialogRequest &request);
+
+    CNUBOView &m_view;
+    AppState &m_state;
+    CPaneCommands &m_panes;
+    FileChooser m_chooser;
+};
+
+} // namespace nubo

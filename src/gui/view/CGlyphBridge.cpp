@@ -1,0 +1,107 @@
+#include "CGlyphBridge.h"
+
+#include <QDialog>
+
+#include "app/AppState.h"
+#include "app/CommandIds.h"
+#include "app/Prompter.h"
+#include "app/StringTable.h"
+#include "controls/CNUBOListBox.h"
+#include "glyph/CGlyph.h"
+#include "glyph/CGlyphDialog.h"
+#include "link/LinkErrorText.h"
+#include "model/EntryText.h"
+#include "view/CFileCommands.h"
+#include "view/CPaneCommands.h"
+
+namespace nubo {
+
+namespace {
+constexpr int kNoGlyphDataId = 4701;
+} // namespace
+
+CGlyphBridge::CGlyphBridge(CNUBOView &view, AppState &state, CPaneCommands &panes, CFileCommands &files,
+                           CCommandTable *frameCommands)
+    : m_view(view), m_state(state), m_panes(panes), m_files(files), m_pFrameCommands(frameCommands)
+{
+}
+
+void CGlyphBridge::Install()
+{
+    m_view.SetHandler(IDC_GLYPH_EDIT, [this]() { EditGlyph(); });
+}
+
+int CGlyphBridge::CaretSlot() const
+{
+    const int caret = m_view.List(m_view.ActiveSide())->CaretIndex();
+    return caret >= 0 && caret < kGlyphSlots ? caret : 0;
+}
+
+void CGlyphBridge::EditGlyph()
+{
+    const CNUBOView::Side side = m_view.ActiveSide();
+    MEMORYIMAGE *image = m_view.Image(side);
+    if (!image || m_view.Address(side).empty()) {
+        GetPrompter().Ask(LoadString(kNoGlyphDataId), PromptButtons::Ok, PromptIcon::Exclamation);
+        return;
+    }
+    const int slot = CaretSlot();
+    const bool printer = side == CNUBOView::Right && m_view.RightIsPrinter();
+    CGlyphDialog dialog(this, m_view.window());
+    dialog.LoadGlyphEntry(*GetEntry(*image, DATAKIND_GLYPH, slot));
+    dialog.SetModels(m_state.m_listModels);
+    dialog.SetSaveDisabled(printer);
+    dialog.SetReading(GetEntryCaption(*image, DATAKIND_GLYPH, slot));
+    const int result = m_runEditor ? m_runEditor(dialog) : dialog.exec();
+    if (result != QDialog::Accepted)
+        return;
+    m_view.repaint();
+    if (!dialog.IsModified())
+        return;
+    if (!printer) {
+        CopyEntry(*image, DATAKIND_GLYPH, slot, dialog.Entry());
+        image->bModified = 1;
+    } else {
+        if (!m_panes.GlyphSizeCheck({dialog.Entry().Payload()}))
+            return;
+        CopyEntry(*image, DATAKIND_GLYPH, slot, dialog.Entry());
+        std::vector<int> indexes{slot};
+        const int c = m_panes.WriteSlotsToPrinter(indexes, *image, false);
+        m_state.ResetUsableCounts();
+        m_view.FillLeftList(-1);
+        if (c == LINK_UNSUPPORTED)
+            m_view.FillLeftList(m_view.List(CNUBOView::Left)->TopIndex());
+        // A printer that could not be reached, or a read-back that failed, is reported: otherwise the
+        // pane would show an edited glyph the printer never received as if it had been written.
+        CPaneCommands::ShowLinkError(c);
+    }
+    m_view.RefreshActivePane(false);
+    CNUBOListBox *list = m_view.List(side);
+    list->clearSelection();
+    list->SetCaretIndex(slot);
+    if (QListWidgetItem *item = list->item(slot))
+        item->setSelected(true);
+    m_view.ShowPreview(side);
+}
+
+uint32_t CGlyphBridge::SaveGlyphFromEditor(const MEMORYENTRY &entry)
+{
+    MEMORYIMAGE *image = m_view.GetActiveImage();
+    if (!image)
+        return 1;
+    const int slot = CaretSlot();
+    MEMORYENTRY kept;
+    CopyEntry(kept, *GetEntry(*image, DATAKIND_GLYPH, slot));
+    CopyEntry(*image, DATAKIND_GLYPH, slot, entry);
+    m_files.SaveActive();
+    if (image->bUntitled)
+        CopyEntry(*image, DATAKIND_GLYPH, slot, kept);
+    if (m_view.ActiveSide() == CNUBOView::Left)
+        m_view.FillLeftList(-1);
+    else
+        m_view.FillRightList(-1);
+    return (static_cast<uint32_t>(image->bModified) & 0xFFFFu) * 65536u +
+           static_cast<uint32_t>(image->bUntitled);
+}
+
+} // namespace nubo

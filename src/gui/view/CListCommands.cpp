@@ -1,0 +1,111 @@
+#include "CListCommands.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/AppState.h"
+#include "app/CommandIds.h"
+#include "app/Prompter.h"
+#include "app/StringTable.h"
+// The list results name a field "slots", which Qt keeps as a keyword of its own.
+#undef slots
+#include "lists/ListCommand.h"
+#include "lists/ListFile.h"
+#include "view/CFileCommands.h"
+
+namespace nubo {
+
+namespace {
+
+constexpr int kImportFilterId = 197;
+constexpr int kExportFilterId = 232;
+constexpr int kImportAddressTitleId = 4406;
+constexpr int kImportNameTitleId = 4407;
+constexpr int kExportAddressTitleId = 4408;
+constexpr int kExportNameTitleId = 4409;
+constexpr int kFileExistsId = 4305;
+
+QString Text(int id)
+{
+    return QString::fromStdString(LoadString(id));
+}
+
+void ShowMessages(const ListCommandResult &result)
+{
+    for (const ListMessage &message : result.messages)
+        GetPrompter().Ask(ListMessageText(message), PromptButtons::Ok, PromptIcon::Exclamation);
+}
+
+} // namespace
+
+CListCommands::CListCommands(CNUBOView &view, AppState &state) : m_view(view), m_state(state) {}
+
+void CListCommands::Install()
+{
+    m_view.SetHandler(ID_ADDRESS_READ, [this]() { ImportList(DATAKIND_ADDRESS); });
+    m_view.SetHandler(ID_ADDRESS_SAVE, [this]() { ExportList(DATAKIND_ADDRESS); });
+    m_view.SetHandler(ID_NAME_READ, [this]() { ImportList(DATAKIND_NAME); });
+    m_view.SetHandler(ID_NAME_SAVE, [this]() { ExportList(DATAKIND_NAME); });
+}
+
+std::optional<QString> CListCommands::Choose(const FileDialogRequest &request)
+{
+    if (m_chooser)
+        return m_chooser(request);
+    return RunFileDialog(request, m_view.window());
+}
+
+void CListCommands::ImportList(int kind)
+{
+    const CNUBOView::Side side = m_view.ActiveSide();
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::OpenList;
+    request.title = Text(kind == DATAKIND_ADDRESS ? kImportAddressTitleId : kImportNameTitleId);
+    request.filter = Text(kImportFilterId);
+    request.folder = QFile::decodeName(QByteArray::fromStdString(m_state.GetDataFolder(true)));
+    const std::optional<QString> picked = Choose(request);
+    m_view.ActivateSide(side);
+    MEMORYIMAGE *image = m_view.Image(side);
+    if (!picked || picked->isEmpty() || !image)
+        return;
+    const ListCommandResult result = nubo::ImportList(*image, kind, QFile::encodeName(*picked).toStdString());
+    // The imported entries are unsaved changes like any other edit, so closing asks to save them.
+    if (result.slots > 0)
+        image->bModified = 1;
+    m_view.FillLeftList(0);
+    m_view.FillRightList(0);
+    ShowMessages(result);
+    m_view.ActivateSide(side);
+}
+
+void CListCommands::ExportList(int kind)
+{
+    const CNUBOView::Side side = m_view.ActiveSide();
+    const MEMORYIMAGE *image = m_view.Image(side);
+    if (!image)
+        return;
+    std::string folder = m_state.GetDataFolder(true);
+    if (folder.empty())
+        folder = m_state.GetProgramFolder();
+    const std::string proposal = MakeDefaultListName(folder, kind);
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::SaveList;
+    request.title = Text(kind == DATAKIND_ADDRESS ? kExportAddressTitleId : kExportNameTitleId);
+    request.filter = Text(kExportFilterId);
+    request.folder = QFile::decodeName(QByteArray::fromStdString(folder));
+    request.fileName = QFile::decodeName(QByteArray::fromStdString(CFileCommands::FileNamePart(proposal)));
+    request.defaultSuffix = QStringLiteral("xls");
+    const std::optional<QString> picked = Choose(request);
+    m_view.ActivateSide(side);
+    if (!picked || picked->isEmpty())
+        return;
+    if (QFileInfo::exists(*picked) &&
+        !GetPrompter().AskYesNo(LoadString(kFileExistsId), PromptIcon::Exclamation))
+        return;
+    const ListCommandResult result =
+        nubo::ExportList(*image, kind, QFile::encodeName(*picked).toStdString(), m_state.GetProgramFolder());
+    ShowMessages(result);
+    m_view.ActivateSide(side);
+}
+
+} // namespace nubo

@@ -1,0 +1,687 @@
+#include "CPaneCommands.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <map>
+
+#include "app/AppState.h"
+#include "app/CommandIds.h"
+#include "app/Prompter.h"
+#include "app/StringTable.h"
+#include "controls/CNUBOListBox.h"
+#include "glyph/CGlyph.h"
+#include "link/CComMsg.h"
+#include "link/COverwriteDlg.h"
+#include "link/COverwriteDlg1.h"
+#include "link/CPrinterEnvironment.h"
+#include "link/CPrinterLink.h"
+#include "link/CWaitCursor.h"
+#include "link/LinkErrorText.h"
+#include "lists/FullWidthText.h"
+#include "model/Cp932Codec.h"
+#include "model/FileErrors.h"
+
+namespace nubo {
+
+namespace {
+
+constexpr int kCannotTransferId = 4201;
+constexpr int kTransferLeftId = 4202;
+constexpr int kTransferRightId = 4203;
+constexpr int kGlyphSizesMissingId = 4204;
+constexpr int kDeletePcId = 4205;
+constexpr int kDeletePrinterId = 4206;
+constexpr int kLeftSideId = 4207;
+constexpr int kRightSideId = 4208;
+constexpr int kSameSideId = 4209;
+constexpr int kBadClipBlockId = 4210;
+constexpr int kPasteOneId = 217;
+constexpr int kPasteManyId = 218;
+constexpr int kMoveOneId = 219;
+constexpr int kMoveManyId = 220;
+
+bool AskInformation(int id)
+{
+    return GetPrompter().AskYesNo(LoadString(id), PromptIcon::Information);
+}
+
+// The clip source numbering of the panes: 1 left, 0 right.
+int SourceOf(CNUBOView::Side side)
+{
+    return side == CNUBOView::Left ? 1 : 0;
+}
+
+} // namespace
+
+CPaneCommands::CPaneCommands(CNUBOView &view, AppState &state, CPrinterEnvironment *printers)
+    : m_view(view), m_state(state)
+{
+    if (printers) {
+        m_pDiscovery = &printers->Discovery();
+        m_pLink = std::make_unique<CPrinterLink>(*m_pDiscovery);
+    }
+}
+
+CPaneCommands::~CPaneCommands() = default;
+
+void CPaneCommands::Install()
+{
+    m_view.SetHandler(IDC_TRANSFER, [this]() { Transfer(); });
+    m_view.SetHandler(ID_EDIT_TRANSFER_ALL, [this]() { TransferAll(); });
+    m_view.SetHandler(ID_EDIT_COPY, [this]() { CopySelection(); });
+    m_view.SetHandler(IDC_COPY, [this]() {
+        if (!m_view.List(m_view.ActiveSide())->SelectedRows().isEmpty())
+            CopySelection();
+    });
+    m_view.SetHandler(ID_EDIT_CUT, [this]() { CutSelection(); });
+    m_view.SetHandler(ID_EDIT_PASTE, [this]() { PasteClipboard(); });
+    m_view.SetHandler(IDC_PASTE, [this]() {
+        if (m_view.IsCommandEnabled(ID_EDIT_PASTE))
+            PasteClipboard();
+        m_view.List(m_view.ActiveSide())->setFocus();
+    });
+    m_view.SetHandler(ID_EDIT_DELETE, [this]() { DeleteSelection(); });
+}
+
+int CPaneCommands::Kind() const
+{
+    return m_view.CurrentKind();
+}
+
+int CPaneCommands::Capacity() const
+{
+    return SlotCount(Kind());
+}
+
+bool CPaneCommands::ActiveIsPrinter() const
+{
+    return m_view.ActiveSide() == CNUBOView::Right && m_view.RightIsPrinter();
+}
+
+int CPaneCommands::OpenLink()
+{
+    return m_pLink ? m_pLink->Open() : LINK_FAILED;
+}
+
+void CPaneCommands::FillList(Side side, int top)
+{
+    if (side == CNUBOView::Left)
+        m_view.FillLeftList(top);
+    else
+        m_view.FillRightList(top);
+}
+
+// ---- shared operations ----
+
+std::vector<int> CPaneCommands::CollectSlots(Side side, bool all) const
+{
+    std::vector<int> chosen;
+    const MEMORYIMAGE *image = m_view.Image(side);
+    const CNUBOListBox *list = m_view.List(side);
+    if (!image)
+        return chosen;
+    for (int i = 0; i < list->count(); ++i) {
+        const QListWidgetItem *item = list->item(i);
+        if (IsPresent(*image, Kind(), i) && (all || (item && item->isSelected())))
+            chosen.push_back(i);
+    }
+    return chosen;
+}
+
+void CPaneCommands::ShowLinkError(int code)
+{
+    if (code == 0)
+        return;
+    const std::string text = code < LINK_BUSY ? ReportFileError(code, false) : LinkErrorText(code);
+    GetPrompter().Ask(text, PromptButtons::Ok, PromptIcon::None);
+}
+
+bool CPaneCommands::GlyphSizeCheck(const std::vector<PayloadView> &glyphs)
+{
+    if (!m_pDiscovery)
+        return true;
+    CPrinterDiscovery &discovery = *m_pDiscovery;
+    discovery.FindPrinters();
+    ORBELMODELINFO model;
+    if (!discovery.GetCurrentModel(model) || model.nGlyphSizes < 0)
+        return true; // no model, or one without a glyph size list: every size passes
+    const int needed = model.nGlyphSizes;
+    for (const PayloadView glyph : glyphs) {
+        if (glyph.empty())
+            continue;
+        if ((GetGlyphSizeMask(glyph) & needed) != needed)
+            return AskInformation(kGlyphSizesMissingId);
+    }
+    return true;
+}
+
+int CPaneCommands::WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIMAGE &source, bool ask)
+{
+    int r = OpenLink();
+    if (r != 0) {
+        indexes.clear();
+        return r;
+    }
+    CComMsg progress;
+    progress.ShowNow();
+    progress.SetRange(static_cast<int>(indexes.size()) + Capacity());
+    CWaitCursor wait;
+    r = ask ? m_pLink->WriteEntriesConfirmed(indexes, source, this, &progress)
+            : m_pLink->WriteEntries(indexes, source, this, &progress);
+    m_pLink->Close();
+    if (r >= 0) {
+        if (r > 0) {
+            progress.Hide();
+            ShowLinkError(r);
+            progress.Show();
+        }
+        r = RereadPrinterKind(progress, 0);
+    }
+    progress.hide();
+    m_view.repaint();
+    return r;
+}
+
+int CPaneCommands::RereadPrinterKind(CComMsg &progress, int extra)
+{
+    int r = OpenLink();
+    if (r != 0)
+        return r;
+    MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
+    std::vector<uint32_t> directory;
+    r = m_pLink->ReadDirectory(directory);
+    if (r == 0 && right) {
+        ClearTable(*right, Kind());
+        progress.SetRange(static_cast<int>(directory.size()) + progress.GetPos() + extra);
+        if (!directory.empty())
+            r = m_pLink->ReadEntries(directory, *right, &progress);
+    }
+    m_pLink->Close();
+    return r;
+}
+
+int CPaneCommands::DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progress)
+{
+    if (indexes.empty())
+        return 0;
+    int r = OpenLink();
+    if (r != 0)
+        return r;
+    progress.ShowNow();
+    CWaitCursor wait;
+    MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
+    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
+        r = m_pLink->DeleteEntry(*it);
+        if (r != 0)
+            break;
+        if (right)
+            ClearEntry(*right, Kind(), *it);
+        progress.Step();
+    }
+    m_pLink->Close();
+    if (r >= 0) {
+        if (r > 0) {
+            progress.Hide();
+            ShowLinkError(r);
+            progress.Show();
+        }
+        r = RereadPrinterKind(progress, 0);
+    }
+    progress.hide();
+    m_view.repaint();
+    return r;
+}
+
+void CPaneCommands::HarmonizeGroupNames(const std::vector<int> &indexes)
+{
+    MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
+    if (!right)
+        return;
+    const int kind = Kind();
+    std::map<uint16_t, std::string> names;
+    for (int index : indexes) {
+        const MEMORYENTRY *entry = GetEntry(*right, kind, index);
+        if (!entry)
+            continue;
+        std::string text;
+        const PayloadView payload = entry->Payload();
+        if (const PayloadPos pos = GetGroupText(payload))
+            text = StringAt(payload, *pos);
+        names[entry->wGroup] = text;
+    }
+    for (MEMORYENTRY &entry : Table(*right, kind)) {
+        if (entry.nLength == 0 || entry.wGroup == 0)
+            continue;
+        const auto it = names.find(entry.wGroup);
+        if (it != names.end())
+            SetGroupName(entry, it->second);
+    }
+}
+
+// ---- overwrite questions ----
+
+void CPaneCommands::ShowNameSlotUsed(const std::string &message)
+{
+    GetPrompter().Ask(message, PromptButtons::Ok, PromptIcon::Exclamation);
+}
+
+bool CPaneCommands::AskOverwrite(const std::string &message)
+{
+    return GetPrompter().Ask(message, PromptButtons::YesNo, PromptIcon::Question) == IDYES;
+}
+
+OverwriteAnswer CPaneCommands::AskOverwriteMany(const std::string &message)
+{
+    if (m_askMany)
+        return static_cast<OverwriteAnswer>(m_askMany(message, false));
+    COverwriteDlg dialog(m_view.window());
+    dialog.m_strMessage = QString::fromStdString(message);
+    return static_cast<OverwriteAnswer>(dialog.Run());
+}
+
+OverwriteAnswer CPaneCommands::AskNameSlotUsedMany(const std::string &message)
+{
+    if (m_askMany)
+        return static_cast<OverwriteAnswer>(m_askMany(message, true));
+    COverwriteDlg1 dialog(m_view.window());
+    dialog.m_strMessage = QString::fromStdString(message);
+    dialog.m_nResult = OVERWRITE_SKIP;
+    return static_cast<OverwriteAnswer>(dialog.Run());
+}
+
+void CPaneCommands::RepaintView()
+{
+    m_view.repaint();
+}
+
+int CPaneCommands::AskForUsedSlot(int slot, bool single, bool nameKind)
+{
+    if (single) {
+        if (nameKind) {
+            ShowNameSlotUsed(NameSlotUsedText());
+            return OVERWRITE_CANCEL;
+        }
+        return AskOverwrite(OverwriteQuestionText(slot + 1)) ? OVERWRITE_YES : OVERWRITE_CANCEL;
+    }
+    if (nameKind)
+        return AskNameSlotUsedMany(NameSlotUsedText());
+    return AskOverwriteMany(OverwriteQuestionText(slot + 1));
+}
+
+// ---- transfer ----
+
+void CPaneCommands::Transfer()
+{
+    const MEMORYIMAGE *active = m_view.GetActiveImage();
+    if (m_view.List(CNUBOView::Left)->count() == 0 || m_view.List(CNUBOView::Right)->count() == 0 ||
+        !active || !AnyPresent(*active, Kind())) {
+        GetPrompter().Ask(LoadString(kCannotTransferId), PromptButtons::Ok, PromptIcon::Exclamation);
+        return;
+    }
+    if (m_view.ActiveSide() == CNUBOView::Right)
+        TransferToLeft(false);
+    else
+        TransferToRight(false);
+}
+
+void CPaneCommands::TransferAll()
+{
+    if (m_view.ActiveSide() == CNUBOView::Right)
+        TransferToLeft(true);
+    else
+        TransferToRight(true);
+}
+
+void CPaneCommands::TransferToLeft(bool all)
+{
+    if (m_view.ActiveSide() != CNUBOView::Right)
+        return;
+    if (!all && CollectSlots(CNUBOView::Right, false).empty())
+        return;
+    if (!AskInformation(kTransferLeftId))
+        return;
+    CopyBetweenImages(CNUBOView::Right, all);
+    m_view.Image(CNUBOView::Left)->bModified = 1;
+    m_view.FillLeftList(m_view.List(CNUBOView::Right)->TopIndex());
+}
+
+void CPaneCommands::TransferToRight(bool all)
+{
+    if (m_view.ActiveSide() != CNUBOView::Left)
+        return;
+    if (!all && CollectSlots(CNUBOView::Left, false).empty())
+        return;
+    const MEMORYIMAGE &left = *m_view.Image(CNUBOView::Left);
+    std::vector<int> indexes;
+    if (m_view.RightIsPrinter()) {
+        indexes = CollectSlots(CNUBOView::Left, all);
+        if (indexes.empty())
+            return;
+        if (Kind() == DATAKIND_GLYPH) {
+            std::vector<PayloadView> glyphs;
+            for (int index : indexes)
+                glyphs.push_back(GetEntry(left, Kind(), index)->Payload());
+            if (!GlyphSizeCheck(glyphs))
+                return;
+        }
+    }
+    if (!AskInformation(kTransferRightId))
+        return;
+    const int leftTop = m_view.List(CNUBOView::Left)->TopIndex();
+    if (!m_view.RightIsPrinter()) {
+        CopyBetweenImages(CNUBOView::Left, all);
+        m_view.Image(CNUBOView::Right)->bModified = 1;
+        m_view.FillRightList(leftTop);
+        return;
+    }
+    if (m_pLink)
+        m_pLink->m_nLastResult = 0;
+    const int r = WriteSlotsToPrinter(indexes, left, true);
+    HarmonizeGroupNames(indexes);
+    m_view.FillRightList(leftTop);
+    m_view.UpdateAddressBoxes();
+    ShowLinkError(r);
+    if (!indexes.empty()) {
+        m_state.ResetUsableCounts();
+        if (all && m_pLink && m_pLink->m_nLastResult == LINK_MEMORY_FULL)
+            m_state.LimitUsableCount(indexes.back() + 1);
+        m_view.FillLeftList(-1);
+    }
+}
+
+void CPaneCommands::CopyBetweenImages(Side from, bool all)
+{
+    const Side to = from == CNUBOView::Left ? CNUBOView::Right : CNUBOView::Left;
+    const MEMORYIMAGE &source = *m_view.Image(from);
+    MEMORYIMAGE &target = *m_view.Image(to);
+    const int kind = Kind();
+    const std::vector<int> indexes = CollectSlots(from, all);
+    const bool single = indexes.size() == 1;
+    bool asking = true;
+    for (int c : indexes) {
+        const MEMORYENTRY &entry = *GetEntry(source, kind, c);
+        if (!IsPresent(target, kind, c) || !asking) {
+            CopyEntry(target, kind, c, entry);
+            continue;
+        }
+        const int answer = AskForUsedSlot(c, single, kind == DATAKIND_NAME);
+        if (answer == OVERWRITE_CANCEL)
+            return;
+        if (answer == OVERWRITE_SKIP)
+            continue;
+        if (answer == OVERWRITE_ALL)
+            asking = false;
+        CopyEntry(target, kind, c, entry);
+    }
+}
+
+// ---- clipboard ----
+
+void CPaneCommands::CopySelection()
+{
+    m_cutList.clear();
+    const Side side = m_view.ActiveSide();
+    m_nClipSource = SourceOf(side);
+    m_strCutSourceAddress = m_view.Address(side);
+    m_bCutSourcePrinter = side == CNUBOView::Right && m_view.RightIsPrinter();
+    const MEMORYIMAGE *image = m_view.Image(side);
+    if (!image)
+        return;
+    QList<int> rows = m_view.List(side)->SelectedRows();
+    std::sort(rows.begin(), rows.end());
+    m_clipRows.assign(rows.begin(), rows.end());
+    m_clipBlock = BuildPaneClipBlock(*image, Kind(), m_clipRows);
+    SetPaneClipboard(Kind(), m_clipBlock);
+}
+
+void CPaneCommands::CutSelection()
+{
+    CopySelection();
+    const Side side = m_view.ActiveSide();
+    const MEMORYIMAGE *image = m_view.Image(side);
+    QList<int> rows = m_view.List(side)->SelectedRows();
+    std::sort(rows.begin(), rows.end());
+    for (int row : rows)
+        if (image && IsPresent(*image, Kind(), row))
+            m_cutList.push_back(row);
+}
+
+void CPaneCommands::PasteClipboard()
+{
+    const Bytes block = GetPaneClipboard(Kind());
+    if (block.empty())
+        return;
+    PasteRecords(block);
+}
+
+bool CPaneCommands::CutSourceStillShown() const
+{
+    const Side source = m_nClipSource == 1 ? CNUBOView::Left : CNUBOView::Right;
+    const bool printer = source == CNUBOView::Right && m_view.RightIsPrinter();
+    return printer == m_bCutSourcePrinter && m_view.Address(source) == m_strCutSourceAddress;
+}
+
+std::string CPaneCommands::PasteQuestion(const std::vector<int> &targets) const
+{
+    const Side side = m_view.ActiveSide();
+    int sideId = side == CNUBOView::Left ? kLeftSideId : kRightSideId;
+    if (SourceOf(side) == m_nClipSource)
+        sideId = kSameSideId;
+    const std::string number = Cp932ToUtf8(ToFullWidth(std::to_string(targets.front() + 1)));
+    int id = targets.size() == 1 ? kPasteOneId : kPasteManyId;
+    if (!m_cutList.empty())
+        id = targets.size() == 1 ? kMoveOneId : kMoveManyId;
+    return FormatString(id, {LoadString(sideId), number});
+}
+
+void CPaneCommands::PasteRecords(const Bytes &block)
+{
+    std::vector<PaneClipRecord> records;
+    if (!ParsePaneClipBlock(block, records)) {
+        GetPrompter().Ask(LoadString(kBadClipBlockId), PromptButtons::Ok, PromptIcon::Exclamation);
+        return;
+    }
+    // A cut whose source pane now shows another file or the printer no longer names slots that may be
+    // removed: the paste becomes a plain copy.
+    // The same goes for data that is not the block this cut placed on the clipboard.
+    if (!m_cutList.empty() && (!CutSourceStillShown() || block != m_clipBlock))
+        m_cutList.clear();
+
+    const Side side = m_view.ActiveSide();
+    CNUBOListBox *list = m_view.List(side);
+    const int caret = std::max(0, list->CaretIndex());
+    std::vector<int> targets;
+    for (size_t i = 0; i < records.size() && caret + static_cast<int>(i) < list->count(); ++i)
+        targets.push_back(caret + static_cast<int>(i));
+    if (targets.empty())
+        return;
+    const bool printer = ActiveIsPrinter();
+    if (printer && Kind() == DATAKIND_GLYPH) {
+        std::vector<PayloadView> glyphs;
+        for (size_t i = 0; i < targets.size(); ++i)
+            glyphs.push_back(PayloadView(records[i].data));
+        if (!GlyphSizeCheck(glyphs))
+            return;
+    }
+    if (!GetPrompter().AskYesNo(PasteQuestion(targets), PromptIcon::Information))
+        return;
+
+    if (m_pLink)
+        m_pLink->m_nLastResult = 0;
+    CComMsg progress;
+    const bool fromRight = m_nClipSource == 0;
+    if (printer) {
+        progress.SetRange(static_cast<int>(targets.size()) +
+                          (fromRight ? static_cast<int>(m_cutList.size()) : 0) + Capacity());
+        const int e = PasteToPrinter(targets, block, progress, static_cast<int>(m_cutList.size()));
+        if (e != 0) {
+            progress.Hide();
+            ShowLinkError(e);
+            progress.Show();
+        }
+        HarmonizeGroupNames(targets);
+    } else {
+        PasteIntoImage(targets, records);
+        if (!targets.empty())
+            m_view.GetActiveImage()->bModified = 1;
+        if (fromRight)
+            progress.SetRange(static_cast<int>(m_cutList.size()) + Capacity());
+    }
+
+    const int top = list->TopIndex();
+    const QList<int> selected = list->SelectedRows();
+
+    KeepCutOfWrittenRecords(targets, caret);
+    if (SourceOf(side) == m_nClipSource) {
+        for (int written : targets) {
+            const auto it = std::find(m_cutList.begin(), m_cutList.end(), written);
+            if (it != m_cutList.end())
+                m_cutList.erase(it);
+        }
+    }
+    RemoveCutSource(progress);
+
+    m_view.RefreshActivePane(false);
+    if (printer) {
+        m_state.ResetUsableCounts();
+        m_view.FillLeftList(-1);
+    }
+    list = m_view.List(side);
+    for (int row : selected)
+        if (QListWidgetItem *item = list->item(row))
+            item->setSelected(true);
+    list->SetCaretIndex(caret);
+    list->SetTopIndex(top);
+    m_view.ShowPreview(side);
+    progress.hide();
+}
+
+void CPaneCommands::KeepCutOfWrittenRecords(const std::vector<int> &written, int caret)
+{
+    // Record i of the block came from the i-th copied line and went to the line caret + i. Only the
+    // cut lines whose record really arrived may be removed: a skipped or dropped record keeps its
+    // source.
+    std::vector<int> arrived;
+    for (int target : written) {
+        const size_t record = static_cast<size_t>(target - caret);
+        if (target >= caret && record < m_clipRows.size())
+            arrived.push_back(m_clipRows[record]);
+    }
+    std::erase_if(m_cutList, [&arrived](int row) {
+        return std::find(arrived.begin(), arrived.end(), row) == arrived.end();
+    });
+}
+
+void CPaneCommands::RemoveCutSource(CComMsg &progress)
+{
+    const bool sourceIsPrinter = m_nClipSource == 0 && m_view.RightIsPrinter();
+    if (!sourceIsPrinter) {
+        const Side source = m_nClipSource == 1 ? CNUBOView::Left : CNUBOView::Right;
+        MEMORYIMAGE *image = m_view.Image(source);
+        if (image && !m_cutList.empty()) {
+            for (int index : m_cutList)
+                ClearEntry(*image, Kind(), index);
+            image->bModified = 1;
+            FillList(source, -1);
+        }
+        // The move is complete: a second paste of the same data is a copy and removes nothing more.
+        m_cutList.clear();
+        return;
+    }
+    if (m_cutList.empty() || !m_pLink || m_pLink->m_nLastResult != 0)
+        return;
+    std::vector<int> chosen = m_cutList;
+    const int r = DeletePrinterSlots(chosen, progress);
+    m_view.FillRightList(-1);
+    m_state.ResetUsableCounts();
+    m_view.FillLeftList(-1);
+    m_view.UpdateAddressBoxes();
+    ShowLinkError(r);
+    if (r == 0)
+        m_cutList.clear();
+}
+
+void CPaneCommands::PasteIntoImage(std::vector<int> &targets, const std::vector<PaneClipRecord> &records)
+{
+    MEMORYIMAGE *image = m_view.GetActiveImage();
+    std::vector<int> written;
+    if (!image) {
+        targets.clear();
+        return;
+    }
+    const int kind = Kind();
+    const bool single = targets.size() == 1;
+    bool asking = true;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const int c = targets[i];
+        MEMORYENTRY *entry = GetEntry(*image, kind, c);
+        if (!entry)
+            break;
+        if (IsPresent(*image, kind, c) && asking) {
+            const int answer = AskForUsedSlot(c, single, kind == DATAKIND_NAME);
+            if (answer == OVERWRITE_CANCEL)
+                break;
+            if (answer == OVERWRITE_SKIP)
+                continue;
+            if (answer == OVERWRITE_ALL)
+                asking = false;
+        }
+        if (StoreClipRecord(*entry, records[i]))
+            written.push_back(c);
+    }
+    targets = written;
+}
+
+int CPaneCommands::PasteToPrinter(std::vector<int> &targets, const Bytes &block, CComMsg &progress,
+                                  int cutCount)
+{
+    int e = OpenLink();
+    if (e != 0) {
+        targets.clear();
+        return e;
+    }
+    progress.ShowNow();
+    CWaitCursor wait;
+    e = m_pLink->PasteEntries(targets, PayloadView(block), this, &progress, *m_view.Image(CNUBOView::Right));
+    m_pLink->Close();
+    if (e >= 0 && (cutCount == 0 || m_nClipSource == 1)) {
+        if (e > 0) {
+            progress.Hide();
+            ShowLinkError(e);
+            progress.Show();
+        }
+        e = RereadPrinterKind(progress, cutCount);
+    }
+    return e;
+}
+
+// ---- delete ----
+
+void CPaneCommands::DeleteSelection()
+{
+    const bool printer = ActiveIsPrinter();
+    if (!GetPrompter().AskYesNo(LoadString(printer ? kDeletePrinterId : kDeletePcId), PromptIcon::Question))
+        return;
+    const Side side = m_view.ActiveSide();
+    std::vector<int> indexes = CollectSlots(side, false);
+    if (!printer) {
+        MEMORYIMAGE *image = m_view.Image(side);
+        for (int index : indexes)
+            ClearEntry(*image, Kind(), index);
+        if (!indexes.empty())
+            image->bModified = 1;
+        FillList(side, -1);
+        return;
+    }
+    CComMsg progress;
+    progress.SetRange(static_cast<int>(indexes.size()) + Capacity());
+    const int r = DeletePrinterSlots(indexes, progress);
+    m_view.FillRightList(-1);
+    m_state.ResetUsableCounts();
+    m_view.FillLeftList(-1);
+    m_view.UpdateAddressBoxes();
+    ShowLinkError(r);
+}
+
+} // namespace nubo

@@ -1,0 +1,122 @@
+#pragma once
+
+// The commands that move entries between the panes: transfer (selected or all), copy, cut, paste and
+// delete, and the printer operations the file commands and the glyph editor share: writing slots to
+// the printer, reading the current kind back, deleting printer slots, giving written group names to
+// the other entries of their group, and showing a link code's message.
+//
+// A pane that shows a file is edited in memory (its image is marked modified); the printer pane is
+// changed on the printer at once and then read back, so it always shows what the printer holds.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/OverwriteQuestions.h"
+#include "model/MemoryImage.h"
+#include "view/CNUBOView.h"
+#include "view/PaneClipboard.h"
+
+namespace nubo {
+
+class AppState;
+class CComMsg;
+class CPrinterDiscovery;
+class CPrinterEnvironment;
+class CPrinterLink;
+
+class CPaneCommands : public OverwriteQuestions {
+public:
+    using Side = CNUBOView::Side;
+    // Answers the question asked for one of several used slots in place of the overwrite dialogs
+    // (tests): the message and whether it is the name-slot dialog; returns an OverwriteAnswer.
+    using ManyAsker = std::function<int(const std::string &message, bool nameSlot)>;
+
+    // printers may be null (no printer environment): every printer operation then fails with -1.
+    CPaneCommands(CNUBOView &view, AppState &state, CPrinterEnvironment *printers);
+    ~CPaneCommands() override;
+    CPaneCommands(const CPaneCommands &) = delete;
+    CPaneCommands &operator=(const CPaneCommands &) = delete;
+
+    // Gives the view the handlers of transfer, transfer all, copy, cut, paste and delete.
+    void Install();
+
+    // ---- commands ----
+    void Transfer();
+    void TransferAll();
+    void CopySelection();
+    void CutSelection();
+    void PasteClipboard();
+    void DeleteSelection();
+    // Pastes a clipboard block into the active pane from its caret on.
+    void PasteRecords(const Bytes &block);
+
+    // ---- shared operations ----
+    // Present slots of a side's image whose list line is selected (every present slot when all),
+    // ascending.
+    std::vector<int> CollectSlots(Side side, bool all) const;
+    // Writes slots of source to the printer (asking before a used slot is overwritten unless ask is
+    // false), then reads the kind back. indexes becomes the list of slots written. Returns a link code;
+    // a write error has been shown already when it is followed by a read-back.
+    int WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIMAGE &source, bool ask);
+    // Replaces the current kind of the right image with what the printer holds.
+    int RereadPrinterKind(CComMsg &progress, int extra);
+    // Deletes printer slots, last first, also in the right image, then reads the kind back.
+    int DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progress);
+    // Every grouped right entry gets the group name of the written entry with the same group number.
+    void HarmonizeGroupNames(const std::vector<int> &indexes);
+    // The message of a link code (nothing for 0; file codes below -2 with the file messages).
+    static void ShowLinkError(int code);
+    // The glyph size check before glyphs go to the printer: true to go on. Entries that lack a size
+    // the current model needs make it ask once.
+    bool GlyphSizeCheck(const std::vector<PayloadView> &glyphs);
+
+    CPrinterLink *Link() { return m_pLink.get(); }
+    const std::vector<int> &CutList() const { return m_cutList; }
+    int ClipSource() const { return m_nClipSource; }
+    void SetManyAsker(ManyAsker asker) { m_askMany = std::move(asker); }
+
+    // ---- OverwriteQuestions ----
+    void ShowNameSlotUsed(const std::string &message) override;
+    bool AskOverwrite(const std::string &message) override;
+    OverwriteAnswer AskOverwriteMany(const std::string &message) override;
+    OverwriteAnswer AskNameSlotUsedMany(const std::string &message) override;
+    void RepaintView() override;
+
+private:
+    int Kind() const;
+    int Capacity() const;
+    bool ActiveIsPrinter() const;
+    int OpenLink();
+    void TransferToLeft(bool all);
+    void TransferToRight(bool all);
+    // Copies between the images with the view's overwrite rules.
+    void CopyBetweenImages(Side from, bool all);
+    // 0 store, 1 store and stop asking, 2 skip, 3 stop: the answer for one used slot.
+    int AskForUsedSlot(int slot, bool single, bool nameKind);
+    void PasteIntoImage(std::vector<int> &targets, const std::vector<PaneClipRecord> &records);
+    int PasteToPrinter(std::vector<int> &targets, const Bytes &block, CComMsg &progress, int cutCount);
+    std::string PasteQuestion(const std::vector<int> &targets) const;
+    void KeepCutOfWrittenRecords(const std::vector<int> &written, int caret);
+    void RemoveCutSource(CComMsg &progress);
+    bool CutSourceStillShown() const;
+    void FillList(Side side, int top);
+
+    CNUBOView &m_view;
+    AppState &m_state;
+    CPrinterDiscovery *m_pDiscovery = nullptr;
+    std::unique_ptr<CPrinterLink> m_pLink;
+    ManyAsker m_askMany;
+
+    int m_nClipSource = 1; // 1 left, 0 right
+    std::vector<int> m_cutList;
+    std::vector<int> m_clipRows; // the lines of the last copy or cut, ascending
+    Bytes m_clipBlock;           // the block it placed on the clipboard
+    // What the cut source pane showed when the cut was made, so that a cut never removes slots from a
+    // file or printer that replaced it since.
+    std::string m_strCutSourceAddress;
+    bool m_bCutSourcePrinter = false;
+};
+
+} // namespace nubo

@@ -1,0 +1,33 @@
+#include "CViewCommands.h"
+
+#include "view/CFileCommands.h"
+#include "view/CGlyphBridge.h"
+#include "view/CListCommands.h"
+#include "view/CNUBOView.h"
+#include "view/CPaneCommands.h"
+
+namespace nubo {
+
+CViewCommands::CViewCommands(CNUBOView &view, AppState &state, CPrinterEnvironment *printers,
+                             CCommandTable *frameCommands)
+    : QObject(&view)
+{
+    setObjectName(QStringLiteral("CViewCommands"));
+    m_pPanes = std::make_unique<CPaneCommands>(view, state, printers);
+    m_pFiles = std::make_unique<CFileCommands>(view, state, *m_pPanes);
+    m_pLists = std::make_unique<CListCommands>(view, state);
+    m_pGlyphs = std::make_unique<CGlyphBridge>(view, state, *m_pPanes, *m_pFiles, frameCommands);
+    m_pPanes->Install();
+    m_pFiles->Install();
+    m_pLists->Install();
+    m_pGlyphs->Install();
+}
+
+CViewCommands::~CViewCommands() = default;
+
+CViewCommands *CViewCommands::Of(const CNUBOView &view)
+{
+    return view.findChild<CViewCommands *>(QStringLiteral("CViewCommands"), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace nubo

@@ -1,0 +1,43 @@
+#pragma once
+
+// Owns the view's command handlers (panes, files, lists, the glyph editor bridge) and installs them.
+// It lives as long as the view: it is a child object of it.
+
+#include <QObject>
+
+#include <memory>
+
+namespace nubo {
+
+class AppState;
+class CCommandTable;
+class CFileCommands;
+class CGlyphBridge;
+class CListCommands;
+class CNUBOView;
+class CPaneCommands;
+class CPrinterEnvironment;
+
+class CViewCommands : public QObject {
+    Q_OBJECT
+public:
+    CViewCommands(CNUBOView &view, AppState &state, CPrinterEnvironment *printers,
+                  CCommandTable *frameCommands);
+    ~CViewCommands() override;
+
+    // The commands of a view that has them installed; null for another view.
+    static CViewCommands *Of(const CNUBOView &view);
+
+    CPaneCommands &Panes() { return *m_pPanes; }
+    CFileCommands &Files() { return *m_pFiles; }
+    CListCommands &Lists() { return *m_pLists; }
+    CGlyphBridge &Glyphs() { return *m_pGlyphs; }
+
+private:
+    std::unique_ptr<CPaneCommands> m_pPanes;
+    std::unique_ptr<CFileCommands> m_pFiles;
+    std::unique_ptr<CListCommands> m_pLists;
+    std::unique_ptr<CGlyphBridge> m_pGlyphs;
+};
+
+} // namespace nubo

@@ -1,0 +1,127 @@
+#include "PaneClipboard.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+
+#include <cstring>
+
+namespace nubo {
+
+namespace {
+
+constexpr size_t kRecordHead = 10;
+
+void PutU32(Bytes &out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void PutU16(Bytes &out, uint16_t v)
+{
+    out.push_back(static_cast<uint8_t>(v & 0xFF));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+uint32_t GetU32(PayloadView in, size_t pos)
+{
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i)
+        v |= static_cast<uint32_t>(in[pos + i]) << (8 * i);
+    return v;
+}
+
+uint16_t GetU16(PayloadView in, size_t pos)
+{
+    return static_cast<uint16_t>(in[pos] | (in[pos + 1] << 8));
+}
+
+} // namespace
+
+QString PaneClipMimeType(int kind)
+{
+    return QStringLiteral("application/x-nubo-0x%1").arg(0x200 + kind, 0, 16);
+}
+
+Bytes BuildPaneClipBlock(const MEMORYIMAGE &image, int kind, const std::vector<int> &indexes)
+{
+    Bytes block;
+    PutU32(block, static_cast<uint32_t>(indexes.size()));
+    for (int slot : indexes) {
+        const MEMORYENTRY *entry = GetEntry(image, kind, slot);
+        const bool present = entry && IsPresent(image, kind, slot);
+        const PayloadView payload = present ? entry->Payload() : PayloadView{};
+        PutU32(block, static_cast<uint32_t>(present ? entry->bPresent : 0));
+        PutU16(block, present ? entry->wGroup : 0);
+        PutU32(block, static_cast<uint32_t>(payload.size()));
+        block.insert(block.end(), payload.begin(), payload.end());
+    }
+    return block;
+}
+
+bool ParsePaneClipBlock(PayloadView block, std::vector<PaneClipRecord> &records)
+{
+    records.clear();
+    if (block.size() < 4)
+        return false;
+    const uint32_t count = GetU32(block, 0);
+    // Every record takes at least its head, so a count the block cannot hold is refused at once.
+    if (count > (block.size() - 4) / kRecordHead)
+        return false;
+    std::vector<PaneClipRecord> read;
+    read.reserve(count);
+    size_t pos = 4;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (block.size() - pos < kRecordHead)
+            return false;
+        PaneClipRecord record;
+        record.bPresent = static_cast<int32_t>(GetU32(block, pos));
+        record.wGroup = GetU16(block, pos + 4);
+        const auto length = static_cast<int32_t>(GetU32(block, pos + 6));
+        pos += kRecordHead;
+        if (length < 0 || static_cast<size_t>(length) > block.size() - pos)
+            return false;
+        record.data.assign(block.begin() + static_cast<std::ptrdiff_t>(pos),
+                           block.begin() + static_cast<std::ptrdiff_t>(pos + static_cast<size_t>(length)));
+        pos += static_cast<size_t>(length);
+        read.push_back(std::move(record));
+    }
+    records = std::move(read);
+    return true;
+}
+
+bool StoreClipRecord(MEMORYENTRY &entry, const PaneClipRecord &record)
+{
+    MEMORYENTRY copy;
+    if (!record.data.empty()) {
+        copy.pData.reset(new (std::nothrow) uint8_t[record.data.size()]);
+        if (!copy.pData)
+            return false;
+        std::memcpy(copy.pData.get(), record.data.data(), record.data.size());
+    }
+    copy.bPresent = record.bPresent;
+    copy.wGroup = record.wGroup;
+    copy.nLength = static_cast<int32_t>(record.data.size());
+    entry = std::move(copy);
+    return true;
+}
+
+void SetPaneClipboard(int kind, const Bytes &block)
+{
+    auto *data = new QMimeData;
+    data->setData(PaneClipMimeType(kind), QByteArray(reinterpret_cast<const char *>(block.data()),
+                                                     static_cast<qsizetype>(block.size())));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+Bytes GetPaneClipboard(int kind)
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasFormat(PaneClipMimeType(kind)))
+        return {};
+    const QByteArray bytes = data->data(PaneClipMimeType(kind));
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+} // namespace nubo

@@ -1,0 +1,352 @@
+// The file and printer commands and the list commands, driven through the main window: the .zvd
+// files, list files and the printer's memory are checked afterwards. File dialogs are answered by
+// the test; every question by the scripted prompter.
+
+#include <QFile>
+#include <QLineEdit>
+
+#include "PaneTestEnv.h"
+#include "app/CommandIds.h"
+#include "app/StringTable.h"
+#include "glyph/CGlyph.h"
+#include "view/CGlyphBridge.h"
+#include "view/COpenFileDialog.h"
+#include "view/CSaveFileDialog.h"
+
+using namespace nubo;
+using namespace nubo::test;
+
+namespace {
+
+const std::string kA = "\x82\x60"; // Ａ
+const std::string kB = "\x82\x61"; // Ｂ
+
+// Answers every file dialog with the given paths in turn (nothing = cancel), recording the requests.
+struct Chooser {
+    explicit Chooser(std::vector<std::optional<QString>> given = {}) : answers(std::move(given)) {}
+    std::vector<std::optional<QString>> answers;
+    std::vector<FileDialogRequest> requests;
+    FileChooser Get()
+    {
+        return [this](const FileDialogRequest &request) -> std::optional<QString> {
+            requests.push_back(request);
+            if (requests.size() > answers.size())
+                return std::nullopt;
+            return answers[requests.size() - 1];
+        };
+    }
+};
+
+QString Q(const std::string &path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+} // namespace
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void saveAsAddsTheExtensionOnce_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addRow("lower") << "list"
+                               << "list.zvd";
+        QTest::addRow("upper") << "LIST.ZVD"
+                               << "LIST.ZVD";
+    }
+    void saveAsAddsTheExtensionOnce()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        PutAddress(t.Left(), 0, kA);
+        t.Left().bModified = 1;
+        Chooser chooser{{Q(t.DataFile(typed))}};
+        t.Files().SetFileChooser(chooser.Get());
+        t.view->ActivateSide(CNUBOView::Left);
+        t.Files().SaveActiveAs();
+        QCOMPARE(Q(t.Left().strPath), Q(t.DataFile(stored)));
+        QVERIFY(!t.Left().bModified && !t.Left().bUntitled);
+        MEMORYIMAGE loaded;
+        QCOMPARE(LoadImageFile(loaded, t.DataFile(stored)), 0);
+        QCOMPARE(PresentSlots(loaded, DATAKIND_ADDRESS), std::vector<int>({0}));
+        QVERIFY(!QFile::exists(Q(t.DataFile(stored + QStringLiteral(".zvd")))));
+    }
+
+    void saveAsAsksBeforeReplacingAndRefusesReadOnly()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        const std::string target = t.DataFile(QStringLiteral("old.zvd"));
+        {
+            QFile file(Q(target));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep");
+        }
+        Chooser chooser{{Q(target), Q(target)}};
+        t.Files().SetFileChooser(chooser.Get());
+        t.view->ActivateSide(CNUBOView::Left);
+        t.prompter.Script({IDNO});
+        t.Files().SaveActiveAs();
+        QCOMPARE(t.prompter.Texts(), std::vector<std::string>({LoadString(4305)}));
+
+        QFile::setPermissions(Q(target), QFileDevice::ReadOwner);
+        t.prompter.Clear();
+        t.prompter.Script({IDYES});
+        t.Files().SaveActiveAs();
+        QCOMPARE(t.prompter.Texts(), std::vector<std::string>({LoadString(4305), LoadString(4306)}));
+        QFile file(Q(target));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("keep"));
+    }
+
+    void cancelledNameLeavesTheImageModified()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        PutAddress(t.Left(), 0, kA);
+        t.Left().bModified = 1;
+        const std::string before = t.Left().strPath;
+        Chooser chooser; // cancels
+        t.Files().SetFileChooser(chooser.Get());
+        t.view->ActivateSide(CNUBOView::Left);
+        t.Files().SaveActive();
+        QCOMPARE(chooser.requests.size(), size_t(1));
+        QCOMPARE(chooser.requests[0].mode, FileDialogRequest::SaveDocument);
+        QVERIFY(t.Left().bModified && t.Left().bUntitled);
+        QCOMPARE(t.Left().strPath, before);
+        QVERIFY(!QFile::exists(Q(before)));
+    }
+
+    void closingOffersAFailedSaveAgain()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        PutAddress(t.Left(), 0, kA);
+        t.Left().bModified = 1;
+        const std::string name = CFileCommands::FileNamePart(t.Left().strPath);
+        Chooser chooser({std::nullopt, Q(t.DataFile(QStringLiteral("kept.zvd")))});
+        t.Files().SetFileChooser(chooser.Get());
+        t.prompter.Script({IDYES, IDYES});
+        t.Files().PromptSaveAll();
+        const std::string question = FormatString(4302, {name});
+        QCOMPARE(t.prompter.Texts(), std::vector<std::string>({question, question}));
+        MEMORYIMAGE loaded;
+        QCOMPARE(LoadImageFile(loaded, t.DataFile(QStringLiteral("kept.zvd"))), 0);
+        QCOMPARE(PresentSlots(loaded, DATAKIND_ADDRESS), std::vector<int>({0}));
+
+        // No lets the changes go, asked once.
+        t.Left().bModified = 1;
+        t.prompter.Clear();
+        t.prompter.Script({IDNO});
+        t.Files().PromptSaveAll();
+        QCOMPARE(t.prompter.Texts().size(), size_t(1));
+    }
+
+    void sameFileIsNeverOpenInBothPanes()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        MEMORYIMAGE doc;
+        PutAddress(doc, 3, kA);
+        const std::string path = t.DataFile(QStringLiteral("doc.zvd"));
+        QCOMPARE(SaveImageFile(doc, path), 0);
+        Chooser chooser{{Q(path), Q(path.substr(0, path.size() - 7) + "DOC.ZVD")}};
+        t.Files().SetFileChooser(chooser.Get());
+        t.view->RunCommand(IDC_OPEN_LEFT);
+        QCOMPARE(t.Left().strPath, path);
+        QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({3}));
+        // The same name in other letter case, into the right pane: refused.
+        t.view->RunCommand(IDC_OPEN_RIGHT);
+        QCOMPARE(t.prompter.Texts(), std::vector<std::string>({FormatString(4307, {"DOC.ZVD"})}));
+        QVERIFY(t.Right().strPath != path);
+    }
+
+    void openAfterAFailedSaveStops()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        MEMORYIMAGE doc;
+        const std::string path = t.DataFile(QStringLiteral("doc.zvd"));
+        QCOMPARE(SaveImageFile(doc, path), 0);
+        PutAddress(t.Left(), 0, kA);
+        t.Left().bModified = 1;
+        Chooser chooser{{Q(path)}}; // the open dialog; the name dialog of the save is cancelled
+        t.Files().SetFileChooser(chooser.Get());
+        t.prompter.Script({IDYES});
+        t.view->RunCommand(IDC_OPEN_LEFT);
+        QCOMPARE(t.prompter.Texts(), std::vector<std::string>({LoadString(4301)}));
+        QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({0})); // kept
+        QVERIFY(t.Left().bModified);
+    }
+
+    void newImageSkipsTheNameOfTheOtherPane()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        t.view->ActivateSide(CNUBOView::Right);
+        t.Files().NewImage();
+        const std::string right = t.Right().strPath;
+        t.view->ActivateSide(CNUBOView::Left);
+        t.Files().NewImage();
+        QVERIFY(t.Left().strPath != right);
+        QVERIFY(t.Left().bUntitled && !t.Left().bModified);
+    }
+
+    void readingAnotherKindKeepsTheFirst()
+    {
+        PaneTestEnv t;
+        MEMORYIMAGE seed;
+        PutAddress(seed, 1, kA);
+        QVERIFY(BuildNameEntry(*GetEntry(seed, DATAKIND_NAME, 4), {kB, "", "", ""}));
+        t.SeedPrinter(seed);
+        QVERIFY(t.Start());
+        PutAddress(t.Right(), 7, kB); // the file the right pane showed
+        t.ReadPrinter(DATAKIND_ADDRESS);
+        QVERIFY(t.view->RightIsPrinter());
+        QCOMPARE(PresentSlots(t.Right(), DATAKIND_ADDRESS), std::vector<int>({1}));
+        t.ReadPrinter(DATAKIND_NAME);
+        QCOMPARE(PresentSlots(t.Right(), DATAKIND_ADDRESS), std::vector<int>({1}));
+        QCOMPARE(PresentSlots(t.Right(), DATAKIND_NAME), std::vector<int>({4}));
+    }
+
+    void failedReadRestoresEveryKind()
+    {
+        PaneTestEnv t;
+        MEMORYIMAGE seed;
+        PutAddress(seed, 1, kA);
+        PutAddress(seed, 2, kA);
+        QVERIFY(BuildNameEntry(*GetEntry(seed, DATAKIND_NAME, 4), {kB, "", "", ""}));
+        t.SeedPrinter(seed);
+        QVERIFY(t.Start());
+        t.ReadPrinter(DATAKIND_NAME);
+        t.ReadPrinter(DATAKIND_ADDRESS);
+        // The next read fails in the middle: after the directory, at the second entry.
+        t.PrinterIni("[Fault]\nExchange=5\nShortAnswer=3\n");
+        t.prompter.Clear();
+        t.Files().ReadPrinter();
+        QCOMPARE(t.prompter.Texts().size(), size_t(1));
+        QCOMPARE(PresentSlots(t.Right(), DATAKIND_ADDRESS), std::vector<int>({1, 2}));
+        QCOMPARE(PresentSlots(t.Right(), DATAKIND_NAME), std::vector<int>({4}));
+    }
+
+    void emptyPrinterIsReported()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        t.ReadPrinter(DATAKIND_FILE);
+        QCOMPARE(t.prompter.Texts(), std::vector<std::string>({LoadString(4308)}));
+        QCOMPARE(t.view->GetRightAddress(), std::string("VX520.zvd"));
+    }
+
+    void saveOnThePrinterPaneAsksForUsedSlots()
+    {
+        PaneTestEnv t;
+        MEMORYIMAGE seed;
+        PutAddress(seed, 1, kA);
+        t.SeedPrinter(seed);
+        QVERIFY(t.Start());
+        t.ReadPrinter(DATAKIND_ADDRESS);
+        PutAddress(t.Right(), 1, kB);
+        t.prompter.Clear();
+        t.prompter.Script({IDNO});
+        t.Files().SaveActive();
+        QCOMPARE(t.prompter.Texts(), std::vector<std::string>({FormatString(33011, {"2"})}));
+        QVERIFY(NameOf(*t.Printer(), 1).find(kA) != std::string::npos);
+    }
+
+    void editorSaveOnUntitledImageWithCancelledName()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        t.view->SelectKind(DATAKIND_GLYPH);
+        t.Left().bModified = 1;
+        t.view->ActivateSide(CNUBOView::Left);
+        t.view->List(CNUBOView::Left)->SetCaretIndex(4);
+        Chooser chooser; // cancels the name question
+        t.Files().SetFileChooser(chooser.Get());
+        MEMORYENTRY edited;
+        std::array<CGlyph, kGlyphSizeCount> glyphs;
+        for (int i = 0; i < kGlyphSizeCount; ++i) {
+            glyphs[static_cast<size_t>(i)].SetSize(kGlyphSizes[i], kGlyphSizes[i]);
+            glyphs[static_cast<size_t>(i)].Clear();
+        }
+        QVERIFY(BuildGlyphEntry(edited, glyphs, "\x82\xa0"));
+        QCOMPARE(t.commands->Glyphs().SaveGlyphFromEditor(edited), 65537u);
+        QVERIFY(!IsPresent(t.Left(), DATAKIND_GLYPH, 4));
+
+        // With a name the image is saved and the answer is 0.
+        chooser.answers = {std::nullopt, Q(t.DataFile(QStringLiteral("glyphs.zvd")))};
+        QCOMPARE(t.commands->Glyphs().SaveGlyphFromEditor(edited), 0u);
+        MEMORYIMAGE loaded;
+        QCOMPARE(LoadImageFile(loaded, t.DataFile(QStringLiteral("glyphs.zvd"))), 0);
+        QCOMPARE(PresentSlots(loaded, DATAKIND_GLYPH), std::vector<int>({4}));
+    }
+
+    void listsFromTheMenu()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        const QString csv = t.env.Path(QStringLiteral("in.csv"));
+        {
+            QFile file(csv);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(
+                "100-0001,\x93\x8c\x8b\x9e\x93\x73,,,,\x8e\x52\x93\x63,A1-2\r\n,,,,,\x92\x86\x91\xba,\r\n");
+        }
+        Chooser chooser{{csv, t.env.Path(QStringLiteral("out.csv"))}};
+        t.commands->Lists().SetFileChooser(chooser.Get());
+        t.view->SelectKind(DATAKIND_ADDRESS);
+        t.view->ActivateSide(CNUBOView::Left);
+        t.view->RunCommand(ID_ADDRESS_READ);
+        QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({0, 1}));
+        QVERIFY(t.Left().bModified);
+        t.view->RunCommand(ID_ADDRESS_SAVE);
+        QCOMPARE(chooser.requests.size(), size_t(2));
+        QCOMPARE(chooser.requests[1].fileName, QStringLiteral("Address1.xls"));
+        QFile out(t.env.Path(QStringLiteral("out.csv")));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QByteArray text = out.readAll();
+        QVERIFY(text.startsWith("\x82\x50\x82\x4f\x82\x4f\x81\x7c\x82\x4f\x82\x4f\x82\x4f\x82\x50,"
+                                "\x93\x8c\x8b\x9e\x93\x73,"));
+        QCOMPARE(text.count('\n'), 2);
+        QVERIFY(t.prompter.Texts().empty());
+    }
+
+    void openDialogShowsTheContents()
+    {
+        PaneTestEnv t;
+        MEMORYIMAGE doc;
+        QVERIFY(BuildNameEntry(*GetEntry(doc, DATAKIND_NAME, 0), {kA, "", "", ""}));
+        const std::string path = t.DataFile(QStringLiteral("names.zvd"));
+        QCOMPARE(SaveImageFile(doc, path), 0);
+        COpenFileDialog dialog;
+        dialog.ShowContents(Q(path));
+        QCOMPARE(dialog.ContentsField()->text(), QStringLiteral("名前"));
+        QVERIFY(dialog.ContentsField()->isReadOnly());
+        dialog.ShowContents(t.env.Path(QStringLiteral("documents")));
+        QCOMPARE(dialog.ContentsField()->text(), QString());
+    }
+
+    void saveDialogFollowsTheFileType()
+    {
+        CSaveFileDialog dialog;
+        dialog.setNameFilters(DialogNameFilters(QString::fromStdString(LoadString(232))));
+        auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(field);
+        field->setText(QStringLiteral("a.b"));
+        dialog.selectNameFilter(dialog.nameFilters().at(1));
+        dialog.OnTypeChange(2);
+        QCOMPARE(dialog.TypedName(), QStringLiteral("a.xlsx"));
+        field->setText(QString());
+        dialog.OnTypeChange(4);
+        QCOMPARE(dialog.TypedName(), QStringLiteral(".csv"));
+        QCOMPARE(dialog.nameFilters().size(), 4);
+    }
+};
+
+QTEST_MAIN(TestFileCommands)
+#include "TestFileCommands.moc"
