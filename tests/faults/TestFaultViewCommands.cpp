@@ -1,6 +1,10 @@
-// The save and list-save commands of the main window when the disk is full: the user sees the
-// message of the failure, the image stays marked modified, and the file on the disk is the previous
-// one. Each command runs in a child process of the started program, under the injected fault.
+// The save and list-save commands of the main window when the file cannot grow (the file-size limit,
+// which the program sees as a full disk): the user sees the message of the failure, the image stays
+// marked modified, and the file on the disk is the previous one. Each command runs in a child process
+// of the started program, under the limit.
+//
+// The limit, not a failing write call, makes the fault here: the sanitizer build's type checks of a
+// window program probe memory by writing to a pipe, which a filter on write calls would break.
 
 #include "FaultInjection.h"
 #include "PaneTestEnv.h"
@@ -23,6 +27,9 @@ namespace {
 // "ファイルはすでに存在します。\n上書きしますか？", asked before an existing list is replaced.
 constexpr int kFileExistsId = 4305;
 
+// No file may grow past 4 bytes (less than the one-line list); the write that would gets EFBIG.
+const ChildSetup kFileCannotGrow{{}, 4, false, false};
+
 // Every question the prompter was asked, then the left image's modified flag.
 std::string Outcome(PaneTestEnv &t)
 {
@@ -38,13 +45,7 @@ std::string Outcome(PaneTestEnv &t)
 class TestFaultViewCommands : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        if (!SyscallFaultsAvailable())
-            QSKIP("system call faults cannot be injected here");
-    }
-
-    void saveOnAFullDiskShowsTheMessageAndKeepsTheFile()
+    void saveThatCannotGrowTheFileShowsTheMessageAndKeepsTheFile()
     {
         PaneTestEnv t;
         QVERIFY(t.Start());
@@ -57,7 +58,7 @@ private slots:
         t.Left().bModified = 1;
         t.view->SelectKind(DATAKIND_ADDRESS);
         t.view->ActivateSide(CNUBOView::Left);
-        const ChildOutcome outcome = RunInChild({WritesFail(ENOSPC)}, [&t] {
+        const ChildOutcome outcome = RunInChild(kFileCannotGrow, [&t] {
             t.Files().SaveActive();
             return Outcome(t);
         });
@@ -68,7 +69,7 @@ private slots:
         QCOMPARE(FilesIn(std::filesystem::path(path).parent_path()), std::vector<std::string>{"kept.zvd"});
     }
 
-    void listSaveOnAFullDiskShowsTheMessageAndKeepsTheList()
+    void listSaveThatCannotGrowTheFileShowsTheMessageAndKeepsTheList()
     {
         PaneTestEnv t;
         QVERIFY(t.Start());
@@ -84,7 +85,7 @@ private slots:
         t.view->SelectKind(DATAKIND_ADDRESS);
         t.view->ActivateSide(CNUBOView::Left);
         t.prompter.Script({IDYES}); // replace the existing list
-        const ChildOutcome outcome = RunInChild({WritesFail(ENOSPC)}, [&t] {
+        const ChildOutcome outcome = RunInChild(kFileCannotGrow, [&t] {
             t.view->RunCommand(ID_ADDRESS_SAVE);
             return Outcome(t);
         });
