@@ -15,6 +15,10 @@ namespace nubo::test {
 
 // A system call that fails with err. With filesOnly, only calls on file descriptors above 2 fail,
 // so the child can still write to its standard error.
+//
+// In the sanitizer build, the first check of an object's dynamic type probes memory by writing to a
+// pipe, which a failing write call breaks. Run the operation once before forking (the tests save the
+// previous file with it), so the types it meets are known when the fault is on.
 struct SyscallFault {
     long number = -1;
     int err = EIO;

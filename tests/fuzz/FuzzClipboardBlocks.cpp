@@ -1,13 +1,17 @@
 // Clipboard blocks of any bytes, as another program could leave them under the private formats. The
 // first input byte chooses the block: 0-3 the panes' block of that kind (a count, then per slot the
-// present flag, group, length and payload), 4-7 the glyph editor's 312-byte block pasted into a glyph
-// of one of the standard sizes, with and without scaling.
+// present flag, group, length and payload), read as the printer paste reads it and, in a build with
+// the windows, as the PC-side paste reads it; 4-7 the glyph editor's 312-byte block pasted into a
+// glyph of one of the standard sizes, with and without scaling.
 
 #include "FuzzSupport.h"
 
 #include "glyph/CGlyph.h"
 #include "glyph/CGlyphCanvas.h"
 #include "link/PackedEntries.h"
+#if NUBO_FUZZ_PANE_CLIPBOARD
+#include "view/PaneClipboard.h"
+#endif
 
 #include <algorithm>
 #include <memory>
@@ -60,6 +64,33 @@ void PastePaneBlock(int kind, PayloadView block)
     fuzz::ShowEveryEntry(*image);
 }
 
+#if NUBO_FUZZ_PANE_CLIPBOARD
+// The PC-side paste: the whole block is read or refused; the records go into consecutive slots, and
+// a block made from those slots reads back.
+void PastePaneBlockOnPc(int kind, PayloadView block)
+{
+    std::vector<PaneClipRecord> records;
+    if (!ParsePaneClipBlock(block, records)) {
+        FUZZ_CHECK(records.empty());
+        return;
+    }
+    FUZZ_CHECK(block.size() >= 4 + 10 * records.size());
+    auto image = std::make_unique<MEMORYIMAGE>();
+    InitImage(*image);
+    std::vector<int> filled;
+    for (size_t i = 0; i < records.size() && int(i) < SlotCount(kind); ++i) {
+        MEMORYENTRY *slot = GetEntry(*image, kind, int(i));
+        FUZZ_CHECK(StoreClipRecord(*slot, records[i]));
+        FUZZ_CHECK(size_t(slot->nLength) == records[i].data.size());
+        filled.push_back(int(i));
+    }
+    fuzz::ShowEveryEntry(*image);
+    std::vector<PaneClipRecord> again;
+    FUZZ_CHECK(ParsePaneClipBlock(BuildPaneClipBlock(*image, kind, filled), again));
+    FUZZ_CHECK(again.size() == filled.size());
+}
+#endif
+
 void PasteGlyphBlock(int size, PayloadView block)
 {
     QuietHost host;
@@ -89,9 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const int choice = data[0] & 7;
     const PayloadView block(data + 1, size - 1);
-    if (choice < kKindCount)
+    if (choice < kKindCount) {
         PastePaneBlock(choice, block);
-    else
+#if NUBO_FUZZ_PANE_CLIPBOARD
+        PastePaneBlockOnPc(choice, block);
+#endif
+    } else {
         PasteGlyphBlock(kGlyphSizes[(data[0] >> 3) % kGlyphSizeCount], block);
+    }
     return 0;
 }
