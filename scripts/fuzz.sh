@@ -83,4 +83,4 @@ if [ ${#failed[@]} -ne 0 ]; then
   echo "fuzz targets that failed: ${failed[*]}" >&2
   exit 1
 fi
-echo "== fuzz: all ${#targets[@]} targets ran ${seconds}s without a failure"
+echo "== fuzz: all ${#targets[@]} targets ran without a failure"

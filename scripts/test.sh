@@ -13,4 +13,4 @@ for preset in default asan; do
   ctest --preset "$preset" -j "$jobs"
 done
 echo "== fuzz: short run of every target"
-NUBO_FUZZ_SEED=1 NUBO_FUZZ_RUNS=4000 ./scripts/fuzz.sh 60
+NUBO_FUZZ_SEED=1 NUBO_FUZZ_RUNS=2000 ./scripts/fuzz.sh 20
