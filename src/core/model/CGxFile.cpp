@@ -145,8 +145,9 @@ bool CGxFile::OpenFile(const std::string &path, unsigned flags)
     }
     if (cause == FILEERR_NONE && create && exclusive && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)
         cause = FailureCause(errno);
-    // The file was opened without waiting (a pipe would otherwise block the open); reads and writes wait.
-    if (cause == FILEERR_NONE) {
+    // The file was opened without waiting (a pipe would otherwise block the open); reads and writes
+    // wait. A regular file never makes them wait, so it keeps the flag.
+    if (cause == FILEERR_NONE && !S_ISREG(st.st_mode)) {
         int fl = ::fcntl(fd, F_GETFL);
         if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0)
             cause = FailureCause(errno);

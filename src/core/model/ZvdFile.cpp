@@ -1,5 +1,6 @@
 #include "ZvdFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -91,17 +92,78 @@ bool MagicMatches(const uint8_t *header)
     return len == kMagicLength && std::memcmp(header, kZvdMagic, kMagicLength) == 0;
 }
 
-// The file's real size, leaving the position where it was; -1 when it cannot be found out.
-int64_t FileSize(CGxFile &file)
+// The file's real size; -1 when it cannot be found out.
+int64_t FileSize(const CGxFile &file)
 {
-    const int64_t pos = file.Position();
-    if (pos < 0 || file.SeekToFinish() != 1)
+    struct stat st {};
+    if (fstat(file.Handle(), &st) != 0)
         return -1;
-    const int64_t size = file.Position();
-    if (file.SeekTo(pos, CGxFile::begin) != 1)
-        return -1;
-    return size;
+    return int64_t(st.st_size);
 }
+
+// Reads pieces of a file of known size through a window, so that header, directory and payloads,
+// which lie one after the other, cost a few reads instead of a seek and a read each.
+class FileWindow {
+public:
+    // The file must stand at its start.
+    FileWindow(CGxFile &file, uint64_t fileSize) : m_file(file), m_fileSize(fileSize) {}
+
+    // Copies length bytes at offset to out; false when the file does not hold them all.
+    bool Read(uint64_t offset, uint32_t length, uint8_t *out)
+    {
+        if (offset > m_fileSize || length > m_fileSize - offset)
+            return false;
+        if (length > kWindowSize)
+            return ReadFromFile(offset, length, out);
+        if (offset < m_start || offset + length > m_start + m_windowSize) {
+            if (!Fill(offset))
+                return false;
+        }
+        std::memcpy(out, m_window.get() + (offset - m_start), length);
+        return true;
+    }
+
+private:
+    static constexpr uint32_t kWindowSize = 0x20000;
+
+    // Seeks only when the file is not already there: a document read in order needs no seek at all.
+    bool ReadFromFile(uint64_t offset, uint32_t length, uint8_t *out)
+    {
+        if (offset != m_position) {
+            m_position = UINT64_MAX;
+            if (m_file.SeekTo(int64_t(offset), CGxFile::begin) != 1)
+                return false;
+        }
+        if (m_file.ReadBytes(out, length) != length) {
+            m_position = UINT64_MAX;
+            return false;
+        }
+        m_position = offset + length;
+        return true;
+    }
+
+    bool Fill(uint64_t offset)
+    {
+        if (!m_window) {
+            m_window.reset(new (std::nothrow) uint8_t[kWindowSize]);
+            if (!m_window)
+                return false;
+        }
+        m_start = offset;
+        m_windowSize = uint32_t(std::min<uint64_t>(kWindowSize, m_fileSize - offset));
+        if (ReadFromFile(offset, m_windowSize, m_window.get()))
+            return true;
+        m_windowSize = 0;
+        return false;
+    }
+
+    CGxFile &m_file;
+    uint64_t m_fileSize;
+    uint64_t m_position = 0; // where the file stands; it is handed over at its start
+    std::unique_ptr<uint8_t[]> m_window;
+    uint32_t m_windowSize = 0;
+    uint64_t m_start = 0;
+};
 
 // Where the payloads lie in the file: their start and how many bytes the file holds from there.
 struct PayloadArea {
@@ -110,7 +172,7 @@ struct PayloadArea {
 };
 
 // Fills one slot from its 12-byte directory entry.
-int ReadSlot(MEMORYENTRY &entry, const uint8_t *dirEntry, CGxFile &file, const PayloadArea &area)
+int ReadSlot(MEMORYENTRY &entry, const uint8_t *dirEntry, FileWindow &reader, const PayloadArea &area)
 {
     if (GetLE16(dirEntry) == kZvdSlotEmpty)
         return FILE_OK;
@@ -125,8 +187,7 @@ int ReadSlot(MEMORYENTRY &entry, const uint8_t *dirEntry, CGxFile &file, const P
         block.reset(new (std::nothrow) uint8_t[length]);
         if (!block)
             return FILE_NO_MEMORY;
-        if (file.SeekTo(int64_t(area.start + offset), CGxFile::begin) != 1 ||
-            file.ReadBytes(block.get(), length) != length)
+        if (!reader.Read(area.start + offset, length, block.get()))
             return FILE_ACCESS_ERROR;
     }
     entry.bPresent = 1;
@@ -152,54 +213,52 @@ int SlotFlags(const MEMORYENTRY &entry, DATAKIND kind, uint16_t &flags)
     return FILE_OK;
 }
 
-// Writes the payloads from the payload area on, filling the directory as it goes, then the header
-// and the directory at the start of the file.
-int WriteImageBody(const MEMORYIMAGE &image, CGxFile &file, const TablePlan &plan,
-                   std::vector<uint8_t> &directory)
+// The whole file in memory (header, directory, payloads), so that a save writes it with one call.
+int BuildImageBytes(const MEMORYIMAGE &image, const TablePlan &plan, std::vector<uint8_t> &bytes)
 {
-    const uint64_t payloadStart = kZvdHeaderSize + uint64_t{kZvdDirEntrySize} * plan.count;
-    if (file.SeekTo(int64_t(payloadStart), CGxFile::begin) != 1)
+    const size_t payloadStart = kZvdHeaderSize + size_t{kZvdDirEntrySize} * plan.count;
+    uint64_t total = payloadStart;
+    for (size_t i = 0; i < kImageTableOrder.size(); ++i) {
+        for (const MEMORYENTRY &entry : Table(image, kImageTableOrder[i]))
+            if (plan.included[i] && entry.bPresent)
+                total += entry.Payload().size();
+    }
+    if (total > UINT32_MAX)
         return FILE_ACCESS_ERROR;
+    try {
+        bytes.assign(payloadStart, 0);
+        bytes.reserve(size_t(total));
+    } catch (const std::bad_alloc &) {
+        return FILE_NO_MEMORY;
+    }
 
-    uint64_t sum = 0;
+    std::memcpy(bytes.data(), kZvdMagic, kMagicLength);
+    PutLE32(bytes.data() + kZvdFlagsOffset, plan.flags);
+    PutLE32(bytes.data() + kZvdCountOffset, plan.count);
     size_t d = 0;
     for (size_t i = 0; i < kImageTableOrder.size(); ++i) {
         if (!plan.included[i])
             continue;
         const DATAKIND kind = kImageTableOrder[i];
         for (const MEMORYENTRY &entry : Table(image, kind)) {
-            uint8_t *dirEntry = directory.data() + d * kZvdDirEntrySize;
+            uint8_t *dirEntry = bytes.data() + kZvdHeaderSize + d * kZvdDirEntrySize;
             const PayloadView payload = entry.Payload();
+            const uint32_t offset = uint32_t(bytes.size() - payloadStart);
             uint16_t flags = kZvdSlotEmpty;
             uint16_t group = 0;
-            uint32_t length = 0;
             if (entry.bPresent && !payload.empty()) {
-                if (sum + payload.size() > UINT32_MAX)
-                    return FILE_ACCESS_ERROR;
-                if (file.WriteBytes(payload.data(), uint32_t(payload.size())) != 1)
-                    return FILE_ACCESS_ERROR;
                 if (const int r = SlotFlags(entry, kind, flags); r != FILE_OK)
                     return r;
                 group = entry.wGroup;
-                length = uint32_t(payload.size());
+                bytes.insert(bytes.end(), payload.begin(), payload.end());
             }
             PutLE16(dirEntry, flags);
             PutLE16(dirEntry + 2, group);
-            PutLE32(dirEntry + 4, length);
-            PutLE32(dirEntry + 8, uint32_t(sum));
-            sum += length;
+            PutLE32(dirEntry + 4, uint32_t(bytes.size() - payloadStart) - offset);
+            PutLE32(dirEntry + 8, offset);
             ++d;
         }
     }
-
-    std::array<uint8_t, kZvdHeaderSize> header{};
-    std::memcpy(header.data(), kZvdMagic, kMagicLength);
-    PutLE32(header.data() + kZvdFlagsOffset, plan.flags);
-    PutLE32(header.data() + kZvdCountOffset, plan.count);
-    if (file.SeekToStart() != 1 || file.WriteBytes(header.data(), uint32_t(header.size())) != 1)
-        return FILE_ACCESS_ERROR;
-    if (!directory.empty() && file.WriteBytes(directory.data(), uint32_t(directory.size())) != 1)
-        return FILE_ACCESS_ERROR;
     return FILE_OK;
 }
 
@@ -225,11 +284,14 @@ std::string ResolveSaveTarget(const std::string &path)
 std::string RandomSuffix()
 {
     static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    // Two draws from the system's random source give all eight characters.
     std::random_device device;
-    std::uniform_int_distribution<size_t> pick(0, sizeof(kChars) - 2);
+    uint64_t bits = (uint64_t{device()} << 32) | device();
     std::string suffix(8, 'x');
-    for (char &c : suffix)
-        c = kChars[pick(device)];
+    for (char &c : suffix) {
+        c = kChars[bits % (sizeof(kChars) - 1)];
+        bits /= sizeof(kChars) - 1;
+    }
     return suffix;
 }
 
@@ -292,8 +354,12 @@ int MapFailure(int result, uint32_t cause)
 
 int ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
 {
+    const int64_t fileSize = FileSize(file);
+    if (fileSize < 0)
+        return FILE_ACCESS_ERROR;
+    FileWindow reader(file, uint64_t(fileSize));
     std::array<uint8_t, kZvdHeaderSize> header{};
-    if (file.ReadBytes(header.data(), uint32_t(header.size())) != header.size())
+    if (!reader.Read(0, uint32_t(header.size()), header.data()))
         return FILE_ACCESS_ERROR;
     if (!MagicMatches(header.data()))
         return FILE_BAD_MAGIC;
@@ -306,9 +372,6 @@ int ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
         return FILE_OK;
 
     // The directory and every payload must lie inside the file before anything is allocated.
-    const int64_t fileSize = FileSize(file);
-    if (fileSize < 0)
-        return FILE_ACCESS_ERROR;
     PayloadArea area;
     area.start = kZvdHeaderSize + uint64_t{kZvdDirEntrySize} * count;
     if (area.start > uint64_t(fileSize))
@@ -316,12 +379,8 @@ int ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
     area.size = uint64_t(fileSize) - area.start;
 
     // Directory entries past the included tables are ignored, so only those are read.
-    const uint32_t dirBytes = uint32_t(kZvdDirEntrySize) * plan.count;
-    std::unique_ptr<uint8_t[]> directory(new (std::nothrow) uint8_t[dirBytes]);
-    if (!directory)
-        return FILE_NO_MEMORY;
-    if (file.SeekTo(int64_t{kZvdHeaderSize}, CGxFile::begin) != 1 ||
-        file.ReadBytes(directory.get(), dirBytes) != dirBytes)
+    std::vector<uint8_t> directory(size_t{kZvdDirEntrySize} * plan.count);
+    if (!reader.Read(kZvdHeaderSize, uint32_t(directory.size()), directory.data()))
         return FILE_ACCESS_ERROR;
 
     size_t d = 0;
@@ -329,7 +388,7 @@ int ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
         if (!plan.included[i])
             continue;
         for (MEMORYENTRY &entry : Table(image, kImageTableOrder[i])) {
-            if (const int r = ReadSlot(entry, directory.get() + d * kZvdDirEntrySize, file, area);
+            if (const int r = ReadSlot(entry, directory.data() + d * kZvdDirEntrySize, reader, area);
                 r != FILE_OK)
                 return r;
             ++d;
@@ -379,13 +438,9 @@ int SaveImageFile(MEMORYIMAGE &image, const std::string &path)
     if (const int r = PrepareSaveTarget(path); r != FILE_OK)
         return r;
 
-    const TablePlan plan = PlanFromImage(image);
-    std::vector<uint8_t> directory;
-    try {
-        directory.resize(size_t{kZvdDirEntrySize} * plan.count);
-    } catch (const std::bad_alloc &) {
-        return FILE_NO_MEMORY;
-    }
+    std::vector<uint8_t> bytes;
+    if (const int r = BuildImageBytes(image, PlanFromImage(image), bytes); r != FILE_OK)
+        return r;
 
     const std::string target = ResolveSaveTarget(path);
     std::string tempPath;
@@ -398,8 +453,7 @@ int SaveImageFile(MEMORYIMAGE &image, const std::string &path)
         if (!file.OpenFile(tempPath, CGxFile::modeWrite | CGxFile::shareExclusive | CGxFile::modeNoFollow)) {
             r = FILE_OPEN_FAILED;
         } else {
-            r = WriteImageBody(image, file, plan, directory);
-            if (r == FILE_OK && file.SyncToDisk() != 1)
+            if (file.WriteBytes(bytes.data(), uint32_t(bytes.size())) != 1 || file.SyncToDisk() != 1)
                 r = FILE_ACCESS_ERROR;
             r = MapFailure(r, file.GetLastFileError());
             file.Close();
