@@ -1,6 +1,6 @@
 #include "CCupsConnection.h"
 
-#include <cups/cups.h>
+#include "CCupsLibrary.h"
 
 #include <sys/socket.h>
 
@@ -8,13 +8,15 @@ namespace nubo {
 
 CCupsConnection::CCupsConnection()
 {
-    m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    if (const CCupsLibrary *cups = CCupsLibrary::Get())
+        m_http = cups->connect(cups->server(), cups->port(), nullptr, AF_UNSPEC, cups->encryption(), 1, 30000,
+                               nullptr);
 }
 
 CCupsConnection::~CCupsConnection()
 {
     if (m_http)
-        httpClose(static_cast<http_t *>(m_http));
+        CCupsLibrary::Get()->close(static_cast<http_t *>(m_http));
 }
 
 } // namespace nubo

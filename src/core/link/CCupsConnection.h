@@ -10,7 +10,7 @@ public:
     CCupsConnection(const CCupsConnection &) = delete;
     CCupsConnection &operator=(const CCupsConnection &) = delete;
 
-    // The http_t of libcups, or null when the server cannot be reached.
+    // The http_t of libcups, or null when libcups cannot be loaded or the server cannot be reached.
     void *Handle() const { return m_http; }
 
 private:

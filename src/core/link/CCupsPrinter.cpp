@@ -3,7 +3,7 @@
 #include "CCupsConnection.h"
 #include "CCupsSpooler.h"
 
-#include <cups/cups.h>
+#include "CCupsLibrary.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -76,10 +76,11 @@ int CCupsPrinter::GetQueuedJobCount()
     CCupsConnection connection;
     if (!connection.Handle())
         return -1;
+    const CCupsLibrary *cups = CCupsLibrary::Get();
     cups_job_t *jobs = nullptr;
-    const int count = cupsGetJobs2(Http(connection), &jobs, m_strName.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+    const int count = cups->getJobs(Http(connection), &jobs, m_strName.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
     if (jobs)
-        cupsFreeJobs(count, jobs);
+        cups->freeJobs(count, jobs);
     return count < 0 ? -1 : count;
 }
 
@@ -92,7 +93,8 @@ bool CCupsPrinter::FetchPpd(std::string &ppd) const
     if (fd < 0)
         return false;
     const std::string resource = "/printers/" + EncodeSegment(m_strName) + ".ppd";
-    const bool ok = cupsGetFd(Http(connection), resource.c_str(), fd) == HTTP_STATUS_OK && ReadBack(fd, ppd);
+    const bool ok = CCupsLibrary::Get()->getFd(Http(connection), resource.c_str(), fd) == HTTP_STATUS_OK &&
+                    ReadBack(fd, ppd);
     ::close(fd);
     return ok;
 }

@@ -3,7 +3,7 @@
 #include "CCupsConnection.h"
 #include "CCupsPrinter.h"
 
-#include <cups/cups.h>
+#include "CCupsLibrary.h"
 
 #include <charconv>
 #include <string_view>
@@ -68,16 +68,17 @@ bool CCupsSpooler::EnumPrinters(std::vector<SpoolerPrinterInfo> &printers)
     CCupsConnection connection;
     if (!connection.Handle())
         return false;
+    const CCupsLibrary *cups = CCupsLibrary::Get();
     cups_dest_t *dests = nullptr;
-    const int count = cupsGetDests2(static_cast<http_t *>(connection.Handle()), &dests);
+    const int count = cups->getDests(static_cast<http_t *>(connection.Handle()), &dests);
     for (int i = 0; i < count; ++i) {
         const cups_dest_t &dest = dests[i];
         if (dest.instance || !dest.name)
             continue; // an instance is the same queue with other options
-        const char *model = cupsGetOption("printer-make-and-model", dest.num_options, dest.options);
+        const char *model = cups->getOption("printer-make-and-model", dest.num_options, dest.options);
         printers.push_back({dest.name, model ? model : ""});
     }
-    cupsFreeDests(count, dests);
+    cups->freeDests(count, dests);
     return true;
 }
 
