@@ -5,6 +5,7 @@
 #if NUBO_HAVE_X11
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 #endif
 
 namespace nubo {
@@ -12,13 +13,35 @@ namespace nubo {
 #if NUBO_HAVE_X11
 namespace {
 
-bool IndicatorOn(Display *display, const char *name)
+// The two functions of libX11 used here. The library is looked up only on an X11 display, where the
+// platform has loaded it already; elsewhere the program starts without it.
+struct XlibIndicators {
+    decltype(&XInternAtom) internAtom = nullptr;
+    decltype(&XkbGetNamedIndicator) getNamedIndicator = nullptr;
+};
+
+const XlibIndicators *Xlib()
 {
-    const Atom atom = XInternAtom(display, name, True);
+    static const XlibIndicators *const functions = []() -> const XlibIndicators * {
+        void *library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static XlibIndicators loaded;
+        loaded.internAtom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(library, "XInternAtom"));
+        loaded.getNamedIndicator =
+            reinterpret_cast<decltype(&XkbGetNamedIndicator)>(dlsym(library, "XkbGetNamedIndicator"));
+        return loaded.internAtom && loaded.getNamedIndicator ? &loaded : nullptr;
+    }();
+    return functions;
+}
+
+bool IndicatorOn(const XlibIndicators &xlib, Display *display, const char *name)
+{
+    const Atom atom = xlib.internAtom(display, name, True);
     if (atom == None)
         return false;
     Bool state = False;
-    if (!XkbGetNamedIndicator(display, atom, nullptr, &state, nullptr, nullptr))
+    if (!xlib.getNamedIndicator(display, atom, nullptr, &state, nullptr, nullptr))
         return false;
     return state == True;
 }
@@ -31,11 +54,12 @@ KeyboardLocks KeyboardLocks::Query()
     KeyboardLocks locks;
 #if NUBO_HAVE_X11
     if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        if (Display *display = x11->display()) {
-            locks.kana = IndicatorOn(display, "Kana");
-            locks.caps = IndicatorOn(display, "Caps Lock");
-            locks.num = IndicatorOn(display, "Num Lock");
-            locks.scroll = IndicatorOn(display, "Scroll Lock");
+        Display *display = x11->display();
+        if (const XlibIndicators *xlib = display ? Xlib() : nullptr) {
+            locks.kana = IndicatorOn(*xlib, display, "Kana");
+            locks.caps = IndicatorOn(*xlib, display, "Caps Lock");
+            locks.num = IndicatorOn(*xlib, display, "Num Lock");
+            locks.scroll = IndicatorOn(*xlib, display, "Scroll Lock");
         }
     }
 #endif
