@@ -60,8 +60,8 @@ has a zoomed bitmap editor for characters. Its user interface is in Japanese.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ZENKOR NUBO team <nubo@zenkor.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libcups is loaded when the CUPS spooler is first used, so the library scan does not see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2")
+# libcups and libzip are loaded when first needed, so the library scan does not see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, libzip4")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_SET_DESTDIR ON)

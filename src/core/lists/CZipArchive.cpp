@@ -1,10 +1,11 @@
 #include "CZipArchive.h"
 
+#include "CZipLibrary.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <expat.h>
 #include <vector>
-#include <zip.h>
 
 namespace nubo {
 
@@ -50,17 +51,18 @@ template <typename Take> bool StreamPart(zip *archive, const std::string &name, 
 {
     if (!archive)
         return false;
-    const zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
+    const CZipLibrary *lib = CZipLibrary::Get(); // loaded, since there is an archive
+    const zip_int64_t index = lib->nameLocate(archive, name.c_str(), ZIP_FL_NOCASE);
     if (index < 0)
         return false;
-    zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(index), 0);
+    zip_file_t *file = lib->fopenIndex(archive, zip_uint64_t(index), 0);
     if (!file)
         return false;
     std::vector<char> buffer(kChunk);
     uint64_t total = 0;
     bool ok = true;
     for (;;) {
-        const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+        const zip_int64_t got = lib->fread(file, buffer.data(), buffer.size());
         if (got < 0) {
             ok = false;
             break;
@@ -75,7 +77,7 @@ template <typename Take> bool StreamPart(zip *archive, const std::string &name, 
         if (got == 0)
             break;
     }
-    zip_fclose(file);
+    lib->fclose(file);
     return ok;
 }
 
@@ -89,8 +91,11 @@ CZipArchive::~CZipArchive()
 bool CZipArchive::Open(const std::string &path, bool writable)
 {
     Discard();
+    const CZipLibrary *lib = CZipLibrary::Get();
+    if (!lib)
+        return false;
     int error = 0;
-    m_pZip = zip_open(path.c_str(), writable ? 0 : ZIP_RDONLY, &error);
+    m_pZip = lib->open(path.c_str(), writable ? 0 : ZIP_RDONLY, &error);
     return m_pZip != nullptr;
 }
 
@@ -98,8 +103,9 @@ bool CZipArchive::Close()
 {
     if (!m_pZip)
         return false;
-    if (zip_close(m_pZip) != 0) {
-        zip_discard(m_pZip);
+    const CZipLibrary *lib = CZipLibrary::Get();
+    if (lib->close(m_pZip) != 0) {
+        lib->discard(m_pZip);
         m_pZip = nullptr;
         return false;
     }
@@ -110,13 +116,13 @@ bool CZipArchive::Close()
 void CZipArchive::Discard()
 {
     if (m_pZip)
-        zip_discard(m_pZip);
+        CZipLibrary::Get()->discard(m_pZip);
     m_pZip = nullptr;
 }
 
 bool CZipArchive::Has(const std::string &name) const
 {
-    return m_pZip && zip_name_locate(m_pZip, name.c_str(), ZIP_FL_NOCASE) >= 0;
+    return m_pZip && CZipLibrary::Get()->nameLocate(m_pZip, name.c_str(), ZIP_FL_NOCASE) >= 0;
 }
 
 bool CZipArchive::ParseXml(const std::string &name, CXmlHandler &handler, uint64_t maxBytes) const
@@ -156,20 +162,21 @@ bool CZipArchive::ReplacePart(const std::string &name, const std::string &bytes)
 {
     if (!m_pZip)
         return false;
-    const zip_int64_t index = zip_name_locate(m_pZip, name.c_str(), ZIP_FL_NOCASE);
+    const CZipLibrary *lib = CZipLibrary::Get();
+    const zip_int64_t index = lib->nameLocate(m_pZip, name.c_str(), ZIP_FL_NOCASE);
     if (index < 0)
         return false;
     void *copy = std::malloc(bytes.empty() ? 1 : bytes.size());
     if (!copy)
         return false;
     std::memcpy(copy, bytes.data(), bytes.size());
-    zip_source_t *source = zip_source_buffer(m_pZip, copy, bytes.size(), 1);
+    zip_source_t *source = lib->sourceBuffer(m_pZip, copy, bytes.size(), 1);
     if (!source) {
         std::free(copy);
         return false;
     }
-    if (zip_file_replace(m_pZip, zip_uint64_t(index), source, 0) != 0) {
-        zip_source_free(source);
+    if (lib->fileReplace(m_pZip, zip_uint64_t(index), source, 0) != 0) {
+        lib->sourceFree(source);
         return false;
     }
     return true;

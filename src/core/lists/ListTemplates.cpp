@@ -3,12 +3,12 @@
 #include "CBiffWorkbook.h"
 #include "CByteReader.h"
 #include "CCompoundFile.h"
+#include "CZipLibrary.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <zip.h>
 
 namespace nubo {
 
@@ -30,7 +30,7 @@ bool ReadSource(const std::string &path, std::string &text)
 }
 
 // Adds one part, read from its source file, with the fixed time.
-bool AddPart(zip_t *archive, const std::string &part, const std::string &sourcePath)
+bool AddPart(const CZipLibrary &lib, zip_t *archive, const std::string &part, const std::string &sourcePath)
 {
     std::string text;
     if (!ReadSource(sourcePath, text))
@@ -39,17 +39,17 @@ bool AddPart(zip_t *archive, const std::string &part, const std::string &sourceP
     if (!copy)
         return false;
     std::memcpy(copy, text.data(), text.size());
-    zip_source_t *source = zip_source_buffer(archive, copy, text.size(), 1);
+    zip_source_t *source = lib.sourceBuffer(archive, copy, text.size(), 1);
     if (!source) {
         std::free(copy);
         return false;
     }
-    const zip_int64_t index = zip_file_add(archive, part.c_str(), source, ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index = lib.fileAdd(archive, part.c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-        zip_source_free(source);
+        lib.sourceFree(source);
         return false;
     }
-    return zip_file_set_dostime(archive, zip_uint64_t(index), kDosTime, kDosDate, 0) == 0;
+    return lib.fileSetDosTime(archive, zip_uint64_t(index), kDosTime, kDosDate, 0) == 0;
 }
 
 } // namespace
@@ -98,18 +98,21 @@ const std::vector<std::string> &XlsxTemplateParts()
 
 bool MakeXlsxTemplate(const std::string &sourceFolder, const std::string &target)
 {
+    const CZipLibrary *lib = CZipLibrary::Get();
+    if (!lib)
+        return false;
     int error = 0;
-    zip_t *archive = zip_open(target.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t *archive = lib->open(target.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         return false;
     for (const std::string &part : XlsxTemplateParts()) {
-        if (!AddPart(archive, part, sourceFolder + "/" + part)) {
-            zip_discard(archive);
+        if (!AddPart(*lib, archive, part, sourceFolder + "/" + part)) {
+            lib->discard(archive);
             return false;
         }
     }
-    if (zip_close(archive) != 0) {
-        zip_discard(archive);
+    if (lib->close(archive) != 0) {
+        lib->discard(archive);
         return false;
     }
     return true;
