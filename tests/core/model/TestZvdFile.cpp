@@ -301,6 +301,39 @@ TEST(ZvdFile, DirectoryEntriesBeyondTheTablesAreIgnored)
     ExpectSameEntries(*image, *loaded);
 }
 
+// Another writer may put the payloads in any order, with gaps, and a payload may be larger than the
+// pieces the loader reads at a time.
+TEST(ZvdFile, PayloadsInAnyOrderAndOfAnySizeLoad)
+{
+    TempDir dir;
+    auto image = NewImage();
+    BuildNameEntry(image->names[0], {test::Sjis("最初")});
+    BuildNameEntry(image->names[1], {test::Sjis("二番目")});
+    ASSERT_EQ(SaveImageFile(*image, dir.File("x.zvd")), FILE_OK);
+    const std::string saved = ReadWholeFile(dir.File("x.zvd"));
+    const size_t payloads = 28 + 12 * 40; // names only: 40 directory entries
+    const std::string first = saved.substr(payloads + Le32(saved, 28 + 8), Le32(saved, 28 + 4));
+    const std::string second = saved.substr(payloads + Le32(saved, 40 + 8), Le32(saved, 40 + 4));
+
+    // Payload area: a 300 000-byte payload for slot 3, a gap, slot 2's payload, then slot 1's.
+    const std::string big(300000, 'Z');
+    std::string bytes = saved.substr(0, payloads) + big + "gap" + second + first;
+    PutLe32(bytes, 28 + 8, uint32_t(big.size() + 3 + second.size()));
+    PutLe32(bytes, 40 + 8, uint32_t(big.size() + 3));
+    bytes[52] = 1; // slot 3 present, group 0
+    PutLe32(bytes, 52 + 4, uint32_t(big.size()));
+    PutLe32(bytes, 52 + 8, 0);
+    WriteWholeFile(dir.File("x.zvd"), bytes);
+
+    auto loaded = NewImage();
+    ASSERT_EQ(LoadImageFile(*loaded, dir.File("x.zvd")), FILE_OK);
+    BuildNameEntry(image->names[2], {});
+    image->names[2].nLength = int32_t(big.size());
+    image->names[2].pData.reset(new uint8_t[big.size()]);
+    std::memcpy(image->names[2].pData.get(), big.data(), big.size());
+    ExpectSameEntries(*image, *loaded);
+}
+
 TEST(ZvdFile, AMissingFileCannotBeOpenedAndLeavesTheImageAlone)
 {
     TempDir dir;
