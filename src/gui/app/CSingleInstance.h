@@ -1,16 +1,17 @@
 #pragma once
 
 // Makes sure that only one copy of the program runs. A lock file shared by every user tells whether a
-// copy runs at all; a local server of the user's own tells a second start of the same user where the
-// first copy is, so that it can bring that copy's window to the front and end.
+// copy runs at all; a local socket of the user's own, in a folder only that user can enter, tells a
+// second start of the same user where the first copy is, so that it can bring that copy's window to
+// the front and end.
 
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include <memory>
+
+class QSocketNotifier;
 
 namespace nubo {
 
@@ -23,7 +24,7 @@ public:
         OtherUser,      // a copy of another user holds the lock
     };
 
-    // lockPath: the lock file shared by all users; serverName: the user's own server name.
+    // lockPath: the lock file shared by all users; serverName: the name of the user's own socket.
     CSingleInstance(QString lockPath, QString serverName, QObject *parent = nullptr);
     ~CSingleInstance() override;
 
@@ -38,14 +39,18 @@ signals:
     void activationRequested();
 
 private:
+    QString SocketPath() const;
+    void Listen();
     void OnNewConnection();
-    void ReadRequest(QLocalSocket *socket);
+    void ReadRequest(QSocketNotifier *notifier);
     bool AskFirstToActivate() const;
 
     QString m_strLockPath;
     QString m_strServerName;
     std::unique_ptr<QLockFile> m_lock;
-    std::unique_ptr<QLocalServer> m_server;
+    int m_nServerFd = -1;
+    QString m_strSocketPath; // the socket this copy listens on; removed when it ends
+    QSocketNotifier *m_pServerNotifier = nullptr;
 };
 
 } // namespace nubo
