@@ -52,7 +52,7 @@ for name in "${targets[@]}"; do
   fi
   mkdir -p "$work/$name/corpus" "$work/$name/artifacts"
   cp "$corpus/$name"/* "$work/$name/corpus/"
-  echo "== fuzz: $name for ${seconds}s"
+  echo "== fuzz: $name for up to ${seconds}s"
   # A worker may fork (the .xls reader runs libfreexl in a child); only the exit status of the fuzzer
   # itself counts.
   if "$program" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 "${extra[@]}" \
