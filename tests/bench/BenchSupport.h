@@ -4,6 +4,7 @@
 // every table used, the way a busy printer's memory looks.
 
 #include "EntryFixtures.h"
+#include "TempDir.h"
 #include "model/MemoryImage.h"
 
 #include <cstdlib>
@@ -17,32 +18,8 @@
 
 namespace nubo::bench {
 
-class BenchFolder {
-public:
-    BenchFolder()
-    {
-        const char *base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/nubo-bench-XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (!mkdtemp(buf.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = buf.data();
-    }
-    ~BenchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    BenchFolder(const BenchFolder &) = delete;
-    BenchFolder &operator=(const BenchFolder &) = delete;
-
-    const std::filesystem::path &Path() const { return m_path; }
-    std::string File(const std::string &name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
+// A fresh temporary folder, removed with everything in it at the end.
+using BenchFolder = test::TempDir;
 
 inline Bytes ReadWhole(const std::string &path)
 {
