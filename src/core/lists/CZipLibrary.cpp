@@ -1,21 +1,8 @@
 #include "CZipLibrary.h"
 
-#include <dlfcn.h>
+#include "app/CSystemLibrary.h"
 
 namespace nubo {
-
-namespace {
-
-// The library's name with the version of its interface, as the dynamic linker would look it up.
-constexpr const char *kLibraryName = "libzip.so.4";
-
-template <class Function> bool Resolve(void *library, const char *name, Function &function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
-} // namespace
 
 const CZipLibrary *CZipLibrary::Get()
 {
@@ -29,21 +16,14 @@ const CZipLibrary *CZipLibrary::Get()
 
 bool CZipLibrary::Load()
 {
-    // Kept loaded for the rest of the run: workbooks may be read or written again at any time.
-    void *library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!library)
-        return false;
-    const bool complete =
-        Resolve(library, "zip_open", open) && Resolve(library, "zip_close", close) &&
-        Resolve(library, "zip_discard", discard) && Resolve(library, "zip_name_locate", nameLocate) &&
-        Resolve(library, "zip_fopen_index", fopenIndex) && Resolve(library, "zip_fread", fread) &&
-        Resolve(library, "zip_fclose", fclose) && Resolve(library, "zip_source_buffer", sourceBuffer) &&
-        Resolve(library, "zip_source_free", sourceFree) && Resolve(library, "zip_file_add", fileAdd) &&
-        Resolve(library, "zip_file_replace", fileReplace) &&
-        Resolve(library, "zip_file_set_dostime", fileSetDosTime);
-    if (!complete)
-        dlclose(library);
-    return complete;
+    const CSystemLibrary library("libzip.so.4");
+    return library.Resolve("zip_open", open) && library.Resolve("zip_close", close) &&
+           library.Resolve("zip_discard", discard) && library.Resolve("zip_name_locate", nameLocate) &&
+           library.Resolve("zip_fopen_index", fopenIndex) && library.Resolve("zip_fread", fread) &&
+           library.Resolve("zip_fclose", fclose) && library.Resolve("zip_source_buffer", sourceBuffer) &&
+           library.Resolve("zip_source_free", sourceFree) && library.Resolve("zip_file_add", fileAdd) &&
+           library.Resolve("zip_file_replace", fileReplace) &&
+           library.Resolve("zip_file_set_dostime", fileSetDosTime);
 }
 
 } // namespace nubo

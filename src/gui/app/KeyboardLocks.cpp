@@ -5,7 +5,8 @@
 #if NUBO_HAVE_X11
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#include <dlfcn.h>
+
+#include "app/CSystemLibrary.h"
 #endif
 
 namespace nubo {
@@ -23,14 +24,11 @@ struct XlibIndicators {
 const XlibIndicators *Xlib()
 {
     static const XlibIndicators *const functions = []() -> const XlibIndicators * {
-        void *library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return nullptr;
         static XlibIndicators loaded;
-        loaded.internAtom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(library, "XInternAtom"));
-        loaded.getNamedIndicator =
-            reinterpret_cast<decltype(&XkbGetNamedIndicator)>(dlsym(library, "XkbGetNamedIndicator"));
-        return loaded.internAtom && loaded.getNamedIndicator ? &loaded : nullptr;
+        const CSystemLibrary library("libX11.so.6");
+        const bool complete = library.Resolve("XInternAtom", loaded.internAtom) &&
+                              library.Resolve("XkbGetNamedIndicator", loaded.getNamedIndicator);
+        return complete ? &loaded : nullptr;
     }();
     return functions;
 }
