@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -83,6 +85,8 @@ CSingleInstance::~CSingleInstance()
         ::close(m_nServerFd);
         ::unlink(QFile::encodeName(m_strSocketPath).constData());
     }
+    if (m_nLockFd >= 0)
+        ::close(m_nLockFd); // releases the lock; the empty file stays for the next copy to lock
 }
 
 QString CSingleInstance::DefaultLockPath()
@@ -104,22 +108,36 @@ QString CSingleInstance::SocketPath() const
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + m_strServerName;
 }
 
+bool CSingleInstance::TryLock()
+{
+    // The lock needs no write access, so a lock file another user made still serves. A link put in its
+    // place is not followed, and only a plain file serves (opening never waits, even on a pipe).
+    const int fd = ::open(QFile::encodeName(m_strLockPath).constData(),
+                          O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    // Every user may see that a copy runs (a failure here changes nothing about the lock).
+    if (st.st_uid == ::getuid()) {
+        [[maybe_unused]] const int modeSet = ::fchmod(fd, 0644);
+    }
+    m_nLockFd = fd;
+    return true;
+}
+
 CSingleInstance::Outcome CSingleInstance::Acquire()
 {
-    m_lock = std::make_unique<QLockFile>(m_strLockPath);
-    // Only a lock whose process has ended is stale, however old it is.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
+    if (!TryLock()) {
         const long long owner = OwnerOf(m_strLockPath);
-        m_lock.reset();
         if (owner >= 0 && owner != static_cast<long long>(::getuid()))
             return OtherUser;
         AskFirstToActivate();
         return AlreadyRunning;
     }
-    // Every user may see that a copy runs; nobody else may take the lock away.
-    QFile::setPermissions(m_strLockPath,
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     // Without the socket this copy still runs; a second start just cannot bring it to the front.
     Listen();
     return First;

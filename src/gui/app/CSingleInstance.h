@@ -1,15 +1,12 @@
 #pragma once
 
-// Makes sure that only one copy of the program runs. A lock file shared by every user tells whether a
-// copy runs at all; a local socket of the user's own, in a folder only that user can enter, tells a
-// second start of the same user where the first copy is, so that it can bring that copy's window to
-// the front and end.
+// Makes sure that only one copy of the program runs. A lock on a file shared by every user tells
+// whether a copy runs at all (the system drops the lock when the copy ends, however it ends); a local socket
+// of the user's own, in a folder only that user can enter, tells a second start of the same user where the
+// first copy is, so that it can bring that copy's window to the front and end.
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
-
-#include <memory>
 
 class QSocketNotifier;
 
@@ -39,6 +36,7 @@ signals:
     void activationRequested();
 
 private:
+    bool TryLock();
     QString SocketPath() const;
     void Listen();
     void OnNewConnection();
@@ -47,7 +45,7 @@ private:
 
     QString m_strLockPath;
     QString m_strServerName;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_nLockFd = -1;
     int m_nServerFd = -1;
     QString m_strSocketPath; // the socket this copy listens on; removed when it ends
     QSocketNotifier *m_pServerNotifier = nullptr;

@@ -1,5 +1,6 @@
-// The single-instance socket: it lives in a folder only its user can enter, a second start of the
-// same user brings the first copy forward, and anything but that one request is ignored.
+// The single instance: its socket lives in a folder only its user can enter, a second start of the
+// same user brings the first copy forward, anything but that one request is ignored, and the lock
+// ends with the copy that holds it, however that copy ends.
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/CSingleInstance.h"
@@ -24,6 +26,7 @@ private slots:
     void theSocketFolderIsPrivate();
     void onlyTheActivateRequestBringsTheFirstCopyForward();
     void aFolderOthersCanEnterIsNotUsed();
+    void aKilledCopyLeavesNoLockBehind();
 
 private:
     // The socket's name, of this run only (the fallback folder is shared by the user's runs).
@@ -95,6 +98,33 @@ void TestSingleInstance::aFolderOthersCanEnterIsNotUsed()
     CSingleInstance first(m_strLock, Name());
     QCOMPARE(first.Acquire(), CSingleInstance::First);
     QVERIFY(!QFile::exists(m_runtime->filePath(Name())));
+}
+
+void TestSingleInstance::aKilledCopyLeavesNoLockBehind()
+{
+    int ready[2];
+    QVERIFY(::pipe(ready) == 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        CSingleInstance copy(m_strLock, QStringLiteral("nubo-child-%1").arg(::getpid()));
+        const char outcome = copy.Acquire() == CSingleInstance::First ? 'F' : 'x';
+        [[maybe_unused]] const ssize_t written = ::write(ready[1], &outcome, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char outcome = 0;
+    QCOMPARE(::read(ready[0], &outcome, 1), ssize_t(1));
+    QCOMPARE(outcome, 'F');
+    CSingleInstance whileItRuns(m_strLock, Name());
+    QCOMPARE(whileItRuns.Acquire(), CSingleInstance::AlreadyRunning);
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    CSingleInstance afterwards(m_strLock, Name());
+    QCOMPARE(afterwards.Acquire(), CSingleInstance::First);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
