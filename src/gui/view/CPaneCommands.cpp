@@ -170,17 +170,21 @@ int CPaneCommands::WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIM
     r = ask ? m_pLink->WriteEntriesConfirmed(indexes, source, this, &progress)
             : m_pLink->WriteEntries(indexes, source, this, &progress);
     m_pLink->Close();
-    if (r >= 0) {
-        if (r > 0) {
-            progress.Hide();
-            ShowLinkError(r);
-            progress.Show();
-        }
-        r = RereadPrinterKind(progress, 0);
-    }
+    if (r >= 0)
+        r = ReportAndReread(r, progress, 0);
     progress.hide();
     m_view.repaint();
     return r;
+}
+
+int CPaneCommands::ReportAndReread(int code, CComMsg &progress, int extra)
+{
+    if (code > 0) {
+        progress.Hide();
+        ShowLinkError(code);
+        progress.Show();
+    }
+    return RereadPrinterKind(progress, extra);
 }
 
 int CPaneCommands::RereadPrinterKind(CComMsg &progress, int extra)
@@ -220,14 +224,8 @@ int CPaneCommands::DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progre
         progress.Step();
     }
     m_pLink->Close();
-    if (r >= 0) {
-        if (r > 0) {
-            progress.Hide();
-            ShowLinkError(r);
-            progress.Show();
-        }
-        r = RereadPrinterKind(progress, 0);
-    }
+    if (r >= 0)
+        r = ReportAndReread(r, progress, 0);
     progress.hide();
     m_view.repaint();
     return r;
@@ -645,14 +643,8 @@ int CPaneCommands::PasteToPrinter(std::vector<int> &targets, const Bytes &block,
     CWaitCursor wait;
     e = m_pLink->PasteEntries(targets, PayloadView(block), this, &progress, *m_view.Image(CNUBOView::Right));
     m_pLink->Close();
-    if (e >= 0 && (cutCount == 0 || m_nClipSource == 1)) {
-        if (e > 0) {
-            progress.Hide();
-            ShowLinkError(e);
-            progress.Show();
-        }
-        e = RereadPrinterKind(progress, cutCount);
-    }
+    if (e >= 0 && (cutCount == 0 || m_nClipSource == 1))
+        e = ReportAndReread(e, progress, cutCount);
     return e;
 }
 

@@ -62,6 +62,9 @@ public:
     int WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIMAGE &source, bool ask);
     // Replaces the current kind of the right image with what the printer holds.
     int RereadPrinterKind(CComMsg &progress, int extra);
+    // After a batch that reached the printer: shows the fault it reported (code > 0) with the progress
+    // window out of the way, then reads the kind back so the pane shows what the printer really holds.
+    int ReportAndReread(int code, CComMsg &progress, int extra);
     // Deletes printer slots, last first, also in the right image, then reads the kind back.
     int DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progress);
     // Every grouped right entry gets the group name of the written entry with the same group number.
