@@ -1,25 +1,17 @@
 #pragma once
 
-#include "CDrawState.h"
+#include "CDragShapeState.h"
 
 namespace nubo {
 
 // The line tool: a one-dot line from the press to the release.
-class CLineState : public CDrawState {
+class CLineState : public CDragShapeState {
 public:
-    using CDrawState::CDrawState;
+    using CDragShapeState::CDragShapeState;
 
-    const CGlyph *GetDisplayGlyph() const override;
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnMouseMove(int x, int y) override;
-    void OnCancelMode() override;
-
-private:
-    GlyphPoint m_ptStart;
-    GlyphPoint m_ptEnd;
-    CGlyph m_preview;
-    bool m_bDragging = false;
+protected:
+    void DrawShape(CGlyph &glyph) const override;
+    std::unique_ptr<CDrawCommand> MakeCommand() const override;
 };
 
 } // namespace nubo
