@@ -1,0 +1,74 @@
+#include "COverwriteQuestion.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/StringTable.h"
+
+namespace nubo {
+
+namespace {
+constexpr int kCaptionId = 3303;
+constexpr int kStopResult = 3;
+} // namespace
+
+COverwriteQuestion::COverwriteQuestion(const QString &objectName, int messageId, int initialResult,
+                                       QWidget *parent)
+    : QDialog(parent), m_nResult(initialResult)
+{
+    setObjectName(objectName);
+    setWindowTitle(QString::fromStdString(LoadString(kCaptionId)));
+    auto *layout = new QVBoxLayout(this);
+    m_pMessage = new QLabel(this);
+    m_pMessage->setObjectName(QString::number(messageId));
+    layout->addWidget(m_pMessage);
+    m_pButtonRow = new QHBoxLayout;
+    layout->addLayout(m_pButtonRow);
+}
+
+int COverwriteQuestion::Run()
+{
+    exec();
+    return m_nResult;
+}
+
+QPushButton *COverwriteQuestion::Button(int id) const
+{
+    for (const auto &button : m_buttons)
+        if (button.first == id)
+            return button.second;
+    return nullptr;
+}
+
+void COverwriteQuestion::reject()
+{
+    Finish(kStopResult);
+}
+
+void COverwriteQuestion::showEvent(QShowEvent *event)
+{
+    m_pMessage->setText(m_strMessage);
+    m_pMessage->setAccessibleName(m_strMessage);
+    QDialog::showEvent(event);
+}
+
+QPushButton *COverwriteQuestion::AddButton(int id, int stringId, int result)
+{
+    auto *button = new QPushButton(QString::fromStdString(LoadString(stringId)), this);
+    button->setObjectName(QString::number(id));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, result]() { Finish(result); });
+    m_buttons.append({id, button});
+    m_pButtonRow->addWidget(button);
+    return button;
+}
+
+void COverwriteQuestion::Finish(int result)
+{
+    m_nResult = result;
+    done(result == kStopResult ? QDialog::Rejected : QDialog::Accepted);
+}
+
+} // namespace nubo
