@@ -18,6 +18,7 @@
 #include "KeyboardLocks.h"
 #include "Profile.h"
 #include "Prompter.h"
+#include "TableText.h"
 #include "app/StringTable.h"
 
 namespace nubo {
@@ -28,11 +29,6 @@ constexpr int kIdlePromptId = 57345;
 constexpr int kKindPaneSizeId = 59143;
 constexpr char kPlacementKey[] = "Settings/WindowsPosition";
 constexpr char kToolbarStateKey[] = "TBSMain/State";
-
-QString Str(int id)
-{
-    return QString::fromStdString(LoadString(id));
-}
 
 } // namespace
 
@@ -207,12 +203,12 @@ void CMainFrame::CreateStatusBar()
         bar->addPermanentWidget(pane);
         return pane;
     };
-    m_pKindPane = makePane(ID_INDICATOR_KIND, Str(kKindPaneSizeId));
+    m_pKindPane = makePane(ID_INDICATOR_KIND, TableText(kKindPaneSizeId));
     m_pKindPane->setAccessibleName(QStringLiteral("データの種類"));
     const int lockIds[] = {ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
     for (int i = 0; i < 4; ++i) {
-        m_pLockPanes[i] = makePane(lockIds[i], Str(lockIds[i]));
-        m_pLockPanes[i]->setAccessibleName(Str(lockIds[i]));
+        m_pLockPanes[i] = makePane(lockIds[i], TableText(lockIds[i]));
+        m_pLockPanes[i]->setAccessibleName(TableText(lockIds[i]));
     }
     UpdatePanes();
 }
@@ -243,12 +239,12 @@ void CMainFrame::UpdatePanes()
     const bool on[] = {locks.kana, locks.caps, locks.num, locks.scroll};
     const int ids[] = {ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
     for (int i = 0; i < 4; ++i)
-        m_pLockPanes[i]->setText(on[i] ? Str(ids[i]) : QString());
+        m_pLockPanes[i]->setText(on[i] ? TableText(ids[i]) : QString());
 }
 
 void CMainFrame::SetIdlePrompt()
 {
-    SetMessageText(Str(kIdlePromptId));
+    SetMessageText(TableText(kIdlePromptId));
 }
 
 void CMainFrame::SetMessageText(const QString &text)

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/StringTable.h"
+#include "app/TableText.h"
 
 namespace nubo {
 
@@ -19,7 +19,7 @@ COverwriteQuestion::COverwriteQuestion(const QString &objectName, int messageId,
     : QDialog(parent), m_nResult(initialResult)
 {
     setObjectName(objectName);
-    setWindowTitle(QString::fromStdString(LoadString(kCaptionId)));
+    setWindowTitle(TableText(kCaptionId));
     auto *layout = new QVBoxLayout(this);
     m_pMessage = new QLabel(this);
     m_pMessage->setObjectName(QString::number(messageId));
@@ -56,7 +56,7 @@ void COverwriteQuestion::showEvent(QShowEvent *event)
 
 QPushButton *COverwriteQuestion::AddButton(int id, int stringId, int result)
 {
-    auto *button = new QPushButton(QString::fromStdString(LoadString(stringId)), this);
+    auto *button = new QPushButton(TableText(stringId), this);
     button->setObjectName(QString::number(id));
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this, result]() { Finish(result); });

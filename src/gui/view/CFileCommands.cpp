@@ -12,6 +12,7 @@
 #include "app/CommandIds.h"
 #include "app/Prompter.h"
 #include "app/StringTable.h"
+#include "app/TableText.h"
 #include "controls/CNUBOListBox.h"
 #include "link/CComMsg.h"
 #include "link/CPrinterLink.h"
@@ -35,11 +36,6 @@ constexpr int kAlreadyOpenId = 4307;
 constexpr int kPrinterEmptyId = 4308;
 constexpr int kOpenFilterId = 4309;
 constexpr int kOpenTitleId = 4310;
-
-QString Text(int id)
-{
-    return QString::fromStdString(LoadString(id));
-}
 
 std::string Local(const QString &path)
 {
@@ -172,8 +168,8 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
 {
     FileDialogRequest request;
     request.mode = FileDialogRequest::SaveDocument;
-    request.title = Text(kSaveAsTitleId);
-    request.filter = Text(kSaveFilterId) + QStringLiteral("|*.zvd||");
+    request.title = TableText(kSaveAsTitleId);
+    request.filter = TableText(kSaveFilterId) + QStringLiteral("|*.zvd||");
     const std::string name = FileNamePart(path);
     request.fileName = FromLocal(name);
     request.folder = FromLocal(FolderPart(path));
@@ -245,8 +241,8 @@ void CFileCommands::OpenFileInto(Side side)
 {
     FileDialogRequest request;
     request.mode = FileDialogRequest::OpenDocument;
-    request.title = Text(kOpenTitleId);
-    request.filter = Text(kOpenFilterId) + QStringLiteral("|*.zvd||");
+    request.title = TableText(kOpenTitleId);
+    request.filter = TableText(kOpenFilterId) + QStringLiteral("|*.zvd||");
     request.fileName = QStringLiteral("*.zvd");
     request.folder = FromLocal(m_state.GetDataFolder(false));
     const std::optional<QString> picked = Choose(request);

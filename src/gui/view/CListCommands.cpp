@@ -7,6 +7,7 @@
 #include "app/CommandIds.h"
 #include "app/Prompter.h"
 #include "app/StringTable.h"
+#include "app/TableText.h"
 // The list results name a field "slots", which Qt keeps as a keyword of its own.
 #undef slots
 #include "lists/ListCommand.h"
@@ -24,11 +25,6 @@ constexpr int kImportNameTitleId = 4407;
 constexpr int kExportAddressTitleId = 4408;
 constexpr int kExportNameTitleId = 4409;
 constexpr int kFileExistsId = 4305;
-
-QString Text(int id)
-{
-    return QString::fromStdString(LoadString(id));
-}
 
 void ShowMessages(const ListCommandResult &result)
 {
@@ -60,8 +56,8 @@ void CListCommands::ImportList(int kind)
     const CNUBOView::Side side = m_view.ActiveSide();
     FileDialogRequest request;
     request.mode = FileDialogRequest::OpenList;
-    request.title = Text(kind == DATAKIND_ADDRESS ? kImportAddressTitleId : kImportNameTitleId);
-    request.filter = Text(kImportFilterId);
+    request.title = TableText(kind == DATAKIND_ADDRESS ? kImportAddressTitleId : kImportNameTitleId);
+    request.filter = TableText(kImportFilterId);
     request.folder = QFile::decodeName(QByteArray::fromStdString(m_state.GetDataFolder(true)));
     const std::optional<QString> picked = Choose(request);
     m_view.ActivateSide(side);
@@ -90,8 +86,8 @@ void CListCommands::ExportList(int kind)
     const std::string proposal = MakeDefaultListName(folder, kind);
     FileDialogRequest request;
     request.mode = FileDialogRequest::SaveList;
-    request.title = Text(kind == DATAKIND_ADDRESS ? kExportAddressTitleId : kExportNameTitleId);
-    request.filter = Text(kExportFilterId);
+    request.title = TableText(kind == DATAKIND_ADDRESS ? kExportAddressTitleId : kExportNameTitleId);
+    request.filter = TableText(kExportFilterId);
     request.folder = QFile::decodeName(QByteArray::fromStdString(folder));
     request.fileName = QFile::decodeName(QByteArray::fromStdString(CFileCommands::FileNamePart(proposal)));
     request.defaultSuffix = QStringLiteral("xls");

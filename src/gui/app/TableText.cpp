@@ -1,0 +1,12 @@
+#include "TableText.h"
+
+#include "app/StringTable.h"
+
+namespace nubo {
+
+QString TableText(int id)
+{
+    return QString::fromStdString(LoadString(id));
+}
+
+} // namespace nubo
