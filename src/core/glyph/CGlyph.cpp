@@ -115,6 +115,19 @@ bool CGlyph::IsBlank() const
     return true;
 }
 
+bool CGlyph::SameDots(const CGlyph &other) const
+{
+    if (m_nWidth != other.m_nWidth || m_nHeight != other.m_nHeight)
+        return false;
+    for (int y = 0; y < m_nHeight; ++y) {
+        for (int x = 0; x < m_nWidth; ++x) {
+            if (GetDot(x, y) != other.GetDot(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
 void CGlyph::DrawLine(int x1, int y1, int x2, int y2, int thickness)
 {
     Line(x1, y1, x2, y2, thickness);

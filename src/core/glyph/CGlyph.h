@@ -68,6 +68,8 @@ public:
     void SetDot(int x, int y);
     void ClearDot(int x, int y);
     bool IsBlank() const;
+    // Same size and the same dots; the modified flag and store bits outside the glyph do not count.
+    bool SameDots(const CGlyph &other) const;
 
     void DrawLine(int x1, int y1, int x2, int y2, int thickness);
     void DrawPolyline(std::span<const GlyphPoint> points, int thickness);

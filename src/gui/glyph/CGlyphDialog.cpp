@@ -74,6 +74,7 @@ CGlyphDialog::CGlyphDialog(IGlyphEditorHost *host, QWidget *parent)
 {
     for (int i = 0; i < kGlyphSizeCount; ++i)
         m_glyphs[size_t(i)].SetSize(kGlyphSizes[i], kGlyphSizes[i]);
+    m_savedGlyphs = m_glyphs;
 
     setObjectName(QString::number(kResourceId));
     setWindowTitle(QStringLiteral("外字編集"));
@@ -318,6 +319,7 @@ void CGlyphDialog::LoadGlyphEntry(const MEMORYENTRY &entry)
         if (entry.bPresent)
             glyph.LoadStoredBlock(entry.Payload(), kGlyphSizes[i], kGlyphSizes[i]);
     }
+    m_savedGlyphs = m_glyphs;
     m_bDialogModified = false;
 }
 
@@ -423,18 +425,22 @@ void CGlyphDialog::OnCanvasChanged()
     const int index = m_pList->GlyphIndexAt(m_pList->currentRow());
     if (index < 0)
         return;
-    CGlyph &glyph = m_glyphs[size_t(index)];
-    glyph = m_pCanvas->Glyph();
-    glyph.SetModified(true);
+    m_glyphs[size_t(index)] = m_pCanvas->Glyph();
+    MarkSize(index);
     m_pList->viewport()->update();
+}
+
+void CGlyphDialog::MarkSize(int index)
+{
+    // Compared with the dots as received or last saved: an undo history is dropped at every change
+    // of size, so it cannot tell whether a size holds unsaved dots.
+    CGlyph &glyph = m_glyphs[size_t(index)];
+    glyph.SetModified(!glyph.SameDots(m_savedGlyphs[size_t(index)]));
 }
 
 void CGlyphDialog::OnBack()
 {
     const int row = m_pList->currentRow();
-    const int index = m_pList->GlyphIndexAt(row);
-    if (index >= 0)
-        m_glyphs[size_t(index)].SetModified(m_pCanvas->CanUndo());
     if (row <= 0)
         return;
     const bool hadFocus = m_pBack->hasFocus();
@@ -458,8 +464,10 @@ void CGlyphDialog::OnNext()
         return;
     }
     const int index = m_pList->GlyphIndexAt(next);
-    if (index >= 0 && m_glyphs[size_t(index)].IsBlank())
+    if (index >= 0 && m_glyphs[size_t(index)].IsBlank()) {
         FillFromFirst(m_glyphs[size_t(index)]);
+        MarkSize(index);
+    }
     m_pList->setCurrentRow(next);
     ShowSelectedSize();
 }
@@ -475,8 +483,6 @@ void CGlyphDialog::FillFromFirst(CGlyph &target)
     StretchMono(MonoBitmap::FromGlyph(*first), {0, 0, first->Width(), first->Height()}, scaled,
                 {0, 0, target.Width(), target.Height()}, StretchMode::Copy);
     target.SetBitsFromBitmap(scaled);
-    if (!target.IsBlank())
-        m_bDialogModified = true;
 }
 
 // ---- commands ----
@@ -520,6 +526,7 @@ void CGlyphDialog::OnSave()
         return;
     for (CGlyph &glyph : m_glyphs)
         glyph.SetModified(false);
+    m_savedGlyphs = m_glyphs;
     m_bDialogModified = false;
 }
 

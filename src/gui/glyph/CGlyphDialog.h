@@ -84,8 +84,8 @@ public:
     void SetReading(std::string cp932) { m_strReading = std::move(cp932); }
 
     // Results.
-    // True when a size was changed, a blank size was filled or the reading changed since the last
-    // successful save.
+    // True when the dots of a size differ from the entry as it was loaded or last saved (drawn or
+    // filled from the first size), or the reading was changed.
     bool IsModified() const;
     // The entry rebuilt from the glyphs and the reading (after Accepted, or after a save).
     const MEMORYENTRY &Entry() const { return m_entry; }
@@ -136,6 +136,9 @@ private:
     void UpdateScrollBar();
     void OnScrollAction(int action);
     void OnCanvasChanged();
+    // Marks the glyph of a standard size (0 … 6) modified exactly when its dots differ from the
+    // saved ones.
+    void MarkSize(int index);
     void SelectTool(int id);
     void SelectAll();
     void LayoutControls(int cw, int ch);
@@ -147,10 +150,13 @@ private:
 
     IGlyphEditorHost *m_pHost;
     std::array<CGlyph, kGlyphSizeCount> m_glyphs;
+    // The glyphs as loaded or last saved: a size is modified when its dots differ from these.
+    std::array<CGlyph, kGlyphSizeCount> m_savedGlyphs;
     std::string m_strReading;
     std::vector<ORBELMODELINFO> m_models;
     bool m_bSaveDisabled = false;
     MEMORYENTRY m_entry;
+    // The reading was changed.
     bool m_bDialogModified = false;
     bool m_bScalePaste = true;
     bool m_bInitialised = false;

@@ -80,6 +80,28 @@ TEST(CGlyph, BitsPastTheWidthDoNotCount)
     EXPECT_FALSE(glyph.LoadStore(0, 1, bytes));
 }
 
+TEST(CGlyph, SameDotsComparesSizeAndDotsOnly)
+{
+    const CGlyph a = FromRows({"#.........", "....#....."});
+    CGlyph b = a;
+    b.SetModified(true);
+    EXPECT_TRUE(a.SameDots(b));
+
+    // Bits past the width are no dots.
+    const uint8_t padded[] = {0x80, 0x3F, 0x08, 0x00};
+    ASSERT_TRUE(b.LoadStore(10, 2, padded));
+    EXPECT_TRUE(a.SameDots(b));
+
+    b.ClearDot(4, 1);
+    EXPECT_FALSE(a.SameDots(b));
+    b.SetDot(4, 1);
+    EXPECT_TRUE(a.SameDots(b));
+
+    // The same (blank) dots in another size are another glyph.
+    EXPECT_FALSE(Blank(16, 16).SameDots(Blank(24, 24)));
+    EXPECT_FALSE(Blank(16, 16).SameDots(Blank(16, 15)));
+}
+
 TEST(CGlyph, DrawLineRoundsAcrossAndTruncatesDown)
 {
     struct Case {

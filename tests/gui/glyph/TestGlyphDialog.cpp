@@ -207,7 +207,7 @@ private slots:
             for (int x = 0; x < 48; ++x)
                 QCOMPARE(big.GetDot(x, y), dialog->Glyphs()[0].GetDot(x / 3, y / 3));
         QVERIFY(SameDots(dialog->Canvas()->Glyph(), big));
-        QVERIFY(!big.IsModified());
+        QVERIFY(big.IsModified()); // its dots are new
         QVERIFY(dialog->IsModified());
     }
 
@@ -229,25 +229,66 @@ private slots:
         QVERIFY(dialog->IsModified());
     }
 
-    void undoingEveryChangeThenBackLeavesTheSizeUnmarked()
+    void aSizeIsModifiedExactlyWhileItsDotsDiffer()
     {
         auto dialog = Open();
-        dialog->OnNext(); // 24x24 (the blank 16 fills nothing)
+        QTest::mouseClick(dialog->NextButton(), Qt::LeftButton); // 24x24 (the blank 16 fills nothing)
         QVERIFY(!dialog->IsModified());
         Click(*dialog->Canvas(), 4, 4);
         Click(*dialog->Canvas(), 5, 5);
         QVERIFY(dialog->Glyphs()[1].IsModified());
         QVERIFY(dialog->Commands().Execute(ID_EDIT_UNDO));
+        QVERIFY(dialog->IsModified());
         QVERIFY(dialog->Commands().Execute(ID_EDIT_UNDO));
         QVERIFY(!dialog->Commands().Execute(ID_EDIT_UNDO));
-        QVERIFY(dialog->Glyphs()[1].IsModified()); // still marked until the size is left
-        dialog->OnBack();
+        QVERIFY(!dialog->IsModified()); // every change undone
+
+        // A dot drawn and rubbed out again by hand leaves the dots as they were.
+        Click(*dialog->Canvas(), 6, 6);
+        QVERIFY(dialog->IsModified());
+        QTest::mouseClick(dialog->ToolBar()->widgetForAction(dialog->Commands().Action(ID_GLYPH_TOOL_LAST)),
+                          Qt::LeftButton);
+        QCOMPARE(dialog->Canvas()->Tool(), int(kToolEraser));
+        Click(*dialog->Canvas(), 6, 6);
+        QVERIFY(dialog->Canvas()->CanUndo()); // a history, but the same dots
+        QVERIFY(!dialog->IsModified());
+
+        QTest::mouseClick(dialog->BackButton(), Qt::LeftButton);
         QCOMPARE(dialog->SizeList()->currentRow(), 0);
-        QVERIFY(!dialog->Glyphs()[1].IsModified());
         QVERIFY(!dialog->IsModified());
         dialog->close();
         QVERIFY(m_prompter.Asked().empty());
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    }
+
+    // A drawing on a size stays marked after its history is dropped by a change of size: closing
+    // warns, and the entry rebuilt at the end holds it.
+    void aDrawingSurvivesLeavingItsSize()
+    {
+        auto dialog = Open();
+        QTest::mouseClick(dialog->NextButton(), Qt::LeftButton); // 24x24
+        Click(*dialog->Canvas(), 5, 7);
+        QTest::mouseClick(dialog->NextButton(), Qt::LeftButton); // 30x30, filled from the blank 16
+        QTest::mouseClick(dialog->BackButton(), Qt::LeftButton); // 24x24
+        QTest::mouseClick(dialog->BackButton(), Qt::LeftButton); // 16x16
+        QCOMPARE(dialog->SizeList()->currentRow(), 0);
+        QVERIFY(dialog->Glyphs()[1].GetDot(5, 7));
+        QVERIFY(dialog->IsModified());
+
+        m_prompter.Script({IDCANCEL});
+        dialog->close();
+        QCOMPARE(m_prompter.Texts(), std::vector<std::string>{kCloseWarning});
+        QVERIFY(dialog->isVisible());
+
+        dialog->SetReadingAsker([](QWidget *, const std::string &current) { return current; });
+        for (int i = 0; i < kGlyphSizeCount && dialog->isVisible(); ++i)
+            QTest::mouseClick(dialog->NextButton(), Qt::LeftButton);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QVERIFY(dialog->IsModified());
+        CGlyph stored = Blank(24);
+        QVERIFY(stored.LoadStoredBlock(dialog->Entry().Payload(), 24, 24));
+        QVERIFY(SameDots(stored, dialog->Glyphs()[1]));
+        QCOMPARE(CountDots(stored), 1);
     }
 
     void closingWithChangesWarns()
@@ -366,6 +407,11 @@ private slots:
         CGlyph stored = Blank(16);
         QVERIFY(stored.LoadStoredBlock(m_host.saved, 16, 16));
         QVERIFY(stored.GetDot(2, 2));
+        // From now on the saved dots are the ones compared with.
+        Click(*dialog->Canvas(), 3, 3);
+        QVERIFY(dialog->IsModified());
+        QVERIFY(dialog->Commands().Execute(ID_EDIT_UNDO));
+        QVERIFY(!dialog->IsModified());
         dialog->close();
         QVERIFY(m_prompter.Asked().empty());
     }
