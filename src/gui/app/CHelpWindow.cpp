@@ -53,9 +53,11 @@ QString CollectionFolder(const QString &cacheDir)
 
 } // namespace
 
-CHelpWindow::CHelpWindow(const QString &helpFile, const QString &cacheDir, QWidget *parent)
-    : QMainWindow(parent, Qt::Window)
+CHelpWindow::CHelpWindow(const QString &helpFile, const QString &cacheDir, QWidget *owner)
+    : QMainWindow(nullptr, Qt::Window)
 {
+    if (owner)
+        connect(owner, &QObject::destroyed, this, [this]() { delete this; });
     setObjectName(QStringLiteral("CHelpWindow"));
     setWindowTitle(QStringLiteral("NUBO ﾍﾙﾌﾟ"));
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -81,6 +81,9 @@ CGlyphDialog::CGlyphDialog(IGlyphEditorHost *host, QWidget *parent)
     setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     setSizeGripEnabled(false);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    // Modal to the window that opened it, not to the whole program, so that the help window opened
+    // from its menus can be read and used while the editor stays open.
+    setWindowModality(Qt::WindowModal);
 
     m_pCommands = new CCommandTable(this);
     auto *layout = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "app/AppState.h"
+#include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/Prompter.h"
 #include "app/StringTable.h"
@@ -29,6 +30,23 @@ CGlyphBridge::CGlyphBridge(CNUBOView &view, AppState &state, CPaneCommands &pane
 void CGlyphBridge::Install()
 {
     m_view.SetHandler(IDC_GLYPH_EDIT, [this]() { EditGlyph(); });
+}
+
+CMainFrame *CGlyphBridge::Frame() const
+{
+    return qobject_cast<CMainFrame *>(m_view.window());
+}
+
+void CGlyphBridge::ShowHelp(unsigned context)
+{
+    if (CMainFrame *frame = Frame())
+        frame->WinHelp(context, HELP_CONTEXT);
+}
+
+void CGlyphBridge::SetGlyphDialog(CCommandTable *commands)
+{
+    if (CMainFrame *frame = Frame())
+        frame->SetGlyphDialog(commands);
 }
 
 int CGlyphBridge::CaretSlot() const

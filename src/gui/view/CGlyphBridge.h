@@ -3,7 +3,8 @@
 // Between the view and the glyph editor: button 1038 opens the editor on the caret slot of the active
 // pane; OK stores the edited glyph in a file pane, or writes that one slot to the printer (without an
 // overwrite question) and reads the glyphs back. While the editor is open, its "上書き保存" saves the
-// pane through the view and is answered with the pane image's save state.
+// pane through the view and is answered with the pane image's save state; its help requests and the
+// commands it passes on go to the main window, which also updates the editor's commands with its own.
 
 #include <functional>
 
@@ -15,6 +16,7 @@ namespace nubo {
 class AppState;
 class CCommandTable;
 class CFileCommands;
+class CMainFrame;
 class CGlyphDialog;
 class CPaneCommands;
 
@@ -34,9 +36,13 @@ public:
     // IGlyphEditorHost
     uint32_t SaveGlyphFromEditor(const MEMORYENTRY &entry) override;
     CCommandTable *FrameCommands() override { return m_pFrameCommands; }
+    void ShowHelp(unsigned context) override;
+    void SetGlyphDialog(CCommandTable *commands) override;
 
 private:
     int CaretSlot() const;
+    // The main window the view sits in, or null (a view shown on its own).
+    CMainFrame *Frame() const;
 
     CNUBOView &m_view;
     AppState &m_state;
