@@ -197,8 +197,10 @@ ListReadResult ReadListFile(MEMORYIMAGE &image, int kind, const std::string &pat
         table[i] = std::move(built[i]);
     result.slots = int(built.size());
     result.opened = true;
-    if (result.slots > 0)
+    if (result.slots > 0) {
         image.bModified = 1;
+        RenewGeneration(image); // the slots were replaced as a whole
+    }
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "MemoryImage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -10,6 +11,10 @@ namespace {
 
 constexpr std::array<int, 4> kSlotCounts = {kFileSlots, kAddressSlots, kNameSlots, kGlyphSlots};
 constexpr std::array<uint8_t, 4> kKindCodes = {0x01, 0x02, 0x03, 0x10};
+
+// The last generation given to an image; generations are never reused, so two images (or one image
+// before and after a replacement) never share one.
+std::atomic<uint64_t> g_nLastGeneration{0};
 
 std::unique_ptr<uint8_t[]> AllocateBlock(size_t size)
 {
@@ -144,12 +149,41 @@ void ClearTable(MEMORYIMAGE &image, int kind)
 {
     for (auto &entry : Table(image, kind))
         ClearEntry(entry);
+    RenewGeneration(image);
 }
 
 void ClearImage(MEMORYIMAGE &image)
 {
     for (DATAKIND kind : kImageTableOrder)
         ClearTable(image, kind);
+}
+
+void RenewGeneration(MEMORYIMAGE &image)
+{
+    image.nGeneration = ++g_nLastGeneration;
+}
+
+void TakeImage(MEMORYIMAGE &dst, MEMORYIMAGE &src)
+{
+    if (&dst == &src)
+        return;
+    for (DATAKIND kind : kImageTableOrder)
+        TakeTable(dst, src, kind);
+    dst.bModified = src.bModified;
+    dst.bUntitled = src.bUntitled;
+    dst.strPath = std::move(src.strPath);
+    InitImage(src);
+}
+
+void TakeTable(MEMORYIMAGE &dst, MEMORYIMAGE &src, int kind)
+{
+    if (&dst == &src)
+        return;
+    const auto to = Table(dst, kind);
+    const auto from = Table(src, kind);
+    std::swap_ranges(to.begin(), to.end(), from.begin());
+    ClearTable(src, kind);
+    RenewGeneration(dst);
 }
 
 void InitImage(MEMORYIMAGE &image)

@@ -70,6 +70,11 @@ struct MEMORYIMAGE {
     int32_t bModified = 0;
     int32_t bUntitled = 0;
     std::string strPath;
+    // Which contents the image holds: a new value, never used before in this run, whenever its tables
+    // are emptied or replaced as a whole (a new image, a load, a printer read, a list import). Whoever
+    // refers to slots of the image for later (a cut waiting for its paste) keeps the value and finds
+    // out from it whether the image still holds the same contents. Edits of single slots keep it.
+    uint64_t nGeneration = 0;
 
     MEMORYIMAGE() = default;
     MEMORYIMAGE(const MEMORYIMAGE &) = delete;
@@ -88,6 +93,13 @@ void ClearEntry(MEMORYENTRY &entry);
 bool ClearEntry(MEMORYIMAGE &image, int kind, int index);
 void ClearTable(MEMORYIMAGE &image, int kind);
 void ClearImage(MEMORYIMAGE &image);
+// Gives the image a new generation: its contents count as replaced.
+void RenewGeneration(MEMORYIMAGE &image);
+// Replaces dst by src: the four tables, the flags and the path move over without copying; src is left
+// empty. For loads into a scratch image that replace a pane's image only once they succeeded.
+void TakeImage(MEMORYIMAGE &dst, MEMORYIMAGE &src);
+// Replaces one table of dst by the same table of src, which is left empty.
+void TakeTable(MEMORYIMAGE &dst, MEMORYIMAGE &src, int kind);
 void InitImage(MEMORYIMAGE &image);
 void FreeImage(MEMORYIMAGE &image);
 bool CopyEntry(MEMORYENTRY &dst, const MEMORYENTRY &src);

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <memory>
+
 #include <unistd.h>
 
 #include "app/AppState.h"
@@ -259,15 +261,22 @@ void CFileCommands::OpenFileInto(Side side)
     }
     if (!PromptSaveActive())
         return;
+    // The file is loaded beside the pane: a file that cannot be read leaves the pane exactly as it was
+    // (entries, path, marks), so a later save cannot put an empty document in place of the shown file.
+    auto loaded = std::make_unique<MEMORYIMAGE>();
+    const int code = LoadImageFile(*loaded, path);
+    if (code != 0) {
+        GetPrompter().Ask(ReportFileError(code, false, FileNamePart(path)), PromptButtons::Ok,
+                          PromptIcon::Exclamation);
+        m_view.UpdateAddressBoxes(); // the save question may have named an untitled image
+        return;
+    }
     m_state.ResetUsableCounts();
-    const int code = LoadImageFile(*m_view.Image(side), path);
+    TakeImage(*m_view.Image(side), *loaded);
     if (side == CNUBOView::Right) {
         m_view.SetRightIsPrinter(false);
         m_view.FillLeftList(-1);
     }
-    if (code != 0)
-        GetPrompter().Ask(ReportFileError(code, false, FileNamePart(path)), PromptButtons::Ok,
-                          PromptIcon::Exclamation);
     m_view.RefreshActivePane(false);
     m_view.UpdateAddressBoxes();
 }
@@ -276,10 +285,8 @@ void CFileCommands::ReadPrinter()
 {
     if (m_view.ActiveSide() != CNUBOView::Right)
         return;
-    MEMORYIMAGE &right = *m_view.Image(CNUBOView::Right);
     if (!PromptSaveActive())
         return;
-    right.bModified = 0;
     CPrinterLink *link = m_panes.Link();
     int r = link ? link->Open() : -1;
     if (r != 0) {
@@ -287,6 +294,8 @@ void CFileCommands::ReadPrinter()
         m_view.UpdateAddressBoxes();
         return;
     }
+    // The entries are read beside the pane, which takes them only once it is clear what they replace.
+    auto read = std::make_unique<MEMORYIMAGE>();
     bool emptyPrinter = false;
     {
         CComMsg progress;
@@ -295,37 +304,52 @@ void CFileCommands::ReadPrinter()
         std::vector<uint32_t> directory;
         r = link->ReadDirectory(directory);
         if (r == 0) {
-            auto kept = std::make_unique<MEMORYIMAGE>();
-            const bool copied = CopyImage(*kept, right);
-            if (right.strPath.empty() || !m_view.RightIsPrinter())
-                ClearImage(right);
-            else
-                ClearTable(right, m_view.CurrentKind());
             progress.SetRange(static_cast<int>(directory.size()));
             emptyPrinter = directory.empty();
-            if (!directory.empty()) {
-                r = link->ReadEntries(directory, right, &progress);
-                if (r != 0 && copied)
-                    CopyImage(right, *kept);
-            }
+            if (!directory.empty())
+                r = link->ReadEntries(directory, *read, &progress);
         }
         link->Close();
         progress.hide();
         m_view.repaint();
-        m_view.SetRightIsPrinter(true);
         QThread::msleep(100);
         if (emptyPrinter)
             GetPrompter().Ask(LoadString(kPrinterEmptyId), PromptButtons::Ok, PromptIcon::None);
     }
+    if (r != 0 && !ShowsPrinter()) {
+        // The pane showed a file: it goes on showing that file, unchanged and not taken for the
+        // printer, so nothing done on it afterwards can reach printer slots it never showed.
+        CPaneCommands::ShowLinkError(r);
+        m_view.UpdateAddressBoxes();
+        return;
+    }
+    TakePrinterKind(*read);
     if (r != 0) {
+        // The printer pane shows what the failed read really brought, and nothing it did not.
         CPaneCommands::ShowLinkError(r);
     } else {
         m_state.ResetUsableCounts();
         m_view.FillLeftList(-1);
-        right.strPath = m_state.m_strModelFile;
-        m_view.RefreshActivePane(false);
+        m_view.Image(CNUBOView::Right)->strPath = m_state.m_strModelFile;
     }
+    m_view.RefreshActivePane(false);
     m_view.UpdateAddressBoxes();
+}
+
+bool CFileCommands::ShowsPrinter() const
+{
+    return m_view.RightIsPrinter() && !m_view.Image(CNUBOView::Right)->strPath.empty();
+}
+
+void CFileCommands::TakePrinterKind(MEMORYIMAGE &read)
+{
+    MEMORYIMAGE &right = *m_view.Image(CNUBOView::Right);
+    // A pane that showed a file starts empty; the printer pane keeps the kinds read before.
+    if (!ShowsPrinter())
+        ClearImage(right);
+    TakeTable(right, read, m_view.CurrentKind());
+    right.bModified = 0;
+    m_view.SetRightIsPrinter(true);
 }
 
 void CFileCommands::ReadPrinterButton()

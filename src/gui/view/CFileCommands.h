@@ -55,6 +55,11 @@ private:
     // refused. False when nothing is to be saved.
     bool RunSaveDialog(const std::string &path, std::string &chosen);
     std::optional<QString> Choose(const FileDialogRequest &request);
+    // The right pane shows the printer (and has an address).
+    bool ShowsPrinter() const;
+    // The right pane becomes the printer pane with the current kind as read (the other kinds stay
+    // when it was the printer pane already, and are emptied when it showed a file).
+    void TakePrinterKind(MEMORYIMAGE &read);
 
     CNUBOView &m_view;
     AppState &m_state;

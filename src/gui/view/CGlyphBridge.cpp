@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "app/AppState.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
@@ -82,9 +84,12 @@ void CGlyphBridge::EditGlyph()
     } else {
         if (!m_panes.GlyphSizeCheck({dialog.Entry().Payload()}))
             return;
-        CopyEntry(*image, DATAKIND_GLYPH, slot, dialog.Entry());
+        // The glyph goes to the printer from an image of its own: the pane takes it only by reading
+        // the printer back, so a glyph the printer never received is never shown in its slot.
+        auto edited = std::make_unique<MEMORYIMAGE>();
+        CopyEntry(*edited, DATAKIND_GLYPH, slot, dialog.Entry());
         std::vector<int> indexes{slot};
-        const int c = m_panes.WriteSlotsToPrinter(indexes, *image, false);
+        const int c = m_panes.WriteSlotsToPrinter(indexes, *edited, false);
         m_state.ResetUsableCounts();
         m_view.FillLeftList(-1);
         if (c == LINK_UNSUPPORTED)

@@ -170,8 +170,7 @@ int CPaneCommands::WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIM
     r = ask ? m_pLink->WriteEntriesConfirmed(indexes, source, this, &progress)
             : m_pLink->WriteEntries(indexes, source, this, &progress);
     m_pLink->Close();
-    if (r >= 0)
-        r = ReportAndReread(r, progress, 0);
+    r = ReportAndReread(r, progress, 0);
     progress.hide();
     m_view.repaint();
     return r;
@@ -179,7 +178,7 @@ int CPaneCommands::WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIM
 
 int CPaneCommands::ReportAndReread(int code, CComMsg &progress, int extra)
 {
-    if (code > 0) {
+    if (code != 0) {
         progress.Hide();
         ShowLinkError(code);
         progress.Show();
@@ -189,14 +188,18 @@ int CPaneCommands::ReportAndReread(int code, CComMsg &progress, int extra)
 
 int CPaneCommands::RereadPrinterKind(CComMsg &progress, int extra)
 {
+    MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
+    if (!right)
+        return LINK_FAILED;
+    // After a batch the kind's earlier contents are out of date: the pane shows exactly what this read
+    // brings, so a read that fails leaves only the entries it did read, and none when it read nothing.
+    ClearTable(*right, Kind());
     int r = OpenLink();
     if (r != 0)
         return r;
-    MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
     std::vector<uint32_t> directory;
     r = m_pLink->ReadDirectory(directory);
-    if (r == 0 && right) {
-        ClearTable(*right, Kind());
+    if (r == 0) {
         progress.SetRange(static_cast<int>(directory.size()) + progress.GetPos() + extra);
         if (!directory.empty())
             r = m_pLink->ReadEntries(directory, *right, &progress);
@@ -224,8 +227,7 @@ int CPaneCommands::DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progre
         progress.Step();
     }
     m_pLink->Close();
-    if (r >= 0)
-        r = ReportAndReread(r, progress, 0);
+    r = ReportAndReread(r, progress, 0);
     progress.hide();
     m_view.repaint();
     return r;
@@ -421,11 +423,10 @@ void CPaneCommands::CopySelection()
     m_cutList.clear();
     const Side side = m_view.ActiveSide();
     m_nClipSource = SourceOf(side);
-    m_strCutSourceAddress = m_view.Address(side);
-    m_bCutSourcePrinter = side == CNUBOView::Right && m_view.RightIsPrinter();
     const MEMORYIMAGE *image = m_view.Image(side);
     if (!image)
         return;
+    m_nCutSourceGeneration = image->nGeneration;
     QList<int> rows = m_view.List(side)->SelectedRows();
     std::sort(rows.begin(), rows.end());
     m_clipRows.assign(rows.begin(), rows.end());
@@ -453,11 +454,14 @@ void CPaneCommands::PasteClipboard()
     PasteRecords(block);
 }
 
-bool CPaneCommands::CutSourceStillShown() const
+bool CPaneCommands::CutSourceUnchanged() const
 {
     const Side source = m_nClipSource == 1 ? CNUBOView::Left : CNUBOView::Right;
-    const bool printer = source == CNUBOView::Right && m_view.RightIsPrinter();
-    return printer == m_bCutSourcePrinter && m_view.Address(source) == m_strCutSourceAddress;
+    const MEMORYIMAGE *image = m_view.Image(source);
+    // The same contents (no new, open, read or import since), and the copied slots still hold what was
+    // copied (no edit put other data there).
+    return image && image->nGeneration == m_nCutSourceGeneration &&
+           BuildPaneClipBlock(*image, Kind(), m_clipRows) == m_clipBlock;
 }
 
 std::string CPaneCommands::PasteQuestion(const std::vector<int> &targets) const
@@ -480,10 +484,11 @@ void CPaneCommands::PasteRecords(const Bytes &block)
         GetPrompter().Ask(LoadString(kBadClipBlockId), PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
-    // A cut whose source pane now shows another file or the printer no longer names slots that may be
-    // removed: the paste becomes a plain copy.
-    // The same goes for data that is not the block this cut placed on the clipboard.
-    if (!m_cutList.empty() && (!CutSourceStillShown() || block != m_clipBlock))
+    // A cut whose source pane was replaced since (new, open, printer read, refresh, import, the same
+    // file opened again), or whose slots were changed, no longer names slots that may be removed: the
+    // paste becomes a plain copy. The same goes for data that is not the block this cut placed on the
+    // clipboard.
+    if (!m_cutList.empty() && (block != m_clipBlock || !CutSourceUnchanged()))
         m_cutList.clear();
 
     const Side side = m_view.ActiveSide();
@@ -509,10 +514,12 @@ void CPaneCommands::PasteRecords(const Bytes &block)
         m_pLink->m_nLastResult = 0;
     CComMsg progress;
     const bool fromRight = m_nClipSource == 0;
+    bool rereadLater = false;
     if (printer) {
         progress.SetRange(static_cast<int>(targets.size()) +
                           (fromRight ? static_cast<int>(m_cutList.size()) : 0) + Capacity());
-        const int e = PasteToPrinter(targets, block, progress, static_cast<int>(m_cutList.size()));
+        const int e =
+            PasteToPrinter(targets, block, progress, static_cast<int>(m_cutList.size()), rereadLater);
         if (e != 0) {
             progress.Hide();
             ShowLinkError(e);
@@ -538,7 +545,7 @@ void CPaneCommands::PasteRecords(const Bytes &block)
                 m_cutList.erase(it);
         }
     }
-    RemoveCutSource(progress);
+    RemoveCutSource(progress, rereadLater);
 
     m_view.RefreshActivePane(false);
     if (printer) {
@@ -571,7 +578,7 @@ void CPaneCommands::KeepCutOfWrittenRecords(const std::vector<int> &written, int
     });
 }
 
-void CPaneCommands::RemoveCutSource(CComMsg &progress)
+void CPaneCommands::RemoveCutSource(CComMsg &progress, bool rereadPending)
 {
     const bool sourceIsPrinter = m_nClipSource == 0 && m_view.RightIsPrinter();
     if (!sourceIsPrinter) {
@@ -587,8 +594,12 @@ void CPaneCommands::RemoveCutSource(CComMsg &progress)
         m_cutList.clear();
         return;
     }
-    if (m_cutList.empty() || !m_pLink || m_pLink->m_nLastResult != 0)
+    if (m_cutList.empty() || !m_pLink || m_pLink->m_nLastResult != 0) {
+        // Nothing is removed: the read-back that the paste left to the removal happens here.
+        if (rereadPending)
+            ShowLinkError(RereadPrinterKind(progress, 0));
         return;
+    }
     std::vector<int> chosen = m_cutList;
     const int r = DeletePrinterSlots(chosen, progress);
     m_view.FillRightList(-1);
@@ -632,8 +643,9 @@ void CPaneCommands::PasteIntoImage(std::vector<int> &targets, const std::vector<
 }
 
 int CPaneCommands::PasteToPrinter(std::vector<int> &targets, const Bytes &block, CComMsg &progress,
-                                  int cutCount)
+                                  int cutCount, bool &rereadLater)
 {
+    rereadLater = false;
     int e = OpenLink();
     if (e != 0) {
         targets.clear();
@@ -643,9 +655,14 @@ int CPaneCommands::PasteToPrinter(std::vector<int> &targets, const Bytes &block,
     CWaitCursor wait;
     e = m_pLink->PasteEntries(targets, PayloadView(block), this, &progress, *m_view.Image(CNUBOView::Right));
     m_pLink->Close();
-    if (e >= 0 && (cutCount == 0 || m_nClipSource == 1))
-        e = ReportAndReread(e, progress, cutCount);
-    return e;
+    // A move within the printer pane leaves the read-back to the removal of its sources, which follows.
+    // A paste that stopped with an error reads back at once, so the slots it wrote are seen whatever
+    // the removal does.
+    if (e == 0 && cutCount > 0 && m_nClipSource == 0) {
+        rereadLater = true;
+        return e;
+    }
+    return ReportAndReread(e, progress, cutCount);
 }
 
 // ---- delete ----

@@ -57,13 +57,16 @@ public:
     // ascending.
     std::vector<int> CollectSlots(Side side, bool all) const;
     // Writes slots of source to the printer (asking before a used slot is overwritten unless ask is
-    // false), then reads the kind back. indexes becomes the list of slots written. Returns a link code;
-    // a write error has been shown already when it is followed by a read-back.
+    // false), then reads the kind back. indexes becomes the list of slots written. Returns a link code:
+    // the one of Open when the printer could not be reached (nothing was sent), else the read-back's;
+    // a write error has been shown already.
     int WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIMAGE &source, bool ask);
-    // Replaces the current kind of the right image with what the printer holds.
+    // Replaces the current kind of the right image with what the printer holds (only what could be
+    // read when the read fails).
     int RereadPrinterKind(CComMsg &progress, int extra);
-    // After a batch that reached the printer: shows the fault it reported (code > 0) with the progress
-    // window out of the way, then reads the kind back so the pane shows what the printer really holds.
+    // After a batch that reached the printer: shows the fault that stopped it (code != 0) with the
+    // progress window out of the way, then reads the kind back so the pane shows what the printer
+    // really holds, the slots written before the fault included.
     int ReportAndReread(int code, CComMsg &progress, int extra);
     // Deletes printer slots, last first, also in the right image, then reads the kind back.
     int DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progress);
@@ -99,11 +102,13 @@ private:
     // 0 store, 1 store and stop asking, 2 skip, 3 stop: the answer for one used slot.
     int AskForUsedSlot(int slot, bool single, bool nameKind);
     void PasteIntoImage(std::vector<int> &targets, const std::vector<PaneClipRecord> &records);
-    int PasteToPrinter(std::vector<int> &targets, const Bytes &block, CComMsg &progress, int cutCount);
+    // rereadLater: the read-back was left to the removal of the cut sources on the printer.
+    int PasteToPrinter(std::vector<int> &targets, const Bytes &block, CComMsg &progress, int cutCount,
+                       bool &rereadLater);
     std::string PasteQuestion(const std::vector<int> &targets) const;
     void KeepCutOfWrittenRecords(const std::vector<int> &written, int caret);
-    void RemoveCutSource(CComMsg &progress);
-    bool CutSourceStillShown() const;
+    void RemoveCutSource(CComMsg &progress, bool rereadPending);
+    bool CutSourceUnchanged() const;
     void FillList(Side side, int top);
 
     CNUBOView &m_view;
@@ -116,10 +121,9 @@ private:
     std::vector<int> m_cutList;
     std::vector<int> m_clipRows; // the lines of the last copy or cut, ascending
     Bytes m_clipBlock;           // the block it placed on the clipboard
-    // What the cut source pane showed when the cut was made, so that a cut never removes slots from a
-    // file or printer that replaced it since.
-    std::string m_strCutSourceAddress;
-    bool m_bCutSourcePrinter = false;
+    // The generation of the cut source's image when the cut was made, so that a cut never removes slots
+    // from contents that replaced the cut ones since.
+    uint64_t m_nCutSourceGeneration = 0;
 };
 
 } // namespace nubo

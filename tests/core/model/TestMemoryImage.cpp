@@ -87,6 +87,48 @@ TEST(MemoryImage, CopyImageTakesAllFourTablesButNotFlagsOrPath)
         EXPECT_FALSE(AnyPresent(dst, kind));
 }
 
+TEST(MemoryImage, TakingMovesContentsAndEveryReplacementGivesANewGeneration)
+{
+    MEMORYIMAGE pane, loaded;
+    ASSERT_TRUE(CopyEntry(pane, DATAKIND_NAME, 3, EntryWith({3, 1, 0, 0, 0, 0, 0x0D, 0x0A})));
+    ASSERT_TRUE(CopyEntry(loaded, DATAKIND_ADDRESS, 7, EntryWith({2, 1, 0, 0, 0, 0, 0x0D, 0x0A})));
+    loaded.strPath = "/a/b.zvd";
+    loaded.bUntitled = 1;
+    const uint64_t shown = pane.nGeneration;
+
+    // Edits of single slots keep the generation.
+    ASSERT_TRUE(ClearEntry(pane, DATAKIND_NAME, 3));
+    ASSERT_TRUE(CopyEntry(pane, DATAKIND_NAME, 3, EntryWith({3, 1, 0, 0, 0, 0, 0x0D, 0x0A})));
+    EXPECT_EQ(pane.nGeneration, shown);
+
+    // One table taken: the others stay.
+    MEMORYIMAGE read;
+    ASSERT_TRUE(CopyEntry(read, DATAKIND_ADDRESS, 1, EntryWith({2, 1, 0, 0, 0, 0, 0x0D, 0x0A})));
+    TakeTable(pane, read, DATAKIND_ADDRESS);
+    EXPECT_TRUE(IsPresent(pane, DATAKIND_ADDRESS, 1));
+    EXPECT_TRUE(IsPresent(pane, DATAKIND_NAME, 3));
+    EXPECT_FALSE(AnyPresent(read, DATAKIND_ADDRESS));
+    const uint64_t afterRead = pane.nGeneration;
+    EXPECT_NE(afterRead, shown);
+
+    // The whole image taken, flags and path with it; the source is left empty.
+    const uint8_t *block = GetEntry(loaded, DATAKIND_ADDRESS, 7)->pData.get();
+    TakeImage(pane, loaded);
+    EXPECT_EQ(GetEntry(pane, DATAKIND_ADDRESS, 7)->pData.get(), block);
+    EXPECT_FALSE(AnyPresent(pane, DATAKIND_NAME));
+    EXPECT_FALSE(IsPresent(pane, DATAKIND_ADDRESS, 1));
+    EXPECT_EQ(pane.strPath, "/a/b.zvd");
+    EXPECT_EQ(pane.bUntitled, 1);
+    EXPECT_FALSE(AnyPresent(loaded, DATAKIND_ADDRESS));
+    EXPECT_TRUE(loaded.strPath.empty());
+    EXPECT_NE(pane.nGeneration, afterRead);
+    EXPECT_NE(pane.nGeneration, loaded.nGeneration);
+
+    const uint64_t taken = pane.nGeneration;
+    ClearImage(pane);
+    EXPECT_NE(pane.nGeneration, taken);
+}
+
 TEST(MemoryImage, BuildersWriteTheFieldLayoutAndTheBlankRule)
 {
     MEMORYENTRY e;

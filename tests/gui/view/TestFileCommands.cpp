@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(PresentSlots(t.Right(), DATAKIND_NAME), std::vector<int>({4}));
     }
 
-    void failedReadRestoresEveryKind()
+    void failedReadKeepsTheOtherKindsAndShowsWhatWasRead()
     {
         PaneTestEnv t;
         MEMORYIMAGE seed;
@@ -229,7 +229,8 @@ private slots:
         t.prompter.Clear();
         t.Files().ReadPrinter();
         QCOMPARE(t.prompter.Texts().size(), size_t(1));
-        QCOMPARE(PresentSlots(t.Right(), DATAKIND_ADDRESS), std::vector<int>({1, 2}));
+        QVERIFY(t.view->RightIsPrinter());
+        QCOMPARE(PresentSlots(t.Right(), DATAKIND_ADDRESS), std::vector<int>({1})); // read before the fault
         QCOMPARE(PresentSlots(t.Right(), DATAKIND_NAME), std::vector<int>({4}));
     }
 

@@ -398,6 +398,8 @@ private slots:
         });
         t.view->RunCommand(IDC_GLYPH_EDIT);
         QCOMPARE(t.prompter.Texts(), std::vector<std::string>({LoadString(33002)}));
+        // The pane does not show a glyph that the printer never received.
+        QVERIFY(!IsPresent(t.Right(), DATAKIND_GLYPH, 0));
     }
 
     void overwriteDialogsAnswer()
