@@ -3,9 +3,11 @@
 #include "CPrinterMemory.h"
 #include "CPrinterRequest.h"
 #include "CPrinterSessions.h"
+#include "PrinterModel.h"
 #include "glyph/CGlyph.h"
 #include "link/CPrinterCommand.h"
 #include "link/LinkProtocol.h"
+#include "link/Vx420Conversion.h"
 
 #include <cerrno>
 #include <cstring>
@@ -180,7 +182,25 @@ bool CEmulatedPrinter::IsSupported(int kind, PayloadView data) const
         if ((sizes & ~m_knobs.nGlyphSizes & kAllGlyphSizesMask) != 0)
             return false;
     }
-    return true;
+    return m_knobs.bRelaxed || FitsModel(kind, data);
+}
+
+bool CEmulatedPrinter::FitsModel(int kind, PayloadView data) const
+{
+    if (kind != DATAKIND_FILE && kind != DATAKIND_GLYPH)
+        return true; // every model stores address and name data as they come
+    ORBELMODELINFO model;
+    if (!FindPrinterModel(m_strName, model))
+        return true; // a printer of no listed model takes what the family stores
+    if (kind == DATAKIND_GLYPH && (GetGlyphSizeMask(data) & ~model.nGlyphSizes & kAllGlyphSizesMask) != 0)
+        return false;
+    if (model.strModelName != kVx420ModelName)
+        return true;
+    // Data the VX420 conversion would change holds values or blocks this model does not know.
+    MEMORYENTRY copy;
+    if (!SetEntryPayload(copy, data))
+        return false;
+    return kind == DATAKIND_FILE ? !ConvertFileDataForVX420(copy) : !ConvertGlyphDataForVX420(copy);
 }
 
 Bytes CEmulatedPrinter::AnswerWrite(const CPrinterRequest &request, CPrinterMemory &memory,
@@ -205,10 +225,10 @@ Bytes CEmulatedPrinter::AnswerDelete(const CPrinterRequest &request, MEMORYIMAGE
     MEMORYENTRY *entry = GetEntry(image, request.Kind(), request.Number() - 1);
     if (!entry)
         return ReplyAnswer(link::kResultUnsupported, 0);
-    if (entry->bPresent) {
-        ClearEntry(*entry);
-        changed = true;
-    }
+    if (!entry->bPresent)
+        return ReplyAnswer(m_knobs.bRelaxed ? 0 : link::kResultRefused, 0); // nothing there to delete
+    ClearEntry(*entry);
+    changed = true;
     return ReplyAnswer(0, 0);
 }
 

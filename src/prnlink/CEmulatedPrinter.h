@@ -42,6 +42,7 @@ private:
     Bytes AnswerWrite(const CPrinterRequest &request, CPrinterMemory &memory, bool &changed) const;
     Bytes AnswerDelete(const CPrinterRequest &request, MEMORYIMAGE &image, bool &changed) const;
     bool IsSupported(int kind, PayloadView data) const;
+    bool FitsModel(int kind, PayloadView data) const;
     void ApplyFault(Bytes &answer) const;
     bool FaultRefuses() const;
 

@@ -19,6 +19,7 @@ void CPrinterKnobs::Load(const std::string &path)
     nMemorySize = ini.GetInt(kPrinter, "MemorySize", int32_t(kDefaultMemorySize));
     nStatus = ini.GetInt(kPrinter, "Status", nStatus);
     nGlyphSizes = ini.GetInt(kPrinter, "GlyphSizes", nGlyphSizes);
+    bRelaxed = ini.GetInt(kPrinter, "Relaxed", 0) != 0;
 
     nFaultExchange = ini.GetInt(kFault, "Exchange", 0);
     nAnswerStatus = ini.GetInt(kFault, "AnswerStatus", 0);

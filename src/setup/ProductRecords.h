@@ -9,8 +9,13 @@ namespace nubo::setup {
 // with "Name=Value" lines such as "DisplayName=…" and "UninstallString=…". Values are kept byte for byte
 // (nothing is trimmed). The folder is $NUBO_PRODUCT_RECORDS, or /var/lib/nubo/products.
 //
-// A record is trusted only when it is a regular file owned by root or by the user running SetUp and
-// writable by nobody else, since its uninstall command may be run; any other record counts as missing.
+// SetUp may run a record's uninstall command (as root), so a record is believed only when nobody else
+// could have written it or put it in place: the records folder and every folder above it are real
+// folders (no links) owned by root or by the user running SetUp and writable by nobody else (a folder
+// above it may be writable by others when its sticky bit keeps them from replacing what is not theirs,
+// as in /tmp), and the record is a regular file, not a link, owned by root or that user and writable by
+// nobody else. The record is opened once, checked on the open file and read from it, so nothing can be
+// swapped in between. Any other record counts as missing.
 class CProductRecords {
 public:
     // Values longer than this many bytes count as missing.

@@ -1,7 +1,8 @@
 // A request of any bytes handed to the emulated printer, as SoftSetDataA receives it. The first input
 // byte chooses the call's mode (read or not), the rest is the request. Whatever arrives, the printer
 // answers with at least a status, a refused request leaves its memory as it was, and an accepted read
-// gives an answer that the program's own checks take and that holds the entry the printer keeps.
+// gives an answer that the program's own checks take and that holds the entry the printer keeps. The
+// printer is a VX420 (its spooler names the model's driver), so writes also pass its model checks.
 
 #include "FuzzSupport.h"
 
@@ -14,6 +15,7 @@
 #include "model/ZvdFile.h"
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -54,6 +56,10 @@ PrinterWorld &World()
     static PrinterWorld world = [] {
         PrinterWorld w;
         w.stateDir = fuzz::ScratchFolder();
+        const std::string spooler =
+            "[Printer1]\nName=" + std::string(kPrinter) + "\nDriver=ZENKOR ORBEL VX420\n";
+        fuzz::WriteScratchFile("spooler.ini", Bytes(spooler.begin(), spooler.end()));
+        setenv("NUBO_SPOOLER", ("ini:" + w.stateDir + "/spooler.ini").c_str(), 1);
         w.memoryPath = w.stateDir + "/" + kPrinter + ".zvd";
         auto image = std::make_unique<MEMORYIMAGE>();
         InitImage(*image);

@@ -18,8 +18,6 @@ namespace nubo {
 
 namespace {
 
-constexpr const char *kVx420ModelName = "VX420";
-
 int MapConnectStatus(int32_t status)
 {
     switch (status) {
@@ -76,6 +74,23 @@ int CPrinterLink::Open()
 {
     if (int r = m_discovery.FindPrinters(); r != 0)
         return r;
+    // Another program of the user may be in the middle of its own exchanges: wait for it a little.
+    switch (m_exchangeLock.Acquire(m_discovery.App().m_strWorkDir, kExchangeWait)) {
+    case CExchangeLock::Held:
+        break;
+    case CExchangeLock::Busy:
+        return LINK_BUSY;
+    case CExchangeLock::Failed:
+        return LINK_FAILED;
+    }
+    const int r = Connect();
+    if (r != 0)
+        m_exchangeLock.Release();
+    return r;
+}
+
+int CPrinterLink::Connect()
+{
     m_hPrinter.reset();
     m_strPrinterName = m_discovery.GetCurrentPrinterName();
 
@@ -105,9 +120,13 @@ void CPrinterLink::Close()
         m_hPrinter.reset();
     }
     m_strPrinterName.clear();
-    const CRequestFiles files = Files();
-    files.DeleteRequestFile();
-    files.DeleteAnswerFile();
+    if (m_exchangeLock.Acquire(m_discovery.App().m_strWorkDir, std::chrono::milliseconds(0)) ==
+        CExchangeLock::Held) {
+        const CRequestFiles files = Files();
+        files.DeleteRequestFile();
+        files.DeleteAnswerFile();
+    }
+    m_exchangeLock.Release();
 }
 
 int CPrinterLink::ExchangeControl(Control control)

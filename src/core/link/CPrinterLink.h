@@ -5,11 +5,13 @@
 // current kind and returns a link code (LinkErrorText.h). Nothing is retried; a batch stops at its
 // first error, and the slots written before it stay written and are reported back.
 
+#include "CExchangeLock.h"
 #include "LinkProgress.h"
 #include "OverwriteQuestions.h"
 #include "Spooler.h"
 #include "model/MemoryImage.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,10 +29,16 @@ public:
     CPrinterLink(const CPrinterLink &) = delete;
     CPrinterLink &operator=(const CPrinterLink &) = delete;
 
-    // Discovery, the spooler, an empty queue (-2 when jobs wait, -1 when unreadable), the connection
-    // check and the start. Every failure leaves the link closed.
+    // How long Open waits for another program of the user that is talking to the printer.
+    static constexpr std::chrono::milliseconds kExchangeWait{5000};
+
+    // Discovery, the work folder's exchange lock (-2 when another program keeps it for kExchangeWait,
+    // -1 when it cannot be taken), the spooler, an empty queue (-2 when jobs wait, -1 when unreadable),
+    // the connection check and the start. Every failure leaves the link closed and the lock free.
     int Open();
-    // Sends the end, closes the printer, removes the request and answer files. Always succeeds.
+    // Sends the end, closes the printer, removes the request and answer files and frees the lock.
+    // Always succeeds. Files are removed only under the lock: a link that holds none removes them only
+    // when no other program holds it, so it never deletes another program's exchange.
     void Close();
     bool IsOpen() const { return m_hPrinter != nullptr; }
     const std::string &PrinterName() const { return m_strPrinterName; }
@@ -88,9 +96,12 @@ private:
                   LinkProgress *progress, bool ask);
     void StoreEntry(MEMORYIMAGE &image, int number, int group, const Bytes &data) const;
 
+    int Connect();
+
     CPrinterDiscovery &m_discovery;
     std::unique_ptr<SpoolerPrinter> m_hPrinter;
     std::string m_strPrinterName;
+    CExchangeLock m_exchangeLock;
 };
 
 } // namespace nubo

@@ -13,6 +13,9 @@
 
 namespace nubo {
 
+// The model name (section of printers.ini) of the printers that take only converted data.
+inline constexpr const char *kVx420ModelName = "VX420";
+
 // File data (DATAKIND 0). True when the entry's data was replaced; false when nothing needed to
 // change, the payload is malformed, or the new block cannot be allocated (entry unchanged).
 bool ConvertFileDataForVX420(MEMORYENTRY &entry);

@@ -1,5 +1,7 @@
 #include "CSingleInstance.h"
 
+#include "CSharedInstanceLock.h"
+
 #include <QDir>
 #include <QSocketNotifier>
 
@@ -18,15 +20,6 @@ namespace nubo {
 namespace {
 
 constexpr char kActivate[] = "activate\n";
-
-// The owner of a file, or -1 when it cannot be read.
-long long OwnerOf(const QString &path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return -1;
-    return static_cast<long long>(st.st_uid);
-}
 
 // True when path is a real folder (not a link) of this user that nobody else may enter.
 bool IsPrivateFolder(const QByteArray &path)
@@ -74,7 +67,8 @@ bool PeerIsThisUser(int fd)
 } // namespace
 
 CSingleInstance::CSingleInstance(QString lockPath, QString serverName, QObject *parent)
-    : QObject(parent), m_strLockPath(std::move(lockPath)), m_strServerName(std::move(serverName))
+    : QObject(parent), m_strLockPath(std::move(lockPath)), m_strServerName(std::move(serverName)),
+      m_pSharedLock(std::make_unique<CSharedInstanceLock>(QFile::encodeName(m_strLockPath).toStdString()))
 {
 }
 
@@ -85,8 +79,15 @@ CSingleInstance::~CSingleInstance()
         ::close(m_nServerFd);
         ::unlink(QFile::encodeName(m_strSocketPath).constData());
     }
-    if (m_nLockFd >= 0)
-        ::close(m_nLockFd); // releases the lock; the empty file stays for the next copy to lock
+    m_pSharedLock.reset();
+    ReleaseOwnLock();
+}
+
+void CSingleInstance::ReleaseOwnLock()
+{
+    if (m_nOwnLockFd >= 0)
+        ::close(m_nOwnLockFd); // releases the lock; the empty file stays for the next copy to lock
+    m_nOwnLockFd = -1;
 }
 
 QString CSingleInstance::DefaultLockPath()
@@ -108,33 +109,45 @@ QString CSingleInstance::SocketPath() const
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + m_strServerName;
 }
 
-bool CSingleInstance::TryLock()
+CSingleInstance::OwnLock CSingleInstance::TakeOwnLock()
 {
-    // The lock needs no write access, so a lock file another user made still serves. A link put in its
-    // place is not followed, and only a plain file serves (opening never waits, even on a pipe).
-    const int fd = ::open(QFile::encodeName(m_strLockPath).constData(),
-                          O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    const QString socket = SocketPath();
+    if (socket.isEmpty())
+        return OwnLock::Missing;
+    const int fd = ::open(QFile::encodeName(socket + QStringLiteral(".lock")).constData(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return OwnLock::Missing;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return OwnLock::Missing;
     }
-    // Every user may see that a copy runs (a failure here changes nothing about the lock).
-    if (st.st_uid == ::getuid()) {
-        [[maybe_unused]] const int modeSet = ::fchmod(fd, 0644);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return held ? OwnLock::Held : OwnLock::Missing;
     }
-    m_nLockFd = fd;
-    return true;
+    m_nOwnLockFd = fd;
+    return OwnLock::Taken;
 }
 
 CSingleInstance::Outcome CSingleInstance::Acquire()
 {
-    if (!TryLock()) {
-        const long long owner = OwnerOf(m_strLockPath);
-        if (owner >= 0 && owner != static_cast<long long>(::getuid()))
+    // A copy of this user holds the user's own lock: only this user can enter the folder it lies in.
+    if (TakeOwnLock() == OwnLock::Held) {
+        AskFirstToActivate();
+        return AlreadyRunning;
+    }
+    switch (m_pSharedLock->Take()) {
+    case CSharedInstanceLock::Taken:
+    case CSharedInstanceLock::Unusable: // a file nobody can lock never keeps a start out
+        break;
+    case CSharedInstanceLock::Held:
+        ReleaseOwnLock();
+        if (m_pSharedLock->Holder() != static_cast<long long>(::getuid()))
             return OtherUser;
+        // A copy of this user that has no lock of its own here (it started with another runtime folder).
         AskFirstToActivate();
         return AlreadyRunning;
     }
@@ -152,7 +165,7 @@ void CSingleInstance::Listen()
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return;
-    // A socket left by a copy that ended without cleaning up (the lock says no copy runs now).
+    // A socket left by a copy that ended without cleaning up (the locks say no copy of this user runs).
     ::unlink(address.sun_path);
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
         ::listen(fd, 8) != 0) {

@@ -1,16 +1,22 @@
 #pragma once
 
-// Makes sure that only one copy of the program runs. A lock on a file shared by every user tells
-// whether a copy runs at all (the system drops the lock when the copy ends, however it ends); a local socket
-// of the user's own, in a folder only that user can enter, tells a second start of the same user where the
-// first copy is, so that it can bring that copy's window to the front and end.
+// Makes sure that only one copy of the program runs, deciding by who holds a lock now, never by who
+// owns a file. A lock of the user's own, in a folder only that user can enter, tells whether a copy of
+// this user runs; a second start of the same user then asks that copy, through a local socket in the
+// same folder, to bring its window to the front, and ends. A lock shared by every user, whose holder
+// records its user id in the locked file, tells whether a copy of another user runs. The system drops
+// both locks when a copy ends, however it ends, so a file left behind never keeps a start out.
 
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QSocketNotifier;
 
 namespace nubo {
+
+class CSharedInstanceLock;
 
 class CSingleInstance : public QObject {
     Q_OBJECT
@@ -18,10 +24,11 @@ public:
     enum Outcome {
         First,          // no other copy runs: this one goes on
         AlreadyRunning, // a copy of the same user runs (it was asked to come to the front)
-        OtherUser,      // a copy of another user holds the lock
+        OtherUser,      // a copy of another user runs
     };
 
-    // lockPath: the lock file shared by all users; serverName: the name of the user's own socket.
+    // lockPath: the lock file shared by all users; serverName: the name of the user's own socket, which
+    // with ".lock" appended also names the user's own lock.
     CSingleInstance(QString lockPath, QString serverName, QObject *parent = nullptr);
     ~CSingleInstance() override;
 
@@ -36,7 +43,10 @@ signals:
     void activationRequested();
 
 private:
-    bool TryLock();
+    enum class OwnLock { Taken, Held, Missing };
+
+    OwnLock TakeOwnLock();
+    void ReleaseOwnLock();
     QString SocketPath() const;
     void Listen();
     void OnNewConnection();
@@ -45,7 +55,8 @@ private:
 
     QString m_strLockPath;
     QString m_strServerName;
-    int m_nLockFd = -1;
+    std::unique_ptr<CSharedInstanceLock> m_pSharedLock;
+    int m_nOwnLockFd = -1;
     int m_nServerFd = -1;
     QString m_strSocketPath; // the socket this copy listens on; removed when it ends
     QSocketNotifier *m_pServerNotifier = nullptr;

@@ -2,6 +2,7 @@
 // folder of the build. Every test has its own spooler INI, state folder and work folder.
 
 #include "LinkFixture.h"
+#include "link/AnswerChecks.h"
 #include "link/CDeclineOverwrite.h"
 #include "link/CPrinterUtility.h"
 #include "link/CRequestFiles.h"
@@ -315,10 +316,80 @@ TEST_F(PrinterLink, DeletesOneSlot)
     CPrinterLink &link = world.Link(DATAKIND_ADDRESS);
     ASSERT_EQ(link.Open(), 0);
     EXPECT_EQ(link.DeleteEntry(8), 0);
-    EXPECT_EQ(link.DeleteEntry(8), 0); // an empty slot deletes quietly
+    EXPECT_EQ(link.m_nLastResult, 0);
+    EXPECT_EQ(link.DeleteEntry(8), LINK_NOT_DELETED); // a device refuses to delete an empty slot
+    EXPECT_EQ(link.m_nLastResult, LINK_NOT_DELETED);
     EXPECT_EQ(link.DeleteEntry(100), LINK_FAILED);
     link.Close();
     EXPECT_TRUE(PrinterSlot(DATAKIND_ADDRESS, 8).empty());
+
+    // A relaxed printer deletes an empty slot quietly.
+    world.SetKnobs(kPrinter, "[Printer]\nRelaxed=1\n");
+    ASSERT_EQ(world.Link(DATAKIND_ADDRESS).Open(), 0);
+    EXPECT_EQ(world.link->DeleteEntry(8), 0);
+    world.link->Close();
+}
+
+TEST_F(PrinterLink, ThePrinterRefusesWhatItsModelLacks)
+{
+    world.AddPrinter({"ORBEL-420", "ZENKOR ORBEL VX420"});
+    world.AddPrinter({"ORBEL-300", "zenkor orbel vx300"}); // the model's driver in other letter case
+    // A file entry whose type-0 record has tag 0 = 9 (outside the VX420's range) or 2 (inside).
+    auto fileEntry = [](uint8_t tag0) {
+        return Bytes{0x01, 0x01, 0, 0, 0, 0, 0x00, 0x00, 0x00, 0x01, tag0, 0, 0, 0, 0x0D, 0x0A};
+    };
+    const struct {
+        const char *printer;
+        const char *knobs;
+        int kind;
+        Bytes data;
+        int expected;
+    } cases[] = {
+        {"ORBEL-420", "", DATAKIND_GLYPH, AllSizesGlyph(), LINK_UNSUPPORTED},
+        {"ORBEL-420", "", DATAKIND_GLYPH, GlyphEntry({30}), LINK_UNSUPPORTED},
+        {"ORBEL-420", "", DATAKIND_GLYPH, GlyphEntry({36}), LINK_UNSUPPORTED},
+        {"ORBEL-420", "", DATAKIND_GLYPH, GlyphEntry({16, 24, 32, 40, 48}), 0},
+        {"ORBEL-420", "", DATAKIND_FILE, fileEntry(9), LINK_UNSUPPORTED},
+        {"ORBEL-420", "", DATAKIND_FILE, fileEntry(2), 0},
+        {"ORBEL-420", "", DATAKIND_ADDRESS, AddressEntry(0x41), 0},
+        {"ORBEL-420", "[Printer]\nRelaxed=1\n", DATAKIND_GLYPH, AllSizesGlyph(), 0},
+        {"ORBEL-420", "[Printer]\nRelaxed=1\n", DATAKIND_FILE, fileEntry(9), 0},
+        {"ORBEL-300", "", DATAKIND_GLYPH, GlyphEntry({16, 32}), LINK_UNSUPPORTED},
+        {"ORBEL-300", "", DATAKIND_GLYPH, GlyphEntry({16, 24, 48}), 0},
+        {"ORBEL-300", "", DATAKIND_FILE, fileEntry(9), 0},
+        {kPrinter, "", DATAKIND_GLYPH, AllSizesGlyph(), 0},
+        {kPrinter, "", DATAKIND_FILE, fileEntry(9), 0},
+    };
+    CPrinterUtility utility;
+    ASSERT_TRUE(utility.Bind(DriverDir())) << utility.LoadError();
+    const CRequestFiles files(world.WorkDir());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.printer) + " " + c.knobs + " kind " + std::to_string(c.kind) + " → " +
+                     std::to_string(c.expected));
+        world.SetKnobs(c.printer, c.knobs);
+        // The request goes out as given: no conversion and no cutting to the model's sizes on the way.
+        MEMORYENTRY entry;
+        ASSERT_TRUE(SetEntryPayload(entry, c.data));
+        ASSERT_EQ(files.WriteDataRequest(0, c.kind, entry, -1), 0);
+        const Bytes request = files.ReadRequestFile();
+        ASSERT_NE(utility.SoftStart(c.printer), 0);
+        CGxFile answerFile;
+        ASSERT_TRUE(files.CreateAnswerFile(answerFile));
+        EXPECT_NE(
+            utility.SoftSetData(c.printer, request.data(), int32_t(request.size()), answerFile.Handle(), 0),
+            0);
+        answerFile.Close();
+        ASSERT_NE(utility.SoftEnd(c.printer), 0);
+        Bytes answer;
+        ASSERT_EQ(files.ReadAnswerFile(answer), 0);
+        EXPECT_EQ(CheckWriteAnswer(answer), c.expected);
+        MEMORYIMAGE memory;
+        world.ReadMemory(c.printer, memory);
+        EXPECT_EQ(PayloadOf(memory, c.kind, 0), c.expected == 0 ? c.data : Bytes{});
+        MEMORYIMAGE empty;
+        InitImage(empty);
+        world.SeedMemory(c.printer, empty);
+    }
 }
 
 TEST_F(PrinterLink, UnsupportedDataIsRefusedByThePrinter)

@@ -1,6 +1,7 @@
 // The single instance: its socket lives in a folder only its user can enter, a second start of the
 // same user brings the first copy forward, anything but that one request is ignored, and the lock
-// ends with the copy that holds it, however that copy ends.
+// ends with the copy that holds it, however that copy ends. Whose copy runs is decided by who holds the
+// locks now: a lock file left behind, whoever made it and whatever its mode, never keeps a start out.
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -27,8 +29,31 @@ private slots:
     void onlyTheActivateRequestBringsTheFirstCopyForward();
     void aFolderOthersCanEnterIsNotUsed();
     void aKilledCopyLeavesNoLockBehind();
+    void anotherUsersCopyIsReportedWhoeverMadeTheLockFile();
+    void aLockFileLeftBehindNeverKeepsAStartOut();
 
 private:
+    // How a copy in a child process ends once it has started.
+    enum class Ending { Crashes, Holds };
+    struct ChildCopy {
+        pid_t pid = -1;
+        int endFd = -1;
+        char outcome = 0; // 'F' first, 'A' already running, 'O' other user, 'x' not started
+    };
+    // The shared lock file and the private runtime folders of the copies that run as other users.
+    struct World {
+        QTemporaryDir base;
+        QString shared; // a sticky folder every user writes into, as the system's temporary folder
+        QString lock;
+        QString RuntimeOf(uid_t uid, const QString &tag = {}) const;
+    };
+    static bool MakeWorld(World &world);
+    // Starts a copy as the given user with the given runtime folder, waits for its outcome.
+    static ChildCopy StartCopy(const QString &lock, uid_t uid, const QString &runtime, Ending ending);
+    // Tells a held copy to end (it ends without cleaning up, as a killed copy would) and waits for it.
+    static void EndCopy(ChildCopy &copy);
+    static char Letter(CSingleInstance::Outcome outcome);
+
     // The socket's name, of this run only (the fallback folder is shared by the user's runs).
     static QString Name() { return QStringLiteral("nubo-test-%1").arg(QCoreApplication::applicationPid()); }
     // Connects to the socket at socketPath and sends bytes; false when nobody listens.
@@ -125,6 +150,159 @@ void TestSingleInstance::aKilledCopyLeavesNoLockBehind()
     ::close(ready[1]);
     CSingleInstance afterwards(m_strLock, Name());
     QCOMPARE(afterwards.Acquire(), CSingleInstance::First);
+}
+
+char TestSingleInstance::Letter(CSingleInstance::Outcome outcome)
+{
+    switch (outcome) {
+    case CSingleInstance::First:
+        return 'F';
+    case CSingleInstance::AlreadyRunning:
+        return 'A';
+    case CSingleInstance::OtherUser:
+        return 'O';
+    }
+    return '?';
+}
+
+QString TestSingleInstance::World::RuntimeOf(uid_t uid, const QString &tag) const
+{
+    const QString path = base.filePath(QStringLiteral("run-%1%2").arg(uid).arg(tag));
+    const QByteArray encoded = QFile::encodeName(path);
+    if (!QFile::exists(path) &&
+        (::mkdir(encoded.constData(), 0700) != 0 || ::chown(encoded.constData(), uid, uid) != 0))
+        return {};
+    return path;
+}
+
+bool TestSingleInstance::MakeWorld(World &world)
+{
+    if (!world.base.isValid() || ::chmod(QFile::encodeName(world.base.path()).constData(), 0755) != 0)
+        return false;
+    world.shared = world.base.filePath(QStringLiteral("shared"));
+    world.lock = world.shared + QStringLiteral("/nubo.lock");
+    const QByteArray shared = QFile::encodeName(world.shared);
+    return ::mkdir(shared.constData(), 0777) == 0 && ::chmod(shared.constData(), 01777) == 0;
+}
+
+TestSingleInstance::ChildCopy TestSingleInstance::StartCopy(const QString &lock, uid_t uid,
+                                                            const QString &runtime, Ending ending)
+{
+    ChildCopy copy;
+    int report[2];
+    int end[2];
+    if (::pipe(report) != 0 || ::pipe(end) != 0)
+        return copy;
+    copy.pid = ::fork();
+    if (copy.pid == 0) {
+        ::close(report[0]);
+        ::close(end[1]);
+        char outcome = 'x';
+        const gid_t group = uid;
+        if (uid == ::getuid() || (::setgroups(1, &group) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0)) {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+            // Never destroyed: the copy ends the way a killed one does, leaving its files behind.
+            auto *instance = new CSingleInstance(lock, QStringLiteral("nubo-copy"));
+            outcome = Letter(instance->Acquire());
+        }
+        [[maybe_unused]] const ssize_t written = ::write(report[1], &outcome, 1);
+        if (ending == Ending::Holds) {
+            char done = 0;
+            [[maybe_unused]] const ssize_t got = ::read(end[0], &done, 1);
+        }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    ::close(end[0]);
+    if (copy.pid < 0 || ::read(report[0], &copy.outcome, 1) != 1)
+        copy.outcome = 0;
+    ::close(report[0]);
+    copy.endFd = end[1];
+    if (ending == Ending::Crashes)
+        EndCopy(copy);
+    return copy;
+}
+
+void TestSingleInstance::EndCopy(ChildCopy &copy)
+{
+    if (copy.endFd >= 0)
+        ::close(copy.endFd);
+    if (copy.pid > 0)
+        ::waitpid(copy.pid, nullptr, 0);
+    copy.endFd = -1;
+    copy.pid = -1;
+}
+
+void TestSingleInstance::anotherUsersCopyIsReportedWhoeverMadeTheLockFile()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to run copies as other users");
+    constexpr uid_t kOther = 65534;
+    const struct {
+        const char *what;
+        uid_t maker;     // whose copy made the lock file and ended
+        uid_t runner;    // whose copy runs now
+        bool ownRuntime; // the running copy of this user has another runtime folder
+        char expected;
+    } cases[] = {
+        {"another user's copy holds the file this user made", 0, kOther, false, 'O'},
+        {"another user's copy holds its own file", kOther, kOther, false, 'O'},
+        {"a copy of this user started with another runtime folder", kOther, 0, true, 'A'},
+    };
+    for (const auto &c : cases) {
+        World world;
+        QVERIFY(MakeWorld(world));
+        ChildCopy maker = StartCopy(world.lock, c.maker, world.RuntimeOf(c.maker), Ending::Holds);
+        QCOMPARE(maker.outcome, 'F');
+        EndCopy(maker);
+        ChildCopy runner = StartCopy(
+            world.lock, c.runner, world.RuntimeOf(c.runner, c.ownRuntime ? QStringLiteral("b") : QString()),
+            Ending::Holds);
+        QCOMPARE(runner.outcome, 'F');
+
+        CSingleInstance start(world.lock, Name());
+        const char outcome = Letter(start.Acquire());
+        EndCopy(runner);
+        QVERIFY2(outcome == c.expected, c.what);
+    }
+}
+
+void TestSingleInstance::aLockFileLeftBehindNeverKeepsAStartOut()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to run copies as other users");
+    constexpr uid_t kOther = 65534;
+    const struct {
+        const char *what;
+        uid_t maker;   // whose killed copy left the file (and its record) behind
+        mode_t mode;   // the file's mode afterwards, as an older copy or another umask may leave it
+        uid_t starter; // who starts now
+        bool locked;   // the starter can lock the file, so that other users see its copy
+    } cases[] = {
+        {"another user's file", kOther, 0666, 0, true},
+        {"another user's file only its owner may write", kOther, 0644, 0, true},
+        {"another user's file only its owner may read", kOther, 0600, 0, true},
+        {"root's file that still names root, to a user", 0, 0644, kOther, true},
+        {"root's file only root may read, to a user", 0, 0600, kOther, false},
+        {"the starter's own file", kOther, 0600, kOther, true},
+    };
+    for (const auto &c : cases) {
+        World world;
+        QVERIFY(MakeWorld(world));
+        ChildCopy maker = StartCopy(world.lock, c.maker, world.RuntimeOf(c.maker), Ending::Crashes);
+        QCOMPARE(maker.outcome, 'F');
+        QVERIFY(::chmod(QFile::encodeName(world.lock).constData(), c.mode) == 0);
+
+        ChildCopy starter =
+            StartCopy(world.lock, c.starter, world.RuntimeOf(c.starter, QStringLiteral("s")), Ending::Holds);
+        QVERIFY2(starter.outcome == 'F', c.what);
+        // The new copy is the one a further start of another user now finds.
+        const uid_t other = c.starter == 0 ? kOther : 0;
+        ChildCopy later =
+            StartCopy(world.lock, other, world.RuntimeOf(other, QStringLiteral("l")), Ending::Crashes);
+        EndCopy(starter);
+        QVERIFY2(later.outcome == (c.locked ? 'O' : 'F'), c.what);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

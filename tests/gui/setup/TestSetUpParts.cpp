@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace nubo::setup;
 
@@ -24,6 +27,16 @@ namespace {
 std::optional<QStringList> W(const QStringList &words)
 {
     return words;
+}
+
+bool ChangeMode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+bool ChangeOwner(const QString &path, uid_t owner)
+{
+    return ::lchown(QFile::encodeName(path).constData(), owner, owner) == 0;
 }
 
 } // namespace
@@ -129,6 +142,74 @@ private slots:
         QCOMPARE(top.ReadUninstallValue(QStringLiteral("FOLDER"), "DisplayName"), QByteArray());
         // A key never reaches outside the records folder.
         QCOMPARE(records.ReadUninstallValue(QStringLiteral("../OUTSIDE"), "DisplayName"), QByteArray());
+    }
+
+    // SetUp may run a record's command as root: a record counts only when nobody else could have
+    // written it or put it in place, checked on the file it then reads.
+    void recordsAreBelievedOnlyWhereNobodyElseCouldWriteThem()
+    {
+        if (::geteuid() != 0) {
+            QSKIP("needs root to give files to another user");
+        }
+        constexpr uid_t kOther = 65534;
+        struct Layout {
+            QString parent;  // <base>/parent
+            QString records; // <base>/parent/records
+            QString record;  // <base>/parent/records/NUBO.ini
+            QString spare;   // <base>/spare.ini, a trusted record outside the folder
+        };
+        const struct {
+            const char *what;
+            std::function<bool(const Layout &)> spoil;
+            bool believed;
+        } cases[] = {
+            {"a plain record", [](const Layout &) { return true; }, true},
+            {"a sticky parent writable by all", [](const Layout &l) { return ChangeMode(l.parent, 01777); },
+             true},
+            {"a records folder reached through a link",
+             [](const Layout &l) {
+                 return QFile::rename(l.records, l.records + QStringLiteral(".real")) &&
+                        QFile::link(l.records + QStringLiteral(".real"), l.records);
+             },
+             true},
+            {"a link in the record's place",
+             [](const Layout &l) { return QFile::remove(l.record) && QFile::link(l.spare, l.record); },
+             false},
+            {"a record of another user", [](const Layout &l) { return ChangeOwner(l.record, kOther); },
+             false},
+            {"a record the group may write", [](const Layout &l) { return ChangeMode(l.record, 0664); },
+             false},
+            {"a records folder of another user",
+             [](const Layout &l) { return ChangeOwner(l.records, kOther); }, false},
+            {"a records folder writable by all", [](const Layout &l) { return ChangeMode(l.records, 0777); },
+             false},
+            {"a sticky records folder writable by all",
+             [](const Layout &l) { return ChangeMode(l.records, 01777); }, false},
+            {"a parent of another user", [](const Layout &l) { return ChangeOwner(l.parent, kOther); },
+             false},
+            {"a parent writable by all", [](const Layout &l) { return ChangeMode(l.parent, 0777); }, false},
+        };
+        for (const auto &c : cases) {
+            QTemporaryDir base;
+            QVERIFY(base.isValid());
+            const Layout layout{base.filePath(QStringLiteral("parent")),
+                                base.filePath(QStringLiteral("parent/records")),
+                                base.filePath(QStringLiteral("parent/records/NUBO.ini")),
+                                base.filePath(QStringLiteral("spare.ini"))};
+            QVERIFY(QDir(base.path()).mkpath(QStringLiteral("parent/records")));
+            QVERIFY(ChangeMode(layout.parent, 0755) && ChangeMode(layout.records, 0755));
+            for (const QString &path : {layout.record, layout.spare}) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("DisplayName=NUBO\n");
+                file.close();
+                QVERIFY(ChangeMode(path, 0644));
+            }
+            QVERIFY2(c.spoil(layout), c.what);
+            const QByteArray value =
+                CProductRecords(layout.records).ReadUninstallValue(QStringLiteral("NUBO"), "DisplayName");
+            QVERIFY2(value == (c.believed ? QByteArray("NUBO") : QByteArray()), c.what);
+        }
     }
 
     void recordsFolderFromEnvironment()
