@@ -1,7 +1,8 @@
-// Saving a document when the disk fills up, a flush or the final rename fails, the folder cannot take
-// new files, or the process dies while writing. The previous file always survives byte for byte, no
-// temporary file is left behind by a failure the program sees, the image stays marked modified with
-// its path, and the user gets the file message of the code.
+// Saving a document when the disk fills up, a flush or the final rename fails, or the process dies
+// while writing: the previous file survives byte for byte, no temporary file is left behind by a
+// failure the program sees, the image stays marked modified with its path, and the user gets the file
+// message of the code. A folder that takes no new files gets the file written in place, and a saved
+// file keeps its owner, group and mode whoever saves it.
 
 #include "FaultInjection.h"
 #include "TempDir.h"
