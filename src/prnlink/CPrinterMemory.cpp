@@ -47,7 +47,7 @@ bool CPrinterMemory::Load()
 
 bool CPrinterMemory::Save()
 {
-    // The document writer replaces the file through a temporary file and a rename.
+    // The document writer replaces the file whole (CReplacementFile).
     return SaveImageFile(m_image, m_strDocument) == 0;
 }
 

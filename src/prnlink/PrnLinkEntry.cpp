@@ -1,8 +1,11 @@
 // The four entry points of the printer-utility library. Each builds the emulated printer named in the
-// call and hands the call over; nothing thrown inside ever crosses into the caller.
+// call and hands the call over; nothing thrown inside ever crosses into the caller. A program that
+// left the file-size signal at its default gets it ignored, so that a printer memory growing past the
+// size limit fails its save instead of ending the program.
 
 #include "CEmulatedPrinter.h"
 #include "StateFolder.h"
+#include "app/ProcessSignals.h"
 #include "link/PrnLinkApi.h"
 
 #define PRNLINK_EXPORT extern "C" __attribute__((visibility("default")))
@@ -13,6 +16,7 @@ namespace {
 
 template <typename Call> int Guarded(char *printer, Call call)
 {
+    nubo::IgnoreFileSizeSignalIfDefault();
     try {
         CEmulatedPrinter emulated(printer, nubo::prnlink::ResolveStateFolder());
         return call(emulated);

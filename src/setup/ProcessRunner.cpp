@@ -2,6 +2,7 @@
 
 #include <QProcess>
 
+#include <csignal>
 #include <cstdio>
 
 namespace nubo::setup {
@@ -17,6 +18,9 @@ RUNRESULT CProcessRunner::RunAndWait(const QStringList &argv)
     process.setArguments(argv.mid(1));
     process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     process.setStandardInputFile(QProcess::nullDevice());
+    // SetUp ignores the file-size signal for itself; a started program begins with the default action,
+    // as it would from a shell.
+    process.setChildProcessModifier([] { std::signal(SIGXFSZ, SIG_DFL); });
 
     // Only the end of the error output is kept; all of it is passed on as it comes.
     QByteArray errorTail;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -14,6 +15,9 @@
 int main(int argc, char *argv[])
 {
     using namespace nubo::setup;
+    // Like every program of the product: a file that would grow past the size limit fails its write
+    // instead of ending the program (the installers it starts get the default back).
+    std::signal(SIGXFSZ, SIG_IGN);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::cout << "NUBO SetUp " << NUBO_VERSION << '\n';

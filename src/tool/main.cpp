@@ -11,6 +11,7 @@
 #include "ListCommands.h"
 #include "PrinterCommand.h"
 #include "ToolCommand.h"
+#include "app/ProcessSignals.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void PrintUsage(std::ostream &out)
 
 int main(int argc, char *argv[])
 {
+    nubo::IgnoreFileSizeSignal();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (args.empty()) {
         PrintUsage(std::cerr);

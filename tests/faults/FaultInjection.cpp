@@ -80,7 +80,8 @@ bool ApplySetup(const ChildSetup &setup)
     if (setup.fileSizeLimit >= 0) {
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
-        signal(SIGXFSZ, setup.killOnLimit ? SIG_DFL : SIG_IGN);
+        if (setup.killOnLimit)
+            signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{rlim_t(setup.fileSizeLimit), rlim_t(setup.fileSizeLimit)};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return false;

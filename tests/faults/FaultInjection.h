@@ -32,10 +32,14 @@ std::vector<SyscallFault> FlushesFail(int err);
 // rename, renameat and renameat2 fail.
 std::vector<SyscallFault> RenamesFail(int err);
 
+// The child keeps the signal dispositions it inherits: a body that stands for a program first runs that
+// program's own start-up settings (IgnoreFileSizeSignal), so that a write past the file-size limit meets
+// exactly what it meets in the program.
 struct ChildSetup {
     std::vector<SyscallFault> faults;
     long fileSizeLimit = -1;   // bytes a file may grow to; -1 = no limit
-    bool killOnLimit = false;  // the limit kills the child (SIGXFSZ) instead of failing the write
+    bool killOnLimit = false;  // the limit kills the child there (SIGXFSZ at its default action, and a
+                               // body without the start-up): a process that dies in the middle of a write
     bool unprivileged = false; // run as user and group 65534 (used when the tests run as root)
 };
 

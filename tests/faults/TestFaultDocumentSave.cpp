@@ -1,7 +1,8 @@
-// Saving a document when the disk fills up, a flush or the final rename fails, the folder cannot take
-// new files, or the process dies while writing. The previous file always survives byte for byte, no
-// temporary file is left behind by a failure the program sees, the image stays marked modified with
-// its path, and the user gets the file message of the code.
+// Saving a document when the disk fills up, a flush or the final rename fails, or the process dies
+// while writing: the previous file survives byte for byte, no temporary file is left behind by a
+// failure the program sees, the image stays marked modified with its path, and the user gets the file
+// message of the code. A folder that takes no new files gets the file written in place, and a saved
+// file keeps its owner, group and mode whoever saves it.
 
 #include "FaultInjection.h"
 #include "TempDir.h"
@@ -17,6 +18,8 @@
 #include <random>
 #include <signal.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -25,6 +28,8 @@ using namespace nubo;
 using namespace nubo::test;
 
 namespace {
+
+constexpr uid_t kNobody = 65534;
 
 std::unique_ptr<MEMORYIMAGE> ImageWith(const char *surname, int copies)
 {
@@ -40,9 +45,9 @@ std::unique_ptr<MEMORYIMAGE> ImageWith(const char *surname, int copies)
 }
 
 // Saves a modified image in the child and reports its code, its flags and path, and the message.
-std::string SaveAndReport(const std::string &path)
+std::string SaveAndReport(const std::string &path,
+                          std::unique_ptr<MEMORYIMAGE> image = ImageWith("新しい", 100))
 {
-    auto image = ImageWith("新しい", 100);
     image->bModified = 1;
     image->bUntitled = 1;
     image->strPath = "untitled";
@@ -51,6 +56,20 @@ std::string SaveAndReport(const std::string &path)
     out << r << '|' << image->bModified << image->bUntitled << '|' << image->strPath << '|'
         << ReportFileError(r, true, "a.zvd");
     return out.str();
+}
+
+// The bytes a save of this image writes.
+std::string SavedBytes(MEMORYIMAGE &image)
+{
+    TempDir scratch;
+    EXPECT_EQ(SaveImageFile(image, scratch.File("x.zvd")), FILE_OK);
+    return ReadWholeFile(scratch.File("x.zvd"));
+}
+
+ino_t InodeOf(const std::string &path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 std::string Expected(int code)
@@ -64,11 +83,23 @@ protected:
     {
         folder = dir.Path() / "docs";
         std::filesystem::create_directories(folder);
+        // The work folder of the program, which the child may use as another user too.
+        const std::filesystem::path share = dir.Path() / "share";
+        std::filesystem::create_directories(share);
+        std::filesystem::permissions(share, std::filesystem::perms::all);
+        setenv("XDG_DATA_HOME", share.c_str(), 1);
+        workFolder = share / "ZENKOR" / "NUBO";
+        std::filesystem::create_directories(workFolder);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(workFolder.c_str(), kNobody, kNobody), 0);
+        }
         path = (folder / "a.zvd").string();
         auto old = ImageWith("古い", 3);
         ASSERT_EQ(SaveImageFile(*old, path), FILE_OK);
         before = ReadWholeFile(path);
     }
+
+    void TearDown() override { unsetenv("XDG_DATA_HOME"); }
 
     void ExpectPreviousFileAlone()
     {
@@ -78,6 +109,7 @@ protected:
 
     TempDir dir;
     std::filesystem::path folder;
+    std::filesystem::path workFolder;
     std::string path;
     std::string before;
 };
@@ -108,15 +140,72 @@ TEST_F(DocumentSaveFaults, FailuresKeepThePreviousFileTheFlagsAndShowTheirMessag
     EXPECT_EQ(ReportFileError(FILE_DISK_FULL, true), "ディスク容量不足のため、保存できませんでした。");
 }
 
-TEST_F(DocumentSaveFaults, AFolderThatTakesNoNewFilesKeepsThePreviousFile)
+// The folder takes no new files, but the file may be written: it is written in place, its old bytes
+// kept in the work folder only while that lasts. When the writing fails (here the file cannot be cut
+// to its new, shorter length), the old bytes are put back.
+TEST_F(DocumentSaveFaults, AFolderThatTakesNoNewFilesIsWrittenInPlace)
 {
+    const std::string expected = SavedBytes(*ImageWith("新しい", 100));
     MakeLockedFolder(folder, "a.zvd", before);
+    const ino_t inode = InodeOf(path);
     ChildSetup setup;
     setup.unprivileged = true;
-    const ChildOutcome outcome = RunInChild(setup, [this] { return SaveAndReport(path); });
+    ChildOutcome outcome = RunInChild(setup, [this] { return SaveAndReport(path); });
     ASSERT_TRUE(outcome.exited) << outcome.report;
-    EXPECT_EQ(outcome.report, Expected(FILE_OPEN_FAILED));
-    ExpectPreviousFileAlone();
+    EXPECT_EQ(outcome.report, "0|00|" + path + "|");
+    EXPECT_EQ(ReadWholeFile(path), expected);
+    EXPECT_EQ(InodeOf(path), inode);
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"a.zvd"});
+    EXPECT_TRUE(FilesIn(workFolder).empty());
+
+    if (!SyscallFaultsAvailable())
+        GTEST_SKIP() << "system call faults cannot be injected here";
+    setup.faults = {{SYS_ftruncate, EIO, true}};
+    outcome = RunInChild(setup, [this] { return SaveAndReport(path, ImageWith("短い", 1)); });
+    ASSERT_TRUE(outcome.exited) << outcome.report;
+    EXPECT_EQ(outcome.report, Expected(FILE_ACCESS_ERROR));
+    EXPECT_EQ(ReadWholeFile(path), expected);
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"a.zvd"});
+    EXPECT_TRUE(FilesIn(workFolder).empty());
+}
+
+// A saved file keeps its owner, group and mode, whoever saves it: root saving a user's document, or a
+// user saving a file of root's that the user may write, in a folder where a new file would be the
+// user's own.
+TEST_F(DocumentSaveFaults, ASavedFileKeepsItsOwnerGroupAndMode)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "files of other users are made as root";
+    const std::string expected = SavedBytes(*ImageWith("新しい", 100));
+    const struct {
+        const char *what;
+        uid_t owner;
+        mode_t mode;
+        bool byUser;
+    } cases[] = {
+        {"root saves a user's file", kNobody, 0640, false},
+        {"a user saves root's file", 0, 0666, true},
+    };
+    MakeLockedFolder(folder, "a.zvd", before);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteWholeFile(path, before);
+        ASSERT_EQ(chown(path.c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        ChildSetup setup;
+        setup.unprivileged = c.byUser;
+        const ChildOutcome outcome = RunInChild(setup, [this] { return SaveAndReport(path); });
+        ASSERT_TRUE(outcome.exited) << outcome.report;
+        EXPECT_EQ(outcome.report, "0|00|" + path + "|");
+        EXPECT_EQ(ReadWholeFile(path), expected);
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(st.st_gid, c.owner);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"a.zvd"});
+    }
 }
 
 // Killed by the file-size limit in the middle of the payloads: nothing could clean up, so the
@@ -130,7 +219,7 @@ TEST_F(DocumentSaveFaults, AProcessKilledWhileWritingLeavesThePreviousFileWhole)
     EXPECT_EQ(outcome.signal, SIGXFSZ);
     EXPECT_EQ(ReadWholeFile(path), before);
     for (const std::string &name : FilesIn(folder))
-        EXPECT_TRUE(name == "a.zvd" || name.rfind(".~zvd", 0) == 0) << name;
+        EXPECT_TRUE(name == "a.zvd" || name.rfind(".~nubo-", 0) == 0) << name;
 
     auto loaded = std::make_unique<MEMORYIMAGE>();
     InitImage(*loaded);

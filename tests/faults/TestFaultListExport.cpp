@@ -1,11 +1,13 @@
 // Exporting an address list as text, .xls or .xlsx when the disk fills up, a flush or the final rename
 // fails, the file-size limit is reached, the folder cannot take new files, or the process dies while
-// writing. The previous list survives byte for byte, no temporary file is left in its folder or in
-// the temporary folder, and the user gets the save message.
+// writing. A failure keeps the previous list byte for byte, leaves no temporary file in its folder or
+// in the temporary folder, and the user gets the save message; a folder that takes no new files gets
+// the list written in place.
 
 #include "FaultInjection.h"
 #include "TempDir.h"
 
+#include "app/ProcessSignals.h"
 #include "lists/ListCommand.h"
 #include "lists/ListStrings.h"
 #include "model/Cp932Codec.h"
@@ -27,6 +29,8 @@ using namespace nubo::test;
 
 namespace {
 
+constexpr uid_t kNobody = 65534;
+
 std::unique_ptr<MEMORYIMAGE> AddressImage(const char *surname)
 {
     auto image = std::make_unique<MEMORYIMAGE>();
@@ -44,8 +48,10 @@ std::string TemplateFolder()
     return bin ? bin : "";
 }
 
+// Runs the export as the program does, after the program's own start-up settings.
 std::string ExportAndReport(const std::string &path)
 {
+    IgnoreFileSizeSignal();
     auto image = AddressImage("新しい");
     const ListCommandResult result = ExportList(*image, DATAKIND_ADDRESS, path, TemplateFolder());
     std::ostringstream out;
@@ -75,8 +81,32 @@ protected:
         ASSERT_TRUE(saved.ok);
         before = ReadWholeFile(path);
         setenv("TMPDIR", temp.c_str(), 1);
+        // The work folder of the program, which the child may use as another user too.
+        const std::filesystem::path share = dir.Path() / "share";
+        workFolder = share / "ZENKOR" / "NUBO";
+        std::filesystem::create_directories(workFolder);
+        std::filesystem::permissions(share, std::filesystem::perms::all);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(workFolder.c_str(), kNobody, kNobody), 0);
+        }
+        setenv("XDG_DATA_HOME", share.c_str(), 1);
     }
-    void TearDown() override { unsetenv("TMPDIR"); }
+    void TearDown() override
+    {
+        unsetenv("TMPDIR");
+        unsetenv("XDG_DATA_HOME");
+    }
+
+    // The bytes an export of the new list writes.
+    std::string ExportedBytes() const
+    {
+        const std::string scratch = (dir.Path() / (std::string("scratch.") + GetParam())).string();
+        auto image = AddressImage("新しい");
+        EXPECT_TRUE(ExportList(*image, DATAKIND_ADDRESS, scratch, TemplateFolder()).ok);
+        const std::string bytes = ReadWholeFile(scratch);
+        std::filesystem::remove(scratch);
+        return bytes;
+    }
 
     void ExpectPreviousListAlone()
     {
@@ -88,6 +118,7 @@ protected:
     TempDir dir;
     std::filesystem::path folder;
     std::filesystem::path temp;
+    std::filesystem::path workFolder;
     std::string path;
     std::string before;
 };
@@ -115,16 +146,22 @@ TEST_P(ListExportFaults, FailuresKeepThePreviousListAndShowTheSaveMessage)
     }
 }
 
-TEST_P(ListExportFaults, AFolderThatTakesNoNewFilesKeepsThePreviousList)
+// The folder takes no new files, but the list may be written: it is written in place, and nothing is
+// left in its folder, the temporary folder or the work folder.
+TEST_P(ListExportFaults, AFolderThatTakesNoNewFilesIsWrittenInPlace)
 {
+    const std::string expected = ExportedBytes();
     MakeLockedFolder(folder, std::filesystem::path(path).filename().string(), before);
     ChildSetup setup;
     setup.unprivileged = true;
     std::filesystem::permissions(temp, std::filesystem::perms::all);
     const ChildOutcome outcome = RunInChild(setup, [this] { return ExportAndReport(path); });
     ASSERT_TRUE(outcome.exited) << outcome.report;
-    EXPECT_EQ(outcome.report, FailureReport());
-    ExpectPreviousListAlone();
+    EXPECT_EQ(outcome.report, "11");
+    EXPECT_EQ(ReadWholeFile(path), expected);
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{std::filesystem::path(path).filename().string()});
+    EXPECT_TRUE(FilesIn(temp).empty());
+    EXPECT_TRUE(FilesIn(workFolder).empty());
 }
 
 TEST_P(ListExportFaults, AKillAtAnyMomentLeavesOneWholeVersion)

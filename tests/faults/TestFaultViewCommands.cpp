@@ -1,7 +1,7 @@
 // The save and list-save commands of the main window when the file cannot grow (the file-size limit,
 // which the program sees as a full disk): the user sees the message of the failure, the image stays
 // marked modified, and the file on the disk is the previous one. Each command runs in a child process
-// of the started program, under the limit.
+// of the started program, under the limit, with the signal settings the program's start made.
 //
 // The limit, not a failing write call, makes the fault here: the sanitizer build's type checks of a
 // window program probe memory by writing to a pipe, which a filter on write calls would break.

@@ -4,12 +4,11 @@
 #include "app/IniFile.h"
 #include "app/StringTable.h"
 #include "app/UserFolders.h"
+#include "app/WorkFolder.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,29 +27,6 @@ std::string RunningProgramFile()
             return std::string(buf.data(), static_cast<size_t>(n));
         buf.resize(buf.size() * 2);
     }
-}
-
-// The folder exists afterwards (made with mode 0700 if it was missing), or false.
-bool EnsureFolder(const std::string &path)
-{
-    if (::mkdir(path.c_str(), 0700) == 0)
-        return true;
-    if (errno != EEXIST)
-        return false;
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Each missing folder along the path is made with mode 0700.
-bool EnsureFolderPath(const std::string &path)
-{
-    if (path.empty() || path.front() != '/')
-        return false;
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        if (!EnsureFolder(path.substr(0, slash)))
-            return false;
-    }
-    return EnsureFolder(path);
 }
 
 const char *ListFolderName(DATAKIND kind)
@@ -128,17 +104,9 @@ void AppState::ReadModelList()
 
 void AppState::SetUpWorkFolder()
 {
-    m_strWorkDir = m_strProgramDir;
-    std::string base = DataHomeFolder();
-    if (base.empty())
-        return;
-    std::string company = base + "/ZENKOR";
-    if (!EnsureFolderPath(company))
-        return;
-    std::string work = company + "/" + LoadString(IDS_APP_NAME);
-    if (!EnsureFolder(work))
-        return;
-    m_strWorkDir = work;
+    m_strWorkDir = MakeWorkFolder();
+    if (m_strWorkDir.empty())
+        m_strWorkDir = m_strProgramDir;
 }
 
 std::string AppState::GetProgramFolder() const

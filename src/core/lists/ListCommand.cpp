@@ -1,12 +1,12 @@
 #include "ListCommand.h"
 
 #include "CByteReader.h"
-#include "CReplacementFile.h"
 #include "ListFile.h"
 #include "ListStrings.h"
 #include "SheetConverter.h"
 #include "app/StringTable.h"
 #include "model/CGxFile.h"
+#include "model/CReplacementFile.h"
 
 #include <cctype>
 #include <cstdio>

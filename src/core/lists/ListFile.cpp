@@ -1,11 +1,11 @@
 #include "ListFile.h"
 
-#include "CReplacementFile.h"
 #include "CTextBuffFile.h"
 #include "FullWidthText.h"
 #include "ListFieldRules.h"
 #include "ListFieldSplitter.h"
 #include "SheetCsv.h"
+#include "model/CReplacementFile.h"
 #include "model/Cp932Codec.h"
 #include "model/EntryText.h"
 

@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <new>
-#include <random>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "CGxFile.h"
+#include "CReplacementFile.h"
 #include "FileErrors.h"
 #include "link/Vx420Conversion.h"
 
@@ -23,7 +19,6 @@ namespace {
 
 constexpr size_t kMagicLength = sizeof(kZvdMagic) - 1;
 constexpr size_t kMagicField = 16;
-constexpr int kTempAttempts = 64;
 
 uint16_t GetLE16(const uint8_t *p)
 {
@@ -171,6 +166,35 @@ struct PayloadArea {
     uint64_t size = 0;
 };
 
+// True when the present entries' payloads lie inside the payload area without sharing a byte, so that
+// together they are never longer than the area: a directory that points many slots at the same bytes
+// would otherwise cost a copy of them per slot.
+bool PayloadsFitTheArea(const std::vector<uint8_t> &directory, const PayloadArea &area)
+{
+    struct Range {
+        uint64_t start;
+        uint64_t end;
+    };
+    std::vector<Range> ranges;
+    ranges.reserve(directory.size() / kZvdDirEntrySize);
+    for (size_t at = 0; at + kZvdDirEntrySize <= directory.size(); at += kZvdDirEntrySize) {
+        const uint8_t *dirEntry = directory.data() + at;
+        const uint32_t length = GetLE32(dirEntry + 4);
+        if (GetLE16(dirEntry) == kZvdSlotEmpty || length == 0)
+            continue;
+        const uint64_t start = GetLE32(dirEntry + 8);
+        if (start + length > area.size)
+            return false;
+        ranges.push_back({start, start + length});
+    }
+    std::sort(ranges.begin(), ranges.end(), [](const Range &a, const Range &b) { return a.start < b.start; });
+    for (size_t i = 1; i < ranges.size(); ++i) {
+        if (ranges[i].start < ranges[i - 1].end)
+            return false;
+    }
+    return true;
+}
+
 // Fills one slot from its 12-byte directory entry.
 int ReadSlot(MEMORYENTRY &entry, const uint8_t *dirEntry, FileWindow &reader, const PayloadArea &area)
 {
@@ -271,77 +295,6 @@ std::string FolderOf(const std::string &path)
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-// The file that a save really replaces: the file a symbolic link points to, so the link stays.
-std::string ResolveSaveTarget(const std::string &path)
-{
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : path;
-}
-
-std::string RandomSuffix()
-{
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    // Two draws from the system's random source give all eight characters.
-    std::random_device device;
-    uint64_t bits = (uint64_t{device()} << 32) | device();
-    std::string suffix(8, 'x');
-    for (char &c : suffix) {
-        c = kChars[bits % (sizeof(kChars) - 1)];
-        bits /= sizeof(kChars) - 1;
-    }
-    return suffix;
-}
-
-// The name prefix of temporary files in the folder of target.
-std::string TempPrefix(const std::string &target)
-{
-    const std::string folder = FolderOf(target);
-    if (folder.empty())
-        return ".~zvd";
-    return folder == "/" ? "/.~zvd" : folder + "/.~zvd";
-}
-
-// Creates a new, empty temporary file beside target, never reusing or following an existing name.
-// A file that replaces another one starts private and then takes the old file's permissions (so a
-// failure there never leaves the data more open than before); a new file gets the usual ones.
-bool CreateTempBeside(const std::string &target, std::string &tempPath)
-{
-    const std::string prefix = TempPrefix(target);
-    struct stat old {};
-    const bool replacing = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-        const std::string candidate = prefix + RandomSuffix();
-        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            replacing ? 0600 : 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return false;
-        }
-        if (replacing) {
-            [[maybe_unused]] const int groupKept = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-            [[maybe_unused]] const int modeKept = fchmod(fd, old.st_mode & 07777);
-        }
-        close(fd);
-        tempPath = candidate;
-        return true;
-    }
-    return false;
-}
-
-// Makes a finished rename survive a crash; a failure here loses nothing that is not on the disk.
-void SyncFolder(const std::string &folder)
-{
-    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        [[maybe_unused]] const int synced = fsync(fd);
-        close(fd);
-    }
-}
-
 // The result of a failed step whose file failure cause is known; without a cause the code stays.
 int MapFailure(int result, uint32_t cause)
 {
@@ -383,6 +336,9 @@ int ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
     if (!reader.Read(kZvdHeaderSize, uint32_t(directory.size()), directory.data()))
         return FILE_ACCESS_ERROR;
 
+    if (!PayloadsFitTheArea(directory, area))
+        return FILE_ACCESS_ERROR;
+
     size_t d = 0;
     for (size_t i = 0; i < kImageTableOrder.size(); ++i) {
         if (!plan.included[i])
@@ -420,13 +376,8 @@ int LoadImageFile(MEMORYIMAGE &image, const std::string &path)
 int PrepareSaveTarget(const std::string &path)
 {
     struct stat st {};
-    if (stat(path.c_str(), &st) == 0) {
-        // A file marked read-only stays protected even from a user who could override the mark.
-        if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-            access(path.c_str(), W_OK) != 0)
-            return FILE_READ_ONLY;
-        return FILE_OK;
-    }
+    if (stat(path.c_str(), &st) == 0)
+        return CReplacementFile::MayReplace(path) ? FILE_OK : FILE_READ_ONLY;
     const std::string folder = FolderOf(path);
     if (!folder.empty() && stat(folder.c_str(), &st) != 0 && mkdir(folder.c_str(), 0777) != 0)
         return FILE_FOLDER_FAILED;
@@ -442,30 +393,19 @@ int SaveImageFile(MEMORYIMAGE &image, const std::string &path)
     if (const int r = BuildImageBytes(image, PlanFromImage(image), bytes); r != FILE_OK)
         return r;
 
-    const std::string target = ResolveSaveTarget(path);
-    std::string tempPath;
-    if (!CreateTempBeside(target, tempPath))
+    CReplacementFile target;
+    if (!target.Create(path))
         return FILE_OPEN_FAILED;
-
-    int r = FILE_OK;
     {
         CGxFile file;
-        if (!file.OpenFile(tempPath, CGxFile::modeWrite | CGxFile::shareExclusive | CGxFile::modeNoFollow)) {
-            r = FILE_OPEN_FAILED;
-        } else {
-            if (file.WriteBytes(bytes.data(), uint32_t(bytes.size())) != 1 || file.SyncToDisk() != 1)
-                r = FILE_ACCESS_ERROR;
-            r = MapFailure(r, file.GetLastFileError());
-            file.Close();
-        }
+        if (!file.OpenFile(target.Path(),
+                           CGxFile::modeWrite | CGxFile::shareExclusive | CGxFile::modeNoFollow))
+            return FILE_OPEN_FAILED;
+        if (file.WriteBytes(bytes.data(), uint32_t(bytes.size())) != 1)
+            return MapFailure(FILE_ACCESS_ERROR, file.GetLastFileError());
     }
-    if (r == FILE_OK && rename(tempPath.c_str(), target.c_str()) != 0)
-        r = MapFailure(FILE_ACCESS_ERROR, FileErrorCauseFromErrno(errno));
-    if (r != FILE_OK) {
-        unlink(tempPath.c_str());
-        return r;
-    }
-    SyncFolder(FolderOf(target));
+    if (!target.Commit())
+        return MapFailure(FILE_ACCESS_ERROR, target.GetLastFileError());
     image.strPath = path;
     image.bModified = 0;
     image.bUntitled = 0;

@@ -43,14 +43,14 @@ int LoadImageFile(MEMORYIMAGE &image, const std::string &path);
 
 // Reads header, directory and payloads from an open file (positioned at its start) into an empty
 // image. Every count, length and offset is checked against the file's real size before anything
-// is allocated or read: a damaged file gives -10 and never a large allocation.
+// is allocated or read, and the present entries' payloads must not share bytes: a damaged file gives
+// -10 and never a large allocation.
 int ReadImageBody(MEMORYIMAGE &image, CGxFile &file);
 
-// Writes the image to path, replacing an existing file. The data go to a temporary file in the
-// same folder, which is flushed to the disk and then renamed over the target, so a failed save
-// leaves an existing file exactly as it was and removes the temporary file. On success strPath
-// becomes path and bModified and bUntitled are cleared; on failure the image, its path and its
-// flags stay as they were.
+// Writes the image to path, replacing an existing file through CReplacementFile: a failed save
+// leaves an existing file exactly as it was and no staging file behind, and the replaced file keeps
+// its owner, group, mode and hard links. On success strPath becomes path and bModified and bUntitled
+// are cleared; on failure the image, its path and its flags stay as they were.
 int SaveImageFile(MEMORYIMAGE &image, const std::string &path);
 
 // Checks that path can be saved to: an existing file must be writable (-18 when it is not, or when

@@ -18,6 +18,7 @@
 #include "Profile.h"
 #include "Prompter.h"
 #include "app/AppStrings.h"
+#include "app/ProcessSignals.h"
 #include "app/StringTable.h"
 #include "link/CPrinterEnvironment.h"
 #include "model/CNUBODocument.h"
@@ -80,6 +81,9 @@ bool CNUBOApp::ParseArguments(const QStringList &arguments, Options &options, QS
 
 bool CNUBOApp::InitInstance(const Options &options)
 {
+    // A save past the file-size limit fails with the full-disk message instead of ending the program.
+    IgnoreFileSizeSignal();
+
     // One copy at a time: a copy of the same user comes to the front; another user's copy is reported.
     m_pInstance = std::make_unique<CSingleInstance>(
         options.lockPath.isEmpty() ? CSingleInstance::DefaultLockPath() : options.lockPath,

@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace nubo;
 using namespace nubo::test;
@@ -152,6 +157,49 @@ TEST_F(PrinterFaults, AFaultWhileReadingLeavesThePcSideAndASecondReadGetsEveryth
     EXPECT_FALSE(IsPresent(printerSide, DATAKIND_ADDRESS, 5));
     EXPECT_EQ(Snapshot(pc, DATAKIND_ADDRESS), pcBefore);
     EXPECT_EQ(ReadBack(), Snapshot(memory, DATAKIND_ADDRESS));
+}
+
+// A program that hosts the printer library and never touched the file-size signal: a printer memory
+// that would grow past the file-size limit fails its save with a link error, and the program lives. A
+// host with a handler of its own keeps it.
+TEST_F(PrinterFaults, AMemoryPastTheFileSizeLimitFailsAndTheHostLives)
+{
+    MEMORYIMAGE full;
+    InitImage(full);
+    for (int i = 1; i < kAddressSlots; ++i)
+        Put(full, DATAKIND_ADDRESS, i, AddressEntry(0x70));
+    world.SeedMemory(kPrinter, full);
+    const auto printerBefore = PrinterHolds();
+    ASSERT_GT(std::filesystem::file_size(world.StateDir() + "/" + kPrinter + ".zvd"), 3000u);
+
+    static volatile sig_atomic_t handled = 0;
+    for (const bool ownHandler : {false, true}) {
+        SCOPED_TRACE(ownHandler ? "own handler" : "default action");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            struct sigaction action {};
+            action.sa_handler = ownHandler ? [](int) { handled = 1; } : SIG_DFL;
+            sigaction(SIGXFSZ, &action, nullptr);
+            const rlimit limit{2000, 2000};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            CPrinterLink &link = world.Link(DATAKIND_ADDRESS);
+            if (link.Open() != 0)
+                _exit(3);
+            std::vector<int> indices = {0};
+            const int r = link.WriteEntries(indices, pc, nullptr, nullptr);
+            link.Close();
+            struct sigaction now {};
+            sigaction(SIGXFSZ, nullptr, &now);
+            const bool kept = ownHandler ? now.sa_handler == action.sa_handler && handled : true;
+            _exit(r != 0 && !LinkErrorText(r).empty() && kept ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(PrinterHolds(), printerBefore);
+    }
 }
 
 } // namespace

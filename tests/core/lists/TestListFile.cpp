@@ -193,11 +193,7 @@ TEST_F(ListFileTest, AFailedExportLeavesTheOldFileAsItWas)
     chmod(path.c_str(), 0444);
     EXPECT_EQ(WriteListFile(image, DATAKIND_NAME, path, false), LISTWRITE_FAILED); // write-protected
     chmod(path.c_str(), 0644);
-    chmod(dir.Path().c_str(), 0555);
-    if (access(dir.Path().c_str(), W_OK) != 0) { // not when the tests run as root
-        EXPECT_EQ(WriteListFile(image, DATAKIND_NAME, path, false), LISTWRITE_FAILED);
-    }
-    chmod(dir.Path().c_str(), 0755);
+    // (A folder that takes no new files gets the list written in place: see the fault tests.)
     EXPECT_EQ(test::ReadWholeFile(path), "old contents");
     EXPECT_EQ(WriteListFile(image, DATAKIND_NAME, dir.File("no/such/folder.csv"), false), LISTWRITE_FAILED);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1); // no leftovers

@@ -14,6 +14,7 @@
 
 #include "EntryFixtures.h"
 #include "TempDir.h"
+#include "app/ProcessSignals.h"
 #include "model/CGxFile.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"
@@ -267,6 +268,20 @@ TEST(ZvdFile, DamagedFilesFailWithoutReadingPastTheirEnd)
         {"offset past the end", [&](std::string &b) { PutLe32(b, lastName + 8, 0xFFFFFFF0); }},
         {"offset plus length past the end",
          [&](std::string &b) { PutLe32(b, lastName + 8, Le32(b, lastName + 8) + 1); }},
+        {"a payload overlaps the one before by a byte",
+         [&](std::string &b) { PutLe32(b, lastName + 8, Le32(b, lastName + 8) - 1); }},
+        // Every slot a copy of the same bytes: the lengths add up to 260 times the payload area.
+        {"every slot points at the same payload",
+         [&](std::string &b) {
+             const uint32_t length = Le32(b, firstFile + 4);
+             b.resize(28 + 12 * 260 + length, 'x');
+             for (size_t d = 0; d < 260; ++d) {
+                 const size_t at = 28 + 12 * d;
+                 b.replace(at, 4, std::string("\x01\x00\x00\x00", 4));
+                 PutLe32(b, at + 4, length);
+                 PutLe32(b, at + 8, 0);
+             }
+         }},
     };
     for (const Case &c : cases) {
         std::string bytes = good;
@@ -418,7 +433,7 @@ TEST(ZvdFile, ASaveThatFailsPartWayLeavesThePreviousFileIntact)
         image->bModified = 1;
         image->bUntitled = 1;
         image->strPath = "untitled";
-        signal(SIGXFSZ, SIG_IGN);
+        IgnoreFileSizeSignal();         // as the programs start
         const rlimit limit{4000, 4000}; // past the directory, inside the payloads
         setrlimit(RLIMIT_FSIZE, &limit);
         const int r = SaveImageFile(*image, path);
@@ -433,7 +448,10 @@ TEST(ZvdFile, ASaveThatFailsPartWayLeavesThePreviousFileIntact)
     EXPECT_EQ(FilesIn(dir.Path()), 1u);
 }
 
-TEST(ZvdFile, SavingIntoAFolderThatCannotTakeNewFilesFailsAndKeepsTheFile)
+// A writable file in a folder that takes no new files is written in place; its old bytes wait in the
+// work folder only while the new ones are written. (As root every folder takes new files: the fault
+// tests run this case as another user.)
+TEST(ZvdFile, AFileInAFolderThatTakesNoNewFilesIsWrittenInPlace)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root may write into any folder";
@@ -443,13 +461,21 @@ TEST(ZvdFile, SavingIntoAFolderThatCannotTakeNewFilesFailsAndKeepsTheFile)
     const std::string path = (folder / "a.zvd").string();
     WriteWholeFile(path, "old");
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const std::string dataHome = dir.File("share");
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     auto image = NewImage();
     test::FillSampleImage(*image);
     image->bModified = 1;
-    EXPECT_EQ(SaveImageFile(*image, path), FILE_OPEN_FAILED);
-    EXPECT_EQ(image->bModified, 1);
+    const int r = SaveImageFile(*image, path);
+    unsetenv("XDG_DATA_HOME");
     chmod(folder.c_str(), 0755);
-    EXPECT_EQ(ReadWholeFile(path), "old");
+    ASSERT_EQ(r, FILE_OK);
+    EXPECT_EQ(image->bModified, 0);
+    auto loaded = NewImage();
+    ASSERT_EQ(LoadImageFile(*loaded, path), FILE_OK);
+    ExpectSameEntries(*image, *loaded);
+    EXPECT_EQ(FilesIn(folder), 1u);
+    EXPECT_EQ(FilesIn(dataHome + "/ZENKOR/NUBO"), 0u);
 }
 
 TEST(ZvdFile, MessagesOfTheResultCodes)

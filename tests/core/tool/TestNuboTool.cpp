@@ -1,11 +1,14 @@
 // Runs the built nubo-tool as scripts do and checks its output, exit status and files.
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
-#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +18,6 @@
 #include "TempDir.h"
 #include "link/Vx420Conversion.h"
 #include "model/ZvdFile.h"
-
-extern char **environ;
 
 namespace nubo {
 namespace {
@@ -33,39 +34,49 @@ struct ToolRun {
 
 class NuboTool : public testing::Test {
 protected:
-    // Runs a program with its output and error output caught in files.
-    ToolRun Exec(const std::string &program, const std::vector<std::string> &args)
+    // Runs a program with its output and error output caught in files, started as a shell starts it:
+    // the file-size signal at its default action, so that only the program's own setting counts. With
+    // a limit, no file may grow past that many bytes. The status is the exit code, or minus the signal
+    // that ended the program.
+    ToolRun Exec(const std::string &program, const std::vector<std::string> &args,
+                 rlim_t fileSizeLimit = RLIM_INFINITY)
     {
         const std::string outPath = m_dir.File("stdout");
         const std::string errPath = m_dir.File("stderr");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<std::string> all = {program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char *> argv;
         for (std::string &a : all)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        ToolRun run;
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-                run.status = WEXITSTATUS(status);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+                signal(SIGXFSZ, SIG_DFL) == SIG_ERR ||
+                (fileSizeLimit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0))
+                _exit(127);
+            execv(program.c_str(), argv.data());
+            _exit(127);
         }
-        posix_spawn_file_actions_destroy(&actions);
+        ToolRun run;
+        int status = 0;
+        if (pid > 0 && waitpid(pid, &status, 0) == pid)
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
         run.out = ReadWholeFile(outPath);
         run.err = ReadWholeFile(errPath);
         return run;
     }
 
-    ToolRun Tool(const std::vector<std::string> &args)
+    static std::string ToolPath()
     {
         const char *bin = std::getenv("NUBO_BIN_DIR");
-        return Exec(std::string(bin ? bin : ".") + "/nubo-tool", args);
+        return std::string(bin ? bin : ".") + "/nubo-tool";
     }
+
+    ToolRun Tool(const std::vector<std::string> &args) { return Exec(ToolPath(), args); }
 
     // A summary of a dump made by Python's own JSON reader, which also proves the output is JSON.
     std::string PythonSummary(const std::string &json)
@@ -205,6 +216,26 @@ TEST_F(NuboTool, ResaveWritesTheSameBytesAndReportsFailures)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "ファイルアクセス時に何らかのエラーが発生しました。\n");
     EXPECT_EQ(ReadWholeFile(readOnly), "keep");
+}
+
+// A save that would make the file larger than the process may write fails with the full-disk message;
+// the program lives to say so, the old file keeps its bytes and no staging file stays behind.
+TEST_F(NuboTool, ResavePastTheFileSizeLimitReportsAFullDisk)
+{
+    const std::string in = SampleFile("in.zvd");
+    ASSERT_GT(ReadWholeFile(in).size(), 2000u);
+    const std::string out = m_dir.File("out.zvd");
+    WriteWholeFile(out, "old bytes");
+
+    const ToolRun run = Exec(ToolPath(), {"resave", in, out}, 2000);
+    EXPECT_EQ(run.status, 1) << "a negative status is the signal that ended the program";
+    EXPECT_EQ(run.err, "ディスク容量不足のため、保存できませんでした。\n");
+    EXPECT_EQ(ReadWholeFile(out), "old bytes");
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(m_dir.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"in.zvd", "out.zvd", "stderr", "stdout"}));
 }
 
 TEST_F(NuboTool, GlyphPrintsTheUprightDotsOrTheMessage)

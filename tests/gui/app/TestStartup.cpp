@@ -1,6 +1,6 @@
-// Start-up and exit of the program: the single instance, the printer check's outcomes, a missing
-// printer-utility library, a damaged document on the command line, the splash, and the printer name
-// written at exit.
+// Start-up and exit of the program: the single instance, the signal setting, the printer check's
+// outcomes, a missing printer-utility library, a damaged document on the command line, the splash,
+// and the printer name written at exit.
 
 #include <QApplication>
 #include <QLockFile>
@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <unistd.h>
 
 #include "AppTestEnv.h"
@@ -36,6 +37,7 @@ private slots:
     void init();
     void cleanup();
     void startsWithOneConnectedPrinter();
+    void startIgnoresTheFileSizeSignal();
     void noPrinterOfTheFamilyEnds();
     void severalConnectedPrintersEnd();
     void installedButSwitchedOffStartsWithoutPrinter();
@@ -80,6 +82,20 @@ void TestStartup::startsWithOneConnectedPrinter()
     QCOMPARE(app.MainFrame()->windowTitle(), QStringLiteral("DATAﾒﾓﾘｰｼｽﾃﾑ NUBO"));
     QVERIFY(app.View()->HasInitialUpdate());
     QCOMPARE(app.View()->List(CNUBOView::Left)->count(), 100);
+}
+
+// A save past the file-size limit must fail with its message, not end the program: the start makes
+// the file-size signal ignored, whatever the program was started with.
+void TestStartup::startIgnoresTheFileSizeSignal()
+{
+    QVERIFY(std::signal(SIGXFSZ, SIG_DFL) != SIG_ERR);
+    AppTestEnv env;
+    env.WriteSpooler({kVX520});
+    CNUBOApp app;
+    QVERIFY(app.InitInstance(env.Options()));
+    struct sigaction now {};
+    QCOMPARE(sigaction(SIGXFSZ, nullptr, &now), 0);
+    QVERIFY(now.sa_handler == SIG_IGN);
 }
 
 void TestStartup::noPrinterOfTheFamilyEnds()

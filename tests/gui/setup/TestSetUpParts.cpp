@@ -1,5 +1,5 @@
 // The pieces SetUp's pass is made of: command-line splitting, product records, the built-in product
-// list and texts, the system check and starting processes.
+// list and texts, the system check, starting processes and the program's signal setting.
 
 #include "CommandLineSplitter.h"
 #include "ProcessRunner.h"
@@ -9,10 +9,12 @@
 #include "SystemVersion.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -349,6 +351,46 @@ private slots:
         }
         QCOMPARE(CProcessRunner::ErrorTail(output),
                  QStringLiteral("line 5\nline 6\nline 7\nline 8\nline 9\nline 10"));
+    }
+
+    // SetUp, started with the file-size signal at its default action, ignores it like every program of
+    // the product; a program it starts gets the default back.
+    void fileSizeSignalIgnoredButNotForStartedPrograms()
+    {
+        QProcess setUp;
+        setUp.setProgram(QString::fromLocal8Bit(qgetenv("NUBO_BIN_DIR")) + QStringLiteral("/nubo-setup"));
+        setUp.setArguments({QStringLiteral("-Embedding")});
+        setUp.setChildProcessModifier([] { std::signal(SIGXFSZ, SIG_DFL); });
+        setUp.start();
+        QVERIFY(setUp.waitForStarted());
+        const QString status = QStringLiteral("/proc/%1/status").arg(setUp.processId());
+        QTRY_VERIFY_WITH_TIMEOUT(IgnoresFileSizeSignal(status), 20000);
+        setUp.kill();
+        setUp.waitForFinished();
+
+        std::signal(SIGXFSZ, SIG_IGN);
+        QTemporaryDir folder;
+        const QString strOut = folder.filePath(QStringLiteral("status"));
+        const RUNRESULT run = CProcessRunner().RunAndWait({QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                                           QStringLiteral("cat /proc/$$/status >\"$1\""),
+                                                           QStringLiteral("sh"), strOut});
+        std::signal(SIGXFSZ, SIG_DFL);
+        QVERIFY(run.bSucceeded);
+        QVERIFY(!IgnoresFileSizeSignal(strOut));
+    }
+
+private:
+    // Whether the SigIgn mask of a /proc status text holds SIGXFSZ.
+    static bool IgnoresFileSizeSignal(const QString &statusFile)
+    {
+        QFile file(statusFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (line.startsWith("SigIgn:"))
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGXFSZ - 1)) & 1;
+        }
+        return false;
     }
 };
 

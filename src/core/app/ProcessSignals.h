@@ -1,0 +1,16 @@
+#pragma once
+
+// The signal setting every program of NUBO makes when it starts. A file that would grow past the
+// process's file-size limit (RLIMIT_FSIZE) then fails its write with EFBIG, which the file layer reports
+// as a full disk, instead of the SIGXFSZ signal ending the program with every unsaved change.
+
+namespace nubo {
+
+// For the programs' start: SIGXFSZ is ignored.
+void IgnoreFileSizeSignal();
+
+// For a library that writes files inside another program: SIGXFSZ is ignored only while that program
+// left it at its default action (ending the process), so a handler or choice of its own stays.
+void IgnoreFileSizeSignalIfDefault();
+
+} // namespace nubo
