@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/AppState.h"
@@ -55,6 +56,17 @@ bool EndsWithZvd(const std::string &path)
     for (char &c : tail)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return tail == ".zvd";
+}
+
+// Whether two paths name one file: the same device and file number. A link or a ".." in either path
+// is seen through, and names that differ only in letter case are different files.
+bool SameFile(const std::string &a, const std::string &b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // Drops the clicks and keys that arrived while the program was busy, so that they do not act on the
@@ -252,7 +264,8 @@ void CFileCommands::OpenFileInto(Side side)
     const std::string path = Local(*picked);
     const Side otherSide = side == CNUBOView::Left ? CNUBOView::Right : CNUBOView::Left;
     const MEMORYIMAGE *other = m_view.Image(otherSide);
-    if (other && QString::compare(FromLocal(other->strPath), *picked, Qt::CaseInsensitive) == 0) {
+    const bool otherIsPrinter = otherSide == CNUBOView::Right && m_view.RightIsPrinter();
+    if (other && !otherIsPrinter && SameFile(other->strPath, path)) {
         GetPrompter().Ask(FormatString(kAlreadyOpenId, {FileNamePart(path)}), PromptButtons::Ok,
                           PromptIcon::Exclamation);
         return;

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QLineEdit>
 
+#include <unistd.h>
+
 #include "PaneTestEnv.h"
 #include "app/CommandIds.h"
 #include "app/StringTable.h"
@@ -146,23 +148,49 @@ private slots:
         QCOMPARE(t.prompter.Texts().size(), size_t(1));
     }
 
+    void sameFileIsNeverOpenInBothPanes_data()
+    {
+        // How the right pane's file is named, relative to the data folder, and whether that is the
+        // left pane's doc.zvd itself.
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("same");
+        QTest::addRow("same path") << "doc.zvd" << true;
+        QTest::addRow("symbolic link") << "link.zvd" << true;
+        QTest::addRow("hard link") << "hard.zvd" << true;
+        QTest::addRow("through ..") << "sub/../doc.zvd" << true;
+        QTest::addRow("other letter case, another file") << "DOC.ZVD" << false;
+    }
     void sameFileIsNeverOpenInBothPanes()
     {
+        QFETCH(QString, name);
+        QFETCH(bool, same);
         PaneTestEnv t;
         QVERIFY(t.Start());
         MEMORYIMAGE doc;
         PutAddress(doc, 3, kA);
         const std::string path = t.DataFile(QStringLiteral("doc.zvd"));
         QCOMPARE(SaveImageFile(doc, path), 0);
-        Chooser chooser{{Q(path), Q(path.substr(0, path.size() - 7) + "DOC.ZVD")}};
+        MEMORYIMAGE other;
+        PutAddress(other, 5, kB);
+        QCOMPARE(SaveImageFile(other, t.DataFile(QStringLiteral("DOC.ZVD"))), 0);
+        QVERIFY(QFile::link(Q(path), Q(t.DataFile(QStringLiteral("link.zvd")))));
+        QCOMPARE(::link(path.c_str(), t.DataFile(QStringLiteral("hard.zvd")).c_str()), 0);
+        QVERIFY(QDir().mkpath(Q(t.DataFile(QStringLiteral("sub")))));
+
+        Chooser chooser{{Q(path), Q(t.DataFile(name))}};
         t.Files().SetFileChooser(chooser.Get());
         t.view->RunCommand(IDC_OPEN_LEFT);
         QCOMPARE(t.Left().strPath, path);
         QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({3}));
-        // The same name in other letter case, into the right pane: refused.
         t.view->RunCommand(IDC_OPEN_RIGHT);
-        QCOMPARE(t.prompter.Texts(), std::vector<std::string>({FormatString(4307, {"DOC.ZVD"})}));
-        QVERIFY(t.Right().strPath != path);
+        if (same) {
+            const std::string shown = CFileCommands::FileNamePart(t.DataFile(name));
+            QCOMPARE(t.prompter.Texts(), std::vector<std::string>({FormatString(4307, {shown})}));
+            QVERIFY(PresentSlots(t.Right(), DATAKIND_ADDRESS).empty());
+        } else {
+            QVERIFY(t.prompter.Texts().empty());
+            QCOMPARE(PresentSlots(t.Right(), DATAKIND_ADDRESS), std::vector<int>({5}));
+        }
     }
 
     void openAfterAFailedSaveStops()
