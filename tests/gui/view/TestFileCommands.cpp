@@ -2,8 +2,13 @@
 // files, list files and the printer's memory are checked afterwards. File dialogs are answered by
 // the test; every question by the scripted prompter.
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -42,6 +47,54 @@ struct Chooser {
 QString Q(const std::string &path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// Runs act on the program's next file dialog as soon as it is shown.
+void WhenFileDialogShows(std::function<void(QFileDialog *)> act)
+{
+    QTimer::singleShot(20, [act]() {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            WhenFileDialogShows(act);
+            return;
+        }
+        act(dialog);
+    });
+}
+
+// A user's steps in a file dialog: a name typed over the proposed one, a file type picked in the
+// type box with the keyboard (entry 1 is the first), and the accept button pressed with the mouse.
+void TypeName(QFileDialog *dialog, const QString &name)
+{
+    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(field);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, name);
+}
+
+void PickType(QFileDialog *dialog, int entry)
+{
+    auto *box = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(box);
+    box->setFocus();
+    while (box->currentIndex() < entry - 1)
+        QTest::keyClick(box, Qt::Key_Down);
+}
+
+void PressAccept(QFileDialog *dialog)
+{
+    auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QVERIFY(buttons);
+    QPushButton *accept = buttons->button(QDialogButtonBox::Save);
+    if (!accept)
+        accept = buttons->button(QDialogButtonBox::Open);
+    QTest::mouseClick(accept, Qt::LeftButton);
+}
+
+QByteArray Head(const QString &path, int size)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(size) : QByteArray();
 }
 
 } // namespace
@@ -357,6 +410,52 @@ private slots:
         QVERIFY(dialog.ContentsField()->isReadOnly());
         dialog.ShowContents(t.env.Path(QStringLiteral("documents")));
         QCOMPARE(dialog.ContentsField()->text(), QString());
+    }
+
+    void listSaveDialogWritesTheChosenType_data()
+    {
+        QTest::addColumn<QString>("typedFirst"); // typed before the type is picked
+        QTest::addColumn<int>("type");           // entry of the type box; 0 = left as proposed
+        QTest::addColumn<QString>("typedAfter");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("head");
+        const QByteArray text(",,,,,\x82\x60,");
+        QTest::addRow("xls as proposed") << "" << 0 << "" << "Address1.xls" << QByteArray("\xD0\xCF\x11\xE0");
+        QTest::addRow("txt for the proposed name") << "" << 3 << "" << "Address1.txt" << text;
+        QTest::addRow("csv for a typed name") << "list" << 4 << "" << "list.csv" << text;
+        QTest::addRow("xlsx, then a name without extension")
+            << "" << 2 << "book" << "book.xlsx" << QByteArray("PK\x03\x04");
+    }
+    void listSaveDialogWritesTheChosenType()
+    {
+        QFETCH(QString, typedFirst);
+        QFETCH(int, type);
+        QFETCH(QString, typedAfter);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, head);
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        QVERIFY(QDir().mkpath(t.env.Path(QStringLiteral("documents/Adrsdata"))));
+        PutAddress(t.Left(), 0, kA);
+        t.view->SelectKind(DATAKIND_ADDRESS);
+        t.view->ActivateSide(CNUBOView::Left);
+        bool driven = false;
+        WhenFileDialogShows([&](QFileDialog *dialog) {
+            if (!typedFirst.isEmpty())
+                TypeName(dialog, typedFirst);
+            if (type > 0)
+                PickType(dialog, type);
+            if (!typedAfter.isEmpty())
+                TypeName(dialog, typedAfter);
+            PressAccept(dialog);
+            driven = true;
+        });
+        t.view->RunCommand(ID_ADDRESS_SAVE);
+        QVERIFY(driven);
+        QVERIFY(t.prompter.Texts().empty());
+        const QDir folder(t.env.Path(QStringLiteral("documents/Adrsdata")));
+        QCOMPARE(folder.entryList(QDir::Files), QStringList({written}));
+        QCOMPARE(Head(folder.filePath(written), static_cast<int>(head.size())), head);
     }
 
     void saveDialogFollowsTheFileType()
