@@ -5,11 +5,9 @@
 #include "app/StringTable.h"
 #include "app/UserFolders.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,29 +26,6 @@ std::string RunningProgramFile()
             return std::string(buf.data(), static_cast<size_t>(n));
         buf.resize(buf.size() * 2);
     }
-}
-
-// The folder exists afterwards (made with mode 0700 if it was missing), or false.
-bool EnsureFolder(const std::string &path)
-{
-    if (::mkdir(path.c_str(), 0700) == 0)
-        return true;
-    if (errno != EEXIST)
-        return false;
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Each missing folder along the path is made with mode 0700.
-bool EnsureFolderPath(const std::string &path)
-{
-    if (path.empty() || path.front() != '/')
-        return false;
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        if (!EnsureFolder(path.substr(0, slash)))
-            return false;
-    }
-    return EnsureFolder(path);
 }
 
 const char *ListFolderName(DATAKIND kind)
@@ -136,7 +111,7 @@ void AppState::SetUpWorkFolder()
     if (!EnsureFolderPath(company))
         return;
     std::string work = company + "/" + LoadString(IDS_APP_NAME);
-    if (!EnsureFolder(work))
+    if (!EnsureFolderPath(work))
         return;
     m_strWorkDir = work;
 }
@@ -146,6 +121,13 @@ std::string AppState::GetProgramFolder() const
     if (!m_strProgramDir.empty() && m_strProgramDir.back() == '/')
         return m_strProgramDir;
     return m_strProgramDir + "/";
+}
+
+std::string AppState::MakeDataFolder(bool forLists) const
+{
+    std::string folder = GetDataFolder(forLists);
+    EnsureFolderPath(folder);
+    return folder;
 }
 
 std::string AppState::GetDataFolder(bool forLists) const

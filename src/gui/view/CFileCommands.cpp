@@ -185,6 +185,9 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
     const std::string name = FileNamePart(path);
     request.fileName = FromLocal(name);
     request.folder = FromLocal(FolderPart(path));
+    // An untitled image's name lies in the documents' data folder, which may not exist yet.
+    if (FolderPart(path) == m_state.GetDataFolder(false))
+        m_state.MakeDataFolder(false);
     if (name.size() >= 3)
         request.defaultSuffix = FromLocal(name.substr(name.size() - 3));
     const std::optional<QString> picked = Choose(request);
@@ -256,7 +259,7 @@ void CFileCommands::OpenFileInto(Side side)
     request.title = TableText(kOpenTitleId);
     request.filter = TableText(kOpenFilterId) + QStringLiteral("|*.zvd||");
     request.fileName = QStringLiteral("*.zvd");
-    request.folder = FromLocal(m_state.GetDataFolder(false));
+    request.folder = FromLocal(m_state.MakeDataFolder(false));
     const std::optional<QString> picked = Choose(request);
     m_view.ActivateSide(side);
     if (!picked || picked->isEmpty())

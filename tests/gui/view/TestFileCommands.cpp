@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -456,6 +457,45 @@ private slots:
         const QDir folder(t.env.Path(QStringLiteral("documents/Adrsdata")));
         QCOMPARE(folder.entryList(QDir::Files), QStringList({written}));
         QCOMPARE(Head(folder.filePath(written), static_cast<int>(head.size())), head);
+    }
+
+    void dialogsStartInADataFolderMadeForThem_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("folder"); // below the data root
+        QTest::addRow("open") << int(ID_FILE_OPEN_PC) << "DATA";
+        QTest::addRow("save as") << int(ID_FILE_SAVE_AS) << "DATA";
+        QTest::addRow("read addresses") << int(ID_ADDRESS_READ) << "Adrsdata";
+        QTest::addRow("save addresses") << int(ID_ADDRESS_SAVE) << "Adrsdata";
+    }
+    void dialogsStartInADataFolderMadeForThem()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, folder);
+        PaneTestEnv t;
+        // A first run: nothing below the data root exists yet, the root itself neither.
+        const QString root = t.env.Path(QStringLiteral("documents"));
+        QVERIFY(QDir(root).removeRecursively());
+        QVERIFY(t.Start());
+        PutAddress(t.Left(), 0, kA);
+        t.view->SelectKind(DATAKIND_ADDRESS);
+        t.view->ActivateSide(CNUBOView::Left);
+        QString shown;
+        WhenFileDialogShows([&](QFileDialog *dialog) {
+            shown = dialog->directory().absolutePath();
+            // The proposed name is saved where the dialog starts.
+            if (command == ID_FILE_SAVE_AS)
+                PressAccept(dialog);
+            else
+                dialog->reject();
+        });
+        t.view->RunCommand(command);
+        const QString expected = QDir(root).filePath(folder);
+        QCOMPARE(shown, expected);
+        QVERIFY(QFileInfo(expected).isDir());
+        QVERIFY(t.prompter.Texts().empty());
+        if (command == ID_FILE_SAVE_AS)
+            QVERIFY(QFile::exists(QDir(expected).filePath(QStringLiteral("無題1.zvd"))));
     }
 
     void saveDialogFollowsTheFileType()
