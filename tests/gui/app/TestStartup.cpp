@@ -288,7 +288,8 @@ void TestStartup::splashSwallowsTheKeysThatCloseIt()
 
     // Once the keys are up, the same chord acts as always.
     chord();
-    const bool acted = QApplication::activePopupWidget() || dialogs == 1 || !IsPresent(left, DATAKIND_FILE, 0);
+    const bool acted =
+        QApplication::activePopupWidget() || dialogs == 1 || !IsPresent(left, DATAKIND_FILE, 0);
     if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
     QVERIFY(acted);

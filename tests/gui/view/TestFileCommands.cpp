@@ -50,16 +50,15 @@ QString Q(const std::string &path)
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-// Runs act on the program's next file dialog as soon as it is shown.
-void WhenFileDialogShows(std::function<void(QFileDialog *)> act)
+// Runs act on the program's next file dialog as soon as it is shown (looking for it for 5 s).
+void WhenFileDialogShows(std::function<void(QFileDialog *)> act, int tries = 250)
 {
-    QTimer::singleShot(20, [act]() {
+    QTimer::singleShot(20, [act, tries]() {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) {
-            WhenFileDialogShows(act);
-            return;
-        }
-        act(dialog);
+        if (dialog && dialog->isVisible())
+            act(dialog);
+        else if (tries > 1)
+            WhenFileDialogShows(act, tries - 1);
     });
 }
 
@@ -421,11 +420,14 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QByteArray>("head");
         const QByteArray text(",,,,,\x82\x60,");
-        QTest::addRow("xls as proposed") << "" << 0 << "" << "Address1.xls" << QByteArray("\xD0\xCF\x11\xE0");
-        QTest::addRow("txt for the proposed name") << "" << 3 << "" << "Address1.txt" << text;
-        QTest::addRow("csv for a typed name") << "list" << 4 << "" << "list.csv" << text;
-        QTest::addRow("xlsx, then a name without extension")
-            << "" << 2 << "book" << "book.xlsx" << QByteArray("PK\x03\x04");
+        QTest::addRow("xls as proposed") << "" << 0 << ""
+                                         << "Address1.xls" << QByteArray("\xD0\xCF\x11\xE0");
+        QTest::addRow("txt for the proposed name") << "" << 3 << ""
+                                                   << "Address1.txt" << text;
+        QTest::addRow("csv for a typed name") << "list" << 4 << ""
+                                              << "list.csv" << text;
+        QTest::addRow("xlsx, then a name without extension") << "" << 2 << "book"
+                                                             << "book.xlsx" << QByteArray("PK\x03\x04");
     }
     void listSaveDialogWritesTheChosenType()
     {

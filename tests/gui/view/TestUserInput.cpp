@@ -58,24 +58,26 @@ bool ChooseFromMenu(CMainFrame *frame, const QString &title, int id)
     return QTest::qWaitFor([menu]() { return !menu->isVisible(); });
 }
 
-// Clicks a button of the next message box with the mouse, as soon as the box is shown.
-void AnswerNextBox(const QString &caption, bool *answered)
+// Clicks a button of the next message box with the mouse, as soon as the box is shown (looking for
+// it for 5 s).
+void AnswerNextBox(const QString &caption, bool *answered, int tries = 250)
 {
-    QTimer::singleShot(20, [caption, answered]() {
+    QTimer::singleShot(20, [caption, answered, tries]() {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box) {
-            AnswerNextBox(caption, answered);
+            if (tries > 1)
+                AnswerNextBox(caption, answered, tries - 1);
             return;
         }
         for (QAbstractButton *b : box->buttons())
             if (b->text() == caption) {
-                QTest::mouseClick(b, Qt::LeftButton);
                 *answered = true;
+                QTest::mouseClick(b, Qt::LeftButton);
             }
     });
 }
 
-// Address entries in the left pane's image, and the right pane showing a file with other entries.
+// Two address entries in the left pane's image and another one in the right pane's (a new file).
 void PrepareAddressPanes(PaneTestEnv &t)
 {
     PutAddress(t.Left(), 0, kA);
@@ -164,9 +166,6 @@ private slots:
         PaneTestEnv t;
         QVERIFY(t.Start());
         PrepareAddressPanes(t);
-        t.Right().strPath = t.DataFile(QStringLiteral("right.zvd"));
-        t.Right().bUntitled = 0;
-        t.view->RefreshActivePane(true);
         CMainFrame *frame = t.app->MainFrame();
         QVERIFY(QTest::qWaitForWindowActive(frame));
         ClickRow(t.view->List(CNUBOView::Left), 0);
