@@ -116,6 +116,13 @@ std::string AppState::GetProgramFolder() const
     return m_strProgramDir + "/";
 }
 
+std::string AppState::MakeDataFolder(bool forLists) const
+{
+    std::string folder = GetDataFolder(forLists);
+    EnsureFolderPath(folder);
+    return folder;
+}
+
 std::string AppState::GetDataFolder(bool forLists) const
 {
     std::string root;

@@ -42,6 +42,9 @@ public:
     // The data root is $NUBO_DATA_DIR, else m_strDataRoot, else <documents folder>/NUBO. Nothing is
     // created here.
     std::string GetDataFolder(bool forLists) const;
+    // The same folder, made (with the missing folders above it, mode 0700) when it does not exist
+    // yet, for a file dialog that starts in it. A folder that cannot be made is still returned.
+    std::string MakeDataFolder(bool forLists) const;
 
     // Usable counts back to 100, 100, 40, 20 (file, address, name, glyph).
     void ResetUsableCounts();

@@ -2,8 +2,10 @@
 
 #include "app/IniFile.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -52,7 +54,29 @@ std::string DocumentsFromUserDirs()
     return {};
 }
 
+// The folder exists afterwards (made with mode 0700 if it was missing), or false.
+bool EnsureFolder(const std::string &path)
+{
+    if (::mkdir(path.c_str(), 0700) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 } // namespace
+
+bool EnsureFolderPath(const std::string &path)
+{
+    if (path.empty() || path.front() != '/')
+        return false;
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        if (!EnsureFolder(path.substr(0, slash)))
+            return false;
+    }
+    return EnsureFolder(path);
+}
 
 std::string HomeFolder()
 {

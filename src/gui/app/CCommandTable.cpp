@@ -44,7 +44,9 @@ CCommandTable::~CCommandTable()
 
 QAction *CCommandTable::Add(int id, const QString &text, const QKeySequence &shortcut)
 {
-    auto *action = new QAction(text, m_pWindow);
+    // The key named after a tab is the action's shortcut, which the menu shows beside the item and
+    // the accessibility interface reports on its own; the item's name is the text before the tab.
+    auto *action = new QAction(text.section(QLatin1Char('\t'), 0, 0), m_pWindow);
     action->setProperty(kIdProperty, id);
     action->setObjectName(QString::number(id));
     if (!shortcut.isEmpty()) {

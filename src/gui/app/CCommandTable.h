@@ -24,8 +24,9 @@ public:
     explicit CCommandTable(QWidget *window);
     ~CCommandTable() override;
 
-    // Creates the action of a command. text is the menu text; the part after a tab is the shortcut
-    // text shown in the menu. The status prompt and tool tip come from the string with the id.
+    // Creates the action of a command. text is the menu text; a part after a tab names the key,
+    // which is given as shortcut: the action's text is the part before the tab, and the menu shows
+    // the shortcut beside it. The status prompt and tool tip come from the string with the id.
     QAction *Add(int id, const QString &text, const QKeySequence &shortcut = {});
     QAction *Action(int id) const;
     bool Contains(int id) const { return m_commands.count(id) != 0; }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace nubo {
@@ -48,7 +49,10 @@ void CSplashWnd::HideSplash()
     g_pSplash = nullptr;
     QWidget *mainWindow = splash->m_pMainWindow;
     splash->hide();
-    splash->deleteLater();
+    // A splash closed by a key stays (hidden) until that key is up, so that the rest of the press
+    // does not reach the program either.
+    if (splash->m_heldKeys.empty())
+        splash->deleteLater();
     if (mainWindow)
         mainWindow->update();
 }
@@ -60,12 +64,60 @@ bool CSplashWnd::FilterSplashInput(QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
+        g_pSplash->HoldKey(*static_cast<QKeyEvent *>(event));
+        HideSplash();
+        return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::NonClientAreaMouseButtonPress:
     case QEvent::NonClientAreaMouseButtonDblClick:
         HideSplash();
         return true;
+    default:
+        return false;
+    }
+}
+
+int CSplashWnd::KeyId(const QKeyEvent &event)
+{
+    // The scan code names the physical key alike when it goes down and up; the key code can differ
+    // (a modifier released first changes the character). Without a scan code the key code serves.
+    return event.nativeScanCode() != 0 ? static_cast<int>(event.nativeScanCode()) : -event.key();
+}
+
+void CSplashWnd::HoldKey(QKeyEvent &event)
+{
+    // Accepting the shortcut check keeps the key from every shortcut; the press itself is then
+    // delivered to the focus widget, and swallowed there.
+    event.accept();
+    if (!event.isAutoRepeat())
+        m_heldKeys.insert(KeyId(event));
+}
+
+bool CSplashWnd::SwallowHeldKeys(QEvent *event)
+{
+    if (m_heldKeys.empty())
+        return false;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        // Keys added to the chord that closed the splash (the F of Alt+F) belong to it.
+        HoldKey(*static_cast<QKeyEvent *>(event));
+        return true;
+    case QEvent::KeyRelease: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            m_heldKeys.erase(KeyId(*key));
+        if (m_heldKeys.empty())
+            deleteLater();
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::ApplicationDeactivate:
+        // The user has moved on, or the releases go to another program.
+        m_heldKeys.clear();
+        deleteLater();
+        return false;
     default:
         return false;
     }
@@ -100,7 +152,9 @@ CSplashWnd::~CSplashWnd()
 
 bool CSplashWnd::eventFilter(QObject *, QEvent *event)
 {
-    return g_pSplash == this && FilterSplashInput(event);
+    if (g_pSplash == this)
+        return FilterSplashInput(event);
+    return SwallowHeldKeys(event);
 }
 
 void CSplashWnd::paintEvent(QPaintEvent *)

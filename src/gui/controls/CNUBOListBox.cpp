@@ -69,7 +69,10 @@ CNUBOListBox::CNUBOListBox(QWidget *parent) : QListWidget(parent)
 
 void CNUBOListBox::SetActive(bool active)
 {
-    clearSelection();
+    // Only leaving the active pane drops the selection. Coming back to the list (after a menu, a
+    // question or a click into the address box) keeps the lines the command is about to act on.
+    if (!active)
+        clearSelection();
     if (active == m_bActive)
         return;
     m_bActive = active;

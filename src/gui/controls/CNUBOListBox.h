@@ -19,7 +19,8 @@ public:
 
     explicit CNUBOListBox(QWidget *parent = nullptr);
 
-    // Making the list inactive first clears its selection, also when it was inactive already.
+    // Making the list inactive first clears its selection, also when it was inactive already; making
+    // it active keeps the selection.
     void SetActive(bool active);
     bool IsActive() const { return m_bActive; }
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/AppState.h"
@@ -57,6 +58,17 @@ bool EndsWithZvd(const std::string &path)
     for (char &c : tail)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return tail == ".zvd";
+}
+
+// Whether two paths name one file: the same device and file number. A link or a ".." in either path
+// is seen through, and names that differ only in letter case are different files.
+bool SameFile(const std::string &a, const std::string &b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // Drops the clicks and keys that arrived while the program was busy, so that they do not act on the
@@ -175,6 +187,9 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
     const std::string name = FileNamePart(path);
     request.fileName = FromLocal(name);
     request.folder = FromLocal(FolderPart(path));
+    // An untitled image's name lies in the documents' data folder, which may not exist yet.
+    if (FolderPart(path) == m_state.GetDataFolder(false))
+        m_state.MakeDataFolder(false);
     if (name.size() >= 3)
         request.defaultSuffix = FromLocal(name.substr(name.size() - 3));
     const std::optional<QString> picked = Choose(request);
@@ -246,7 +261,7 @@ void CFileCommands::OpenFileInto(Side side)
     request.title = TableText(kOpenTitleId);
     request.filter = TableText(kOpenFilterId) + QStringLiteral("|*.zvd||");
     request.fileName = QStringLiteral("*.zvd");
-    request.folder = FromLocal(m_state.GetDataFolder(false));
+    request.folder = FromLocal(m_state.MakeDataFolder(false));
     const std::optional<QString> picked = Choose(request);
     m_view.ActivateSide(side);
     if (!picked || picked->isEmpty())
@@ -254,7 +269,8 @@ void CFileCommands::OpenFileInto(Side side)
     const std::string path = Local(*picked);
     const Side otherSide = side == CNUBOView::Left ? CNUBOView::Right : CNUBOView::Left;
     const MEMORYIMAGE *other = m_view.Image(otherSide);
-    if (other && QString::compare(FromLocal(other->strPath), *picked, Qt::CaseInsensitive) == 0) {
+    const bool otherIsPrinter = otherSide == CNUBOView::Right && m_view.RightIsPrinter();
+    if (other && !otherIsPrinter && SameFile(other->strPath, path)) {
         GetPrompter().Ask(FormatString(kAlreadyOpenId, {FileNamePart(path)}), PromptButtons::Ok,
                           PromptIcon::Exclamation);
         return;

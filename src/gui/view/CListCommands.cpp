@@ -58,7 +58,7 @@ void CListCommands::ImportList(int kind)
     request.mode = FileDialogRequest::OpenList;
     request.title = TableText(kind == DATAKIND_ADDRESS ? kImportAddressTitleId : kImportNameTitleId);
     request.filter = TableText(kImportFilterId);
-    request.folder = QFile::decodeName(QByteArray::fromStdString(m_state.GetDataFolder(true)));
+    request.folder = QFile::decodeName(QByteArray::fromStdString(m_state.MakeDataFolder(true)));
     const std::optional<QString> picked = Choose(request);
     m_view.ActivateSide(side);
     MEMORYIMAGE *image = m_view.Image(side);
@@ -80,7 +80,7 @@ void CListCommands::ExportList(int kind)
     const MEMORYIMAGE *image = m_view.Image(side);
     if (!image)
         return;
-    std::string folder = m_state.GetDataFolder(true);
+    std::string folder = m_state.MakeDataFolder(true);
     if (folder.empty())
         folder = m_state.GetProgramFolder();
     const std::string proposal = MakeDefaultListName(folder, kind);

@@ -154,8 +154,17 @@ void CNUBOView::CreateControls()
         case IDC_KIND_GLYPH: {
             auto *button = new CNUBORadioButton(m_pForm);
             button->setText(text);
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, kind = item.id - IDC_KIND_FILE]() { SelectKind(kind); });
+            const int kind = item.id - IDC_KIND_FILE;
+            connect(button, &QAbstractButton::clicked, this, [this, kind]() { SelectKind(kind); });
+            // A button checked without a click (a screen reader's toggle action) switches the kind
+            // too. Queued, so that a click, which toggles before it clicks, switches only once.
+            connect(
+                button, &QAbstractButton::toggled, this,
+                [this, button, kind](bool checked) {
+                    if (checked && button->isChecked() && kind != CurrentKind())
+                        SelectKind(kind);
+                },
+                Qt::QueuedConnection);
             control = button;
             break;
         }

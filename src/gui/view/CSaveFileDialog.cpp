@@ -1,5 +1,6 @@
 #include "CSaveFileDialog.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 #include "lists/FileDialogRules.h"
@@ -7,10 +8,15 @@
 namespace nubo {
 
 namespace {
-// The file-name field of the dialog's own layout.
+// The file-name field and the file-type box of the dialog's own layout.
 QLineEdit *NameField(const QFileDialog *dialog)
 {
     return dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+}
+
+QComboBox *TypeBox(const QFileDialog *dialog)
+{
+    return dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
 }
 } // namespace
 
@@ -18,8 +24,11 @@ CSaveFileDialog::CSaveFileDialog(QWidget *parent) : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(QFileDialog::AcceptSave);
-    connect(this, &QFileDialog::filterSelected, this, [this](const QString &filter) {
-        OnTypeChange(static_cast<int>(nameFilters().indexOf(filter)) + 1);
+    // The signal names the type as the type box shows it, without the patterns that the filter
+    // carries, so the entry is taken from the box itself.
+    connect(this, &QFileDialog::filterSelected, this, [this]() {
+        const QComboBox *types = TypeBox(this);
+        OnTypeChange(types ? types->currentIndex() + 1 : 0);
     });
 }
 
@@ -33,6 +42,10 @@ void CSaveFileDialog::OnTypeChange(int filterIndex)
 {
     const std::string name = TypedName().toStdString();
     SetTypedName(QString::fromStdString(SwitchListExtension(name, filterIndex)));
+    // A name typed afterwards without an extension gets the chosen type's.
+    const QString extension = QString::fromStdString(SwitchListExtension(std::string(), filterIndex));
+    if (!extension.isEmpty())
+        setDefaultSuffix(extension.mid(1));
 }
 
 void CSaveFileDialog::SetTypedName(const QString &name)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The dialog that saves address and name lists: picking another file type replaces the extension of
-// the typed file name (entries 1 .xls, 2 .xlsx, 3 .txt, 4 .csv of the list filter).
+// the typed file name (entries 1 .xls, 2 .xlsx, 3 .txt, 4 .csv of the list filter), and a name typed
+// without an extension afterwards gets the extension of that type.
 
 #include <QFileDialog>
 

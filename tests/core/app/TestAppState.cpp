@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 using namespace nubo;
+using nubo::test::ReadWholeFile;
 using nubo::test::TempDir;
 using nubo::test::WriteWholeFile;
 
@@ -249,6 +250,28 @@ TEST(AppState, DataFoldersFollowTheKindAndTheChosenRoot)
         ScopedEnv over{{"NUBO_DATA_DIR", dir.File("override")}};
         EXPECT_EQ(app.GetDataFolder(false), dir.File("override/DATA"));
     }
+}
+
+TEST(AppState, DataFolderIsMadeWhenADialogNeedsIt)
+{
+    TempDir dir;
+    ScopedEnv env{
+        {"NUBO_DATA_DIR", std::nullopt}, {"XDG_DOCUMENTS_DIR", std::nullopt}, {"HOME", dir.File("home")}};
+    AppState app = StateIn(dir);
+    app.m_nKind = DATAKIND_ADDRESS;
+    // A first run: neither the documents folder nor anything below it exists.
+    EXPECT_EQ(app.MakeDataFolder(true), dir.File("home/Documents/NUBO/Adrsdata"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("home/Documents/NUBO/Adrsdata")));
+    EXPECT_EQ(ModeOf(dir.File("home/Documents/NUBO")), 0700u);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("home/Documents/NUBO/DATA")))
+        << "only the folder asked for";
+    EXPECT_EQ(app.MakeDataFolder(false), dir.File("home/Documents/NUBO/DATA"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("home/Documents/NUBO/DATA")));
+    // A file in the way is left alone; the folder is still named.
+    WriteWholeFile(dir.File("home/Documents/NUBO/Namedata"), "keep");
+    app.m_nKind = DATAKIND_NAME;
+    EXPECT_EQ(app.MakeDataFolder(true), dir.File("home/Documents/NUBO/Namedata"));
+    EXPECT_EQ(ReadWholeFile(dir.File("home/Documents/NUBO/Namedata")), "keep");
 }
 
 TEST(AppState, UsableCountsAreResetAndLoweredForTheCurrentKind)

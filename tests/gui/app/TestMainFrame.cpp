@@ -1,7 +1,9 @@
 // The main frame: its stored placement, the kind pane, the toolbar command, the F1 keys and the help
 // requests, and the command table's enabling rules.
 
+#include <QAccessible>
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
@@ -65,6 +67,7 @@ private slots:
     void kindPaneFollowsKind();
     void toolbarCommandTogglesAndChecks();
     void menusCarryTheCommands();
+    void menuItemsNameTheirTextAndTheirKeyApart();
     void disabledCommandDoesNotRun();
     void f1DoesNothingShiftF1EntersContextHelp();
     void missingHelpFileNamesItsPath();
@@ -233,6 +236,34 @@ void TestMainFrame::menusCarryTheCommands()
     for (QAction *a : frame->menuBar()->actions())
         titles << a->text();
     QCOMPARE(titles, menus);
+}
+
+void TestMainFrame::menuItemsNameTheirTextAndTheirKeyApart()
+{
+    auto frame = MakeFrame();
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    // What a screen reader reads of each item of the open menus: the name, and the key apart from it.
+    QMap<QString, QString> read;
+    for (QAction *menuAction : frame->menuBar()->actions()) {
+        QMenu *menu = menuAction->menu();
+        menu->popup(frame->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(menu);
+        for (int i = 0; i < iface->childCount(); ++i) {
+            const QString name = iface->child(i)->text(QAccessible::Name);
+            QVERIFY2(!name.contains(QLatin1Char('\t')), qPrintable(name));
+            read[name] = iface->child(i)->text(QAccessible::Accelerator);
+        }
+        menu->close();
+    }
+    QCOMPARE(read.value(QStringLiteral("新規作成(N)")), QStringLiteral("Ctrl+N"));
+    QCOMPARE(read.value(QStringLiteral("上書き保存(S)")), QStringLiteral("Ctrl+S"));
+    QCOMPARE(read.value(QStringLiteral("ｺﾋﾟｰ(O)")), QStringLiteral("Ctrl+C"));
+    QCOMPARE(read.value(QStringLiteral("全て選択(A)")), QStringLiteral("Ctrl+A"));
+    QCOMPARE(read.value(QStringLiteral("削除(D)")), QKeySequence(Qt::Key_Delete).toString());
+    QCOMPARE(read.value(QStringLiteral("最新の情報に更新")), QStringLiteral("F5"));
+    QVERIFY(read.contains(QStringLiteral("名前を付けて保存(A)...")));
 }
 
 void TestMainFrame::disabledCommandDoesNotRun()

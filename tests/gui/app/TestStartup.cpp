@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <csignal>
 #include <unistd.h>
@@ -26,7 +27,9 @@
 #include "controls/CNUBOListBox.h"
 #include "model/ZvdFile.h"
 #include "model/CNUBODocument.h"
+#include "view/CFileCommands.h"
 #include "view/CNUBOView.h"
+#include "view/CViewCommands.h"
 
 using namespace nubo;
 using namespace nubo::test;
@@ -47,6 +50,8 @@ private slots:
     void secondStartBringsFirstToFront();
     void lockOfAnotherUserIsReported();
     void splashSwallowsFirstClick();
+    void splashSwallowsTheKeysThatCloseIt_data();
+    void splashSwallowsTheKeysThatCloseIt();
     void exitWritesPrinterName();
     void windowKeysActOnPanesFromAddressBox();
     void messageBoxesUseJapaneseCaptions();
@@ -232,6 +237,78 @@ void TestStartup::splashSwallowsFirstClick()
     CSplashWnd::HideSplash();
     CSplashWnd::ShowSplash(app.View());
     QVERIFY(!CSplashWnd::Current());
+}
+
+void TestStartup::splashSwallowsTheKeysThatCloseIt_data()
+{
+    // The keys of a chord in the order they go down; they come up in reverse order.
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addRow("alt+f opens no menu") << QList<int>{Qt::Key_Alt, Qt::Key_F};
+    QTest::addRow("ctrl+s saves nothing") << QList<int>{Qt::Key_Control, Qt::Key_S};
+    QTest::addRow("delete deletes nothing") << QList<int>{Qt::Key_Delete};
+}
+
+void TestStartup::splashSwallowsTheKeysThatCloseIt()
+{
+    QFETCH(QList<int>, keys);
+    AppTestEnv env;
+    env.WriteSpooler({kVX520});
+    CNUBOApp::Options options = env.Options();
+    options.splash = true;
+    CNUBOApp app;
+    QVERIFY(app.InitInstance(options));
+    // The keys go to the main window; the splash is only a picture over it.
+    QVERIFY(CSplashWnd::Current());
+    QVERIFY(QTest::qWaitForWindowExposed(CSplashWnd::Current()));
+    QWindow *mainWindow = app.MainFrame()->windowHandle();
+    mainWindow->requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), mainWindow);
+    int dialogs = 0;
+    CViewCommands::Of(*app.View())->Files().SetFileChooser([&dialogs](const FileDialogRequest &) {
+        ++dialogs;
+        return std::optional<QString>();
+    });
+    MEMORYIMAGE &left = app.Document()->m_imageLeft;
+    const Bytes file = {0x01, 0x01, 0x82, 0xa0, 0x00, 0x00, 0x00, 0x00, 0x0D, 0x0A};
+    QVERIFY(SetEntryPayload(*GetEntry(left, DATAKIND_FILE, 0), file));
+    app.View()->FillLeftList(0);
+    CNUBOListBox *list = app.View()->List(CNUBOView::Left);
+    list->setFocus();
+    list->item(0)->setSelected(true);
+    m_prompter->Script({IDYES, IDYES});
+
+    auto chord = [&keys, list]() {
+        Qt::KeyboardModifiers held;
+        for (int key : keys) {
+            QTest::keyPress(list, Qt::Key(key), held);
+            if (key == Qt::Key_Alt)
+                held |= Qt::AltModifier;
+            else if (key == Qt::Key_Control)
+                held |= Qt::ControlModifier;
+        }
+        for (qsizetype i = keys.size() - 1; i >= 0; --i) {
+            const int key = keys[i];
+            if (key == Qt::Key_Alt)
+                held &= ~Qt::AltModifier;
+            else if (key == Qt::Key_Control)
+                held &= ~Qt::ControlModifier;
+            QTest::keyRelease(list, Qt::Key(key), held);
+        }
+    };
+    chord();
+    QVERIFY(!CSplashWnd::Current());
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(dialogs, 0);
+    QVERIFY(m_prompter->Asked().empty());
+    QVERIFY(IsPresent(left, DATAKIND_FILE, 0));
+
+    // Once the keys are up, the same chord acts as always.
+    chord();
+    const bool acted =
+        QApplication::activePopupWidget() || dialogs == 1 || !IsPresent(left, DATAKIND_FILE, 0);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    QVERIFY(acted);
 }
 
 void TestStartup::exitWritesPrinterName()

@@ -171,6 +171,8 @@ void TestControls::listDeactivationClearsSelection()
     QVERIFY(list.SelectedRows().isEmpty());
     list.SetActive(true);
     list.item(3)->setSelected(true);
+    list.SetActive(true); // activating again (the list got the focus back) keeps the selection
+    QCOMPARE(list.SelectedRows(), QList<int>({3}));
     list.SetActive(false);
     QVERIFY(list.SelectedRows().isEmpty());
     QVERIFY(!list.IsActive());

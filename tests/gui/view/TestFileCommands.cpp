@@ -2,8 +2,16 @@
 // files, list files and the printer's memory are checked afterwards. File dialogs are answered by
 // the test; every question by the scripted prompter.
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <unistd.h>
 
 #include "PaneTestEnv.h"
 #include "app/CommandIds.h"
@@ -40,6 +48,53 @@ struct Chooser {
 QString Q(const std::string &path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// Runs act on the program's next file dialog as soon as it is shown (looking for it for 5 s).
+void WhenFileDialogShows(std::function<void(QFileDialog *)> act, int tries = 250)
+{
+    QTimer::singleShot(20, [act, tries]() {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible())
+            act(dialog);
+        else if (tries > 1)
+            WhenFileDialogShows(act, tries - 1);
+    });
+}
+
+// A user's steps in a file dialog: a name typed over the proposed one, a file type picked in the
+// type box with the keyboard (entry 1 is the first), and the accept button pressed with the mouse.
+void TypeName(QFileDialog *dialog, const QString &name)
+{
+    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(field);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, name);
+}
+
+void PickType(QFileDialog *dialog, int entry)
+{
+    auto *box = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(box);
+    box->setFocus();
+    while (box->currentIndex() < entry - 1)
+        QTest::keyClick(box, Qt::Key_Down);
+}
+
+void PressAccept(QFileDialog *dialog)
+{
+    auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QVERIFY(buttons);
+    QPushButton *accept = buttons->button(QDialogButtonBox::Save);
+    if (!accept)
+        accept = buttons->button(QDialogButtonBox::Open);
+    QTest::mouseClick(accept, Qt::LeftButton);
+}
+
+QByteArray Head(const QString &path, int size)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(size) : QByteArray();
 }
 
 } // namespace
@@ -146,23 +201,49 @@ private slots:
         QCOMPARE(t.prompter.Texts().size(), size_t(1));
     }
 
+    void sameFileIsNeverOpenInBothPanes_data()
+    {
+        // How the right pane's file is named, relative to the data folder, and whether that is the
+        // left pane's doc.zvd itself.
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("same");
+        QTest::addRow("same path") << "doc.zvd" << true;
+        QTest::addRow("symbolic link") << "link.zvd" << true;
+        QTest::addRow("hard link") << "hard.zvd" << true;
+        QTest::addRow("through ..") << "sub/../doc.zvd" << true;
+        QTest::addRow("other letter case, another file") << "DOC.ZVD" << false;
+    }
     void sameFileIsNeverOpenInBothPanes()
     {
+        QFETCH(QString, name);
+        QFETCH(bool, same);
         PaneTestEnv t;
         QVERIFY(t.Start());
         MEMORYIMAGE doc;
         PutAddress(doc, 3, kA);
         const std::string path = t.DataFile(QStringLiteral("doc.zvd"));
         QCOMPARE(SaveImageFile(doc, path), 0);
-        Chooser chooser{{Q(path), Q(path.substr(0, path.size() - 7) + "DOC.ZVD")}};
+        MEMORYIMAGE other;
+        PutAddress(other, 5, kB);
+        QCOMPARE(SaveImageFile(other, t.DataFile(QStringLiteral("DOC.ZVD"))), 0);
+        QVERIFY(QFile::link(Q(path), Q(t.DataFile(QStringLiteral("link.zvd")))));
+        QCOMPARE(::link(path.c_str(), t.DataFile(QStringLiteral("hard.zvd")).c_str()), 0);
+        QVERIFY(QDir().mkpath(Q(t.DataFile(QStringLiteral("sub")))));
+
+        Chooser chooser{{Q(path), Q(t.DataFile(name))}};
         t.Files().SetFileChooser(chooser.Get());
         t.view->RunCommand(IDC_OPEN_LEFT);
         QCOMPARE(t.Left().strPath, path);
         QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({3}));
-        // The same name in other letter case, into the right pane: refused.
         t.view->RunCommand(IDC_OPEN_RIGHT);
-        QCOMPARE(t.prompter.Texts(), std::vector<std::string>({FormatString(4307, {"DOC.ZVD"})}));
-        QVERIFY(t.Right().strPath != path);
+        if (same) {
+            const std::string shown = CFileCommands::FileNamePart(t.DataFile(name));
+            QCOMPARE(t.prompter.Texts(), std::vector<std::string>({FormatString(4307, {shown})}));
+            QVERIFY(PresentSlots(t.Right(), DATAKIND_ADDRESS).empty());
+        } else {
+            QVERIFY(t.prompter.Texts().empty());
+            QCOMPARE(PresentSlots(t.Right(), DATAKIND_ADDRESS), std::vector<int>({5}));
+        }
     }
 
     void openAfterAFailedSaveStops()
@@ -330,6 +411,94 @@ private slots:
         QVERIFY(dialog.ContentsField()->isReadOnly());
         dialog.ShowContents(t.env.Path(QStringLiteral("documents")));
         QCOMPARE(dialog.ContentsField()->text(), QString());
+    }
+
+    void listSaveDialogWritesTheChosenType_data()
+    {
+        QTest::addColumn<QString>("typedFirst"); // typed before the type is picked
+        QTest::addColumn<int>("type");           // entry of the type box; 0 = left as proposed
+        QTest::addColumn<QString>("typedAfter");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("head");
+        const QByteArray text(",,,,,\x82\x60,");
+        QTest::addRow("xls as proposed") << "" << 0 << ""
+                                         << "Address1.xls" << QByteArray("\xD0\xCF\x11\xE0");
+        QTest::addRow("txt for the proposed name") << "" << 3 << ""
+                                                   << "Address1.txt" << text;
+        QTest::addRow("csv for a typed name") << "list" << 4 << ""
+                                              << "list.csv" << text;
+        QTest::addRow("xlsx, then a name without extension") << "" << 2 << "book"
+                                                             << "book.xlsx" << QByteArray("PK\x03\x04");
+    }
+    void listSaveDialogWritesTheChosenType()
+    {
+        QFETCH(QString, typedFirst);
+        QFETCH(int, type);
+        QFETCH(QString, typedAfter);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, head);
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        QVERIFY(QDir().mkpath(t.env.Path(QStringLiteral("documents/Adrsdata"))));
+        PutAddress(t.Left(), 0, kA);
+        t.view->SelectKind(DATAKIND_ADDRESS);
+        t.view->ActivateSide(CNUBOView::Left);
+        bool driven = false;
+        WhenFileDialogShows([&](QFileDialog *dialog) {
+            if (!typedFirst.isEmpty())
+                TypeName(dialog, typedFirst);
+            if (type > 0)
+                PickType(dialog, type);
+            if (!typedAfter.isEmpty())
+                TypeName(dialog, typedAfter);
+            PressAccept(dialog);
+            driven = true;
+        });
+        t.view->RunCommand(ID_ADDRESS_SAVE);
+        QVERIFY(driven);
+        QVERIFY(t.prompter.Texts().empty());
+        const QDir folder(t.env.Path(QStringLiteral("documents/Adrsdata")));
+        QCOMPARE(folder.entryList(QDir::Files), QStringList({written}));
+        QCOMPARE(Head(folder.filePath(written), static_cast<int>(head.size())), head);
+    }
+
+    void dialogsStartInADataFolderMadeForThem_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("folder"); // below the data root
+        QTest::addRow("open") << int(ID_FILE_OPEN_PC) << "DATA";
+        QTest::addRow("save as") << int(ID_FILE_SAVE_AS) << "DATA";
+        QTest::addRow("read addresses") << int(ID_ADDRESS_READ) << "Adrsdata";
+        QTest::addRow("save addresses") << int(ID_ADDRESS_SAVE) << "Adrsdata";
+    }
+    void dialogsStartInADataFolderMadeForThem()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, folder);
+        PaneTestEnv t;
+        // A first run: nothing below the data root exists yet, the root itself neither.
+        const QString root = t.env.Path(QStringLiteral("documents"));
+        QVERIFY(QDir(root).removeRecursively());
+        QVERIFY(t.Start());
+        PutAddress(t.Left(), 0, kA);
+        t.view->SelectKind(DATAKIND_ADDRESS);
+        t.view->ActivateSide(CNUBOView::Left);
+        QString shown;
+        WhenFileDialogShows([&](QFileDialog *dialog) {
+            shown = dialog->directory().absolutePath();
+            // The proposed name is saved where the dialog starts.
+            if (command == ID_FILE_SAVE_AS)
+                PressAccept(dialog);
+            else
+                dialog->reject();
+        });
+        t.view->RunCommand(command);
+        const QString expected = QDir(root).filePath(folder);
+        QCOMPARE(shown, expected);
+        QVERIFY(QFileInfo(expected).isDir());
+        QVERIFY(t.prompter.Texts().empty());
+        if (command == ID_FILE_SAVE_AS)
+            QVERIFY(QFile::exists(QDir(expected).filePath(QStringLiteral("無題1.zvd"))));
     }
 
     void saveDialogFollowsTheFileType()
