@@ -1,0 +1,181 @@
+"""The real nubo, started on the journey's desktop, and what a user does with its windows."""
+import os
+import signal
+import subprocess
+import time
+
+from . import tree
+from .failure import JourneyFailure
+from .tree import wait_for
+from .world import text
+
+MAIN_TITLE = text(166)  # the application title: the main window's title
+
+
+class Program:
+    def __init__(self, world, desktop, keys, out_dir, name="nubo"):
+        self.world = world
+        self.desktop = desktop
+        self.keys = keys
+        self.out_dir = out_dir
+        self.log_name = name
+        self.proc = None
+        self.app = None
+
+    def environment(self):
+        env = self.world.environment()
+        env.update(self.desktop.environment())
+        env.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1", "QT_QPA_PLATFORM": "xcb"})
+        return env
+
+    def start(self, *args, splash=False, wait_main=True):
+        """Starts nubo (by default without the splash) and waits for its main window."""
+        argv = [os.path.join(self.world.bin_dir, "nubo")]
+        if not splash:
+            argv.append("--no-splash")
+        argv += list(args)
+        self.stdout = open(os.path.join(self.out_dir, self.log_name + ".out"), "wb")
+        self.stderr_path = os.path.join(self.out_dir, self.log_name + ".err")
+        self.proc = subprocess.Popen(argv, env=self.environment(), cwd=self.world.home, stdout=self.stdout,
+                                     stderr=open(self.stderr_path, "wb"))
+        self.app = wait_for(lambda: self._application(), "nubo on the accessibility bus", timeout=30)
+        if wait_main:
+            self.main_window(timeout=30)
+        return self
+
+    def _application(self):
+        self.check_alive()
+        app = tree.application(self.proc.pid)
+        return app if app is not None and app.children() else None
+
+    def check_alive(self):
+        if self.proc is not None and self.proc.poll() is not None:
+            with open(self.stderr_path, errors="replace") as f:
+                err = f.read()[-3000:]
+            raise JourneyFailure("nubo ended (exit code %s)\n%s" % (self.proc.returncode, err))
+
+    # --- windows -------------------------------------------------------------------------------------
+
+    def windows(self):
+        self.check_alive()
+        return tree.windows(self.app)
+
+    def window(self, title, timeout=10.0):
+        """Waits for a window of the program with exactly this title."""
+        return wait_for(lambda: next((w for w in self.windows() if w.name == title), None),
+                        lambda: "a window titled %r (open: %r)" % (title, [w.name for w in self.windows()]), timeout)
+
+    def window_gone(self, window, timeout=10.0):
+        wait_for(window.gone, lambda: "%r to close" % window, timeout)
+
+    def main_window(self, timeout=10.0):
+        return self.window(MAIN_TITLE, timeout)
+
+    def message_box(self, message, timeout=10.0):
+        """Waits for a message box that shows this text and returns it."""
+        def find():
+            for w in self.windows():
+                if w.role in ("alert", "dialog") and w.find(pred=lambda n: n.role == "label" and n.text() == message):
+                    return w
+            return None
+        return wait_for(find, lambda: "a message saying %r (open: %r)" % (message, self.describe_windows()), timeout)
+
+    def wait_alert(self, timeout=10.0):
+        """Waits for any message box and returns it."""
+        return wait_for(lambda: next((w for w in self.windows() if w.role == "alert"), None),
+                        lambda: "a message box (open: %r)" % (self.describe_windows(),), timeout)
+
+    def describe_windows(self):
+        out = []
+        for w in self.windows():
+            labels = [n.text() for n in w.find_all(role="label")][:4]
+            out.append((w.role, w.name, labels))
+        return out
+
+    def no_message_box(self):
+        """Fails when a question or message is open."""
+        boxes = [w for w in self.windows() if w.role == "alert"]
+        if boxes:
+            raise JourneyFailure("unexpected message: %r" % self.describe_windows())
+
+    def xid(self, window):
+        """The X window of an accessible window, found by its title and place."""
+        x, y, w, h = window.extents()
+        def find():
+            for xid in self.keys.window_ids(self.proc.pid):
+                if self.keys.window_name(xid) == window.name:
+                    gx, gy, gw, gh = self.keys.window_geometry(xid)
+                    if (gw, gh) == (w, h):
+                        return xid
+            return None
+        return wait_for(find, "the X window of %r" % window)
+
+    def focus(self, window):
+        self.keys.focus(self.xid(window))
+        wait_for(lambda: window.has_state("active"), "%r to become active" % window)
+
+    # --- input ---------------------------------------------------------------------------------------
+
+    def click(self, node, button=1, modifiers=()):
+        """Clicks the middle of an object on the screen."""
+        x, y = wait_for(lambda: node.showing and node.center(), "%r to be on the screen" % node)
+        self.keys.click(x, y, button, modifiers)
+
+    def press(self, window, label):
+        """Clicks the button with this text in a window."""
+        self.click(window.get("push button", label))
+
+    def answer(self, message, button):
+        """Waits for a message box with this text and clicks one of its buttons."""
+        box = self.message_box(message)
+        self.press(box, button)
+        self.window_gone(box)
+
+    def menu(self, window, *path):
+        """Opens a menu of the window's menu bar with the mouse and clicks down the path of items."""
+        bar = window.get("menu bar")
+        item = bar.get("menu item", path[0])
+        self.click(item)
+        for name in path[1:]:
+            popup = wait_for(lambda: self._open_popup(item), "the menu of %r to open" % item.name)
+            item = popup.get("menu item", name, showing=True)
+            self.click(item)
+
+    @staticmethod
+    def _open_popup(item):
+        for child in item.children():
+            if child.role == "popup menu" and child.showing:
+                return child
+        return None
+
+    def type_text(self, window, text):
+        self.focus(window)
+        self.keys.type(text)
+
+    def key(self, window, *keys):
+        self.focus(window)
+        self.keys.key(*keys)
+
+    # --- end -----------------------------------------------------------------------------------------
+
+    def stop(self):
+        if self.proc is None or self.proc.poll() is not None:
+            return
+        self.proc.send_signal(signal.SIGTERM)
+        try:
+            self.proc.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def settle(program, window):
+    """Waits until the program has handled every input sent so far: input is handled in order, so once
+    a menu opened by a later click is on the screen, everything before it is done. The menu is then
+    closed again with Escape."""
+    bar = window.get("menu bar")
+    item = bar.get("menu item", "表示(V)")
+    program.click(item)
+    popup = wait_for(lambda: Program._open_popup(item), "the 表示 menu to open")
+    program.keys.key("Escape")
+    wait_for(lambda: not popup.showing, "the 表示 menu to close")

@@ -1,0 +1,76 @@
+"""Real input through the X server (XTest, by xdotool): pointer moves, clicks and keys."""
+import subprocess
+
+from .failure import JourneyFailure
+
+
+class Input:
+    def __init__(self, env):
+        self.env = env
+
+    def _run(self, *args):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, timeout=30)
+        if result.returncode != 0:
+            raise JourneyFailure("xdotool %s failed: %s" % (" ".join(args), result.stderr.decode(errors="replace")))
+        return result.stdout.decode(errors="replace")
+
+    def pointer(self):
+        out = self._run("getmouselocation", "--shell")
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+
+    def move(self, x, y):
+        # --sync waits for the pointer to arrive; it would wait for ever when it is there already.
+        if self.pointer() != (x, y):
+            self._run("mousemove", "--sync", str(x), str(y))
+
+    def click(self, x, y, button=1, modifiers=()):
+        self.move(x, y)
+        for m in modifiers:
+            self._run("keydown", m)
+        try:
+            self._run("click", str(button))
+        finally:
+            for m in reversed(modifiers):
+                self._run("keyup", m)
+
+    def double_click(self, x, y):
+        self.move(x, y)
+        self._run("click", "--repeat", "2", "--delay", "40", "1")
+
+    def drag(self, start, end, steps=6):
+        self.move(*start)
+        self._run("mousedown", "1")
+        try:
+            for i in range(1, steps + 1):
+                x = start[0] + (end[0] - start[0]) * i // steps
+                y = start[1] + (end[1] - start[1]) * i // steps
+                self.move(x, y)
+        finally:
+            self._run("mouseup", "1")
+
+    def key(self, *keys):
+        """Presses keys one after the other, each a chord such as ctrl+s."""
+        self._run("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        self._run("type", "--delay", "12", "--", text)
+
+    def focus(self, xid):
+        """Gives an X window the keyboard focus (there is no window manager to do it)."""
+        self._run("windowfocus", "--sync", str(xid))
+
+    def window_ids(self, pid):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=self.env,
+                             capture_output=True, timeout=30).stdout.decode()
+        return [int(line) for line in out.split()]
+
+    def window_name(self, xid):
+        result = subprocess.run(["xdotool", "getwindowname", str(xid)], env=self.env, capture_output=True,
+                                timeout=30)
+        return result.stdout.decode("utf-8", errors="replace").rstrip("\n")
+
+    def window_geometry(self, xid):
+        out = self._run("getwindowgeometry", "--shell", str(xid))
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
