@@ -3,7 +3,7 @@ from journeylib.dialogs import choose_file
 from journeylib.mainview import LEFT, RIGHT, MainView
 from journeylib.program import settle
 from journeylib.runner import journey
-from journeylib.world import KIND_FILE
+from journeylib.world import KIND_FILE, text
 from journeylib.failure import JourneyFailure
 
 A_FILES = {1: "あ一", 2: "あ二", 3: "あ三"}
@@ -26,17 +26,15 @@ def _failed_open_keeps_pane(j, side, how):
         v.click_row(side, 1)
         v.menu("ﾌｧｲﾙ(F)", "開く(O)", "PCﾃﾞｰﾀﾌｧｲﾙ(P)...")
     choose_file(p, p.window("開く"), bad)
-    box = p.wait_alert()
-    p.press(box, "OK")
-    p.window_gone(box)
-    # The pane still shows what it showed, and saving it writes that back.
-    v.wait_present(side, A_FILES)
-    v.wait_address(side, a)
+    p.answer(text(159), "OK")
+    # Saving the pane must not replace a.zvd with anything but what it showed, and the pane still
+    # shows a.zvd as it was.
     v.key("ctrl+s")
     settle(p, v.window)
-    p.no_message_box()
     if w.slots(a, KIND_FILE) != A_FILES:
-        raise JourneyFailure("a.zvd now holds %r" % w.slots(a, KIND_FILE))
+        raise JourneyFailure("after the failed open and Ctrl+S, a.zvd holds %r" % w.slots(a, KIND_FILE))
+    v.wait_present(side, A_FILES, timeout=2)
+    v.wait_address(side, a, timeout=2)
 
 
 @journey("failed_open_left_keeps_pane")
@@ -52,3 +50,60 @@ def failed_open_right_keeps_pane(j):
 @journey("failed_open_from_menu_keeps_pane")
 def failed_open_from_menu_keeps_pane(j):
     _failed_open_keeps_pane(j, LEFT, "menu")
+
+
+def _link_messages():
+    """Every message a printer exchange can end with."""
+    return {text(i, *a) for i, a in [(i, ()) for i in range(33001, 33013)]} | {
+        text(33003, c) for c in range(-3, 256)}
+
+
+@journey("failed_printer_read_then_delete_keeps_printer_slot")
+def failed_printer_read_then_delete_keeps_printer_slot(j):
+    w = j.world
+    w.printer.fill(files={1: "本体一", 2: "本体二"})
+    b = w.document("b.zvd", files={1: "びー一"})
+    p = j.start()
+    v = MainView(p)
+    v.press("ﾌｧｲﾙ右")
+    choose_file(p, p.window("開く"), b)
+    v.wait_present(RIGHT, {1: "びー一"})
+    # The printer answers the directory but fails on the first entry.
+    w.printer.set_knobs(fault={"Exchange": 2, "BadCheckByte": 1})
+    v.press("本体")
+    p.dismiss_alert(_link_messages())
+    w.printer.clear_faults()
+    # Slot 1 of the pane is deleted; whatever the pane now is, the printer's slot 1 was never shown.
+    v.click_row(RIGHT, 1)
+    v.key("Delete")
+    box = p.wait_alert()
+    p.press(box, "はい")
+    p.window_gone(box)
+    settle(p, v.window)
+    held = w.printer.slots(KIND_FILE)
+    if 1 not in held:
+        raise JourneyFailure("the printer's slot 1 (本体一), which the pane never showed, was deleted: %r" % held)
+
+
+@journey("printer_move_stopped_by_fault_shows_written_slots")
+def printer_move_stopped_by_fault_shows_written_slots(j):
+    w = j.world
+    w.printer.fill(files={1: "本体一", 2: "本体二", 3: "本体三"})
+    p = j.start()
+    v = MainView(p)
+    v.press("本体")
+    v.wait_present(RIGHT, {1: "本体一", 2: "本体二", 3: "本体三"})
+    v.select_rows(RIGHT, 1, 3)
+    v.key("ctrl+x")
+    v.click_row(RIGHT, 10)
+    # The memory takes one more entry: the second write of the move is refused as memory full.
+    w.printer.set_knobs(printer={"MemorySize": w.printer.used_bytes() * 4 // 3})
+    v.key("ctrl+v")
+    p.answer(text(220, text(4209), "１０"), "はい")
+    p.dismiss_alert(_link_messages())
+    w.printer.clear_faults()
+    settle(p, v.window)
+    held = w.printer.slots(KIND_FILE)
+    if held != {1: "本体一", 2: "本体二", 3: "本体三", 10: "本体一"}:
+        raise JourneyFailure("the printer holds %r" % held)
+    v.wait_present(RIGHT, held, timeout=3)

@@ -85,6 +85,17 @@ class Program:
         return wait_for(lambda: next((w for w in self.windows() if w.role == "alert"), None),
                         lambda: "a message box (open: %r)" % (self.describe_windows(),), timeout)
 
+    def dismiss_alert(self, allowed=None, timeout=10.0):
+        """Waits for a message box, checks that it says one of the allowed texts, clicks OK and returns
+        the text it showed."""
+        box = self.wait_alert(timeout)
+        shown = "\n".join(n.text() for n in box.find_all(role="label") if n.text())
+        if allowed is not None and shown not in allowed:
+            raise JourneyFailure("the message says %r, expected one of %r" % (shown, allowed))
+        self.press(box, "OK")
+        self.window_gone(box)
+        return shown
+
     def describe_windows(self):
         out = []
         for w in self.windows():
@@ -111,14 +122,28 @@ class Program:
         return wait_for(find, "the X window of %r" % window)
 
     def focus(self, window):
+        """Gives the window the keyboard focus unless it has it (a needless focus change is an event
+        of its own that the program reacts to)."""
+        if window.has_state("active"):
+            return
         self.keys.focus(self.xid(window))
         wait_for(lambda: window.has_state("active"), "%r to become active" % window)
 
     # --- input ---------------------------------------------------------------------------------------
 
+    def top_window(self, node):
+        """The window that holds an object (an open menu counts as a window of its own)."""
+        while node is not None and node.role not in tree.WINDOW_ROLES and node.role != "popup menu":
+            node = node.parent()
+        return node
+
     def click(self, node, button=1, modifiers=()):
-        """Clicks the middle of an object on the screen."""
+        """Clicks the middle of an object on the screen. Its window is given the focus first, as a
+        window manager does when a modal window above it closes or the user clicks into it."""
         x, y = wait_for(lambda: node.showing and node.center(), "%r to be on the screen" % node)
+        window = self.top_window(node)
+        if window is not None and window.role != "popup menu":
+            self.focus(window)
         self.keys.click(x, y, button, modifiers)
 
     def press(self, window, label):

@@ -92,8 +92,12 @@ class Printer:
     def dump(self):
         return self.world.dump(self.memory)
 
+    def used_bytes(self):
+        """Bytes of registration memory that the entries take."""
+        return sum(e["length"] for table in self.dump()["tables"].values() for e in table)
+
     def slots(self, kind):
-        """{slot number: entry} of one kind in the printer's memory."""
+        """{slot number: caption} of one kind in the printer's memory."""
         return self.world.slots(self.memory, kind)
 
 
