@@ -1,5 +1,6 @@
 """A failure half-way must not change, hide or discard the user's data."""
 from journeylib.dialogs import choose_file
+from journeylib.glypheditor import GlyphEditor
 from journeylib.mainview import LEFT, RIGHT, MainView
 from journeylib.program import settle
 from journeylib.runner import journey
@@ -107,3 +108,68 @@ def printer_move_stopped_by_fault_shows_written_slots(j):
     if held != {1: "本体一", 2: "本体二", 3: "本体三", 10: "本体一"}:
         raise JourneyFailure("the printer holds %r" % held)
     v.wait_present(RIGHT, held, timeout=3)
+
+
+@journey("cut_then_new_pane_then_paste_keeps_new_slots")
+def cut_then_new_pane_then_paste_keeps_new_slots(j):
+    w = j.world
+    b_files = {1: "びー一", 2: "びー二", 3: "びー三"}
+    b = w.document("b.zvd", files=b_files)
+    p = j.start()
+    v = MainView(p)
+    untitled = v.address(LEFT)
+    v.press("ﾌｧｲﾙ右")
+    choose_file(p, p.window("開く"), b)
+    v.wait_present(RIGHT, b_files)
+
+    def fill_left_from_right():
+        v.select_rows(RIGHT, 1, 3)
+        v.press("転送")
+        p.answer(text(4202), "はい")
+        v.wait_present(LEFT, b_files)
+
+    fill_left_from_right()
+    v.select_rows(LEFT, 1, 3)
+    v.key("ctrl+x")
+    # A new pane: the changes are not saved, and it gets the same default name again.
+    v.key("ctrl+n")
+    p.answer(text(4301), "いいえ")
+    v.wait_present(LEFT, {})
+    v.wait_address(LEFT, untitled)
+    fill_left_from_right()
+    # The cut was taken from the pane that 新規作成 replaced: pasting must not remove the new slots.
+    v.click_row(RIGHT, 5)
+    v.key("ctrl+v")
+    box = p.wait_alert()
+    p.press(box, "はい")
+    p.window_gone(box)
+    settle(p, v.window)
+    v.wait_present(LEFT, b_files, timeout=3)
+
+
+@journey("glyph_editor_back_twice_keeps_drawing")
+def glyph_editor_back_twice_keeps_drawing(j):
+    p = j.start()
+    v = MainView(p)
+    v.kind("外字")
+    v.press("外字編集")
+    g = GlyphEditor(p)
+    g.wait_size("16x16")
+    g.next()
+    g.wait_size("24x24")
+    g.draw_dot()
+    if not g.menu_item_enabled("編集(E)", "元に戻す(U)"):
+        raise JourneyFailure("the click on the canvas drew nothing (元に戻す is not enabled)")
+    g.next()
+    g.wait_size("30x30")
+    g.back()
+    g.wait_size("24x24")
+    g.back()
+    g.wait_size("16x16")
+    g.close_from_menu()
+    try:
+        box = p.message_box(text(212), timeout=5)
+    except JourneyFailure:
+        raise JourneyFailure("closing the editor after drawing on 24x24 gave no warning %r" % text(212))
+    p.press(box, "OK")
+    p.window_gone(g.window)

@@ -65,9 +65,9 @@ class MainView:
         """Waits until the list shows exactly these present slots ({slot: caption} or a list of slots)."""
         def matches():
             shown = self.present(side)
-            return shown if (list(shown) == list(expected) if isinstance(expected, list) else shown == expected) else None
+            return list(shown) == list(expected) if isinstance(expected, list) else shown == expected
         try:
-            return wait_for(matches, "the %s list to show %r" % (side, expected), timeout)
+            wait_for(matches, "the %s list to show %r" % (side, expected), timeout)
         except JourneyFailure:
             raise JourneyFailure("the %s list shows %r, expected %r" % (side, self.present(side), expected))
 
