@@ -1,2 +1,3 @@
 """Every journey, by what the user does. Importing this package registers them."""
 from . import window_cases  # noqa: F401
+from . import interaction_faults  # noqa: F401

@@ -46,11 +46,18 @@ class MainView:
     def selected(self, side):
         return [parse_row(r.name)[0] for r in self.rows(side) if r.selected]
 
+    def wait_selected(self, side, expected, timeout=3.0):
+        """Waits until exactly these rows are selected; fails naming the rows that are."""
+        try:
+            wait_for(lambda: self.selected(side) == expected, "", timeout)
+        except JourneyFailure:
+            raise JourneyFailure("the %s list has rows %r selected, expected %r" % (side, self.selected(side), expected))
+
     def address(self, side):
         return self.window.get("text", side + "アドレス").text()
 
-    def click_row(self, side, slot, modifiers=()):
-        self.p.click(self.row(side, slot), modifiers=modifiers)
+    def click_row(self, side, slot, modifiers=(), activate=True):
+        self.p.click(self.row(side, slot), modifiers=modifiers, activate=activate)
 
     def select_rows(self, side, first, last=None):
         """Clicks the first row and shift-clicks the last one, as a user selects a range."""

@@ -80,9 +80,13 @@ class Program:
             return None
         return wait_for(find, lambda: "a message saying %r (open: %r)" % (message, self.describe_windows()), timeout)
 
+    def find_alert(self):
+        """The open message box, or None."""
+        return next((w for w in self.windows() if w.role == "alert"), None)
+
     def wait_alert(self, timeout=10.0):
         """Waits for any message box and returns it."""
-        return wait_for(lambda: next((w for w in self.windows() if w.role == "alert"), None),
+        return wait_for(self.find_alert,
                         lambda: "a message box (open: %r)" % (self.describe_windows(),), timeout)
 
     def dismiss_alert(self, allowed=None, timeout=10.0):
@@ -137,11 +141,12 @@ class Program:
             node = node.parent()
         return node
 
-    def click(self, node, button=1, modifiers=()):
+    def click(self, node, button=1, modifiers=(), activate=True):
         """Clicks the middle of an object on the screen. Its window is given the focus first, as a
-        window manager does when a modal window above it closes or the user clicks into it."""
+        window manager does when a modal window above it closes; with activate=False the click itself
+        activates the window, as it does on a desktop without one."""
         x, y = wait_for(lambda: node.showing and node.center(), "%r to be on the screen" % node)
-        window = self.top_window(node)
+        window = self.top_window(node) if activate else None
         if window is not None and window.role != "popup menu":
             self.focus(window)
         self.keys.click(x, y, button, modifiers)
@@ -164,6 +169,8 @@ class Program:
         for name in path[1:]:
             popup = wait_for(lambda: self._open_popup(item), "the menu of %r to open" % item.name)
             item = popup.get("menu item", name, showing=True)
+            if not item.enabled:
+                raise JourneyFailure("the menu item %s is disabled" % name)
             self.click(item)
 
     @staticmethod
@@ -197,7 +204,8 @@ class Program:
 def settle(program, window):
     """Waits until the program has handled every input sent so far: input is handled in order, so once
     a menu opened by a later click is on the screen, everything before it is done. The menu is then
-    closed again with Escape."""
+    closed again with Escape. Closing a menu gives the focus back to the window's focused control, an
+    event of its own: use this only where that does not matter."""
     bar = window.get("menu bar")
     item = bar.get("menu item", "表示(V)")
     program.click(item)
