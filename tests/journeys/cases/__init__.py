@@ -1,3 +1,5 @@
 """Every journey, by what the user does. Importing this package registers them."""
 from . import window_cases  # noqa: F401
 from . import interaction_faults  # noqa: F401
+from . import startup  # noqa: F401
+from . import printer  # noqa: F401

@@ -1,7 +1,7 @@
 """The main window as a user sees it: the two panes with their lists and address boxes, the kind
 buttons, the buttons between the panes, the menus and the toolbar."""
 from .failure import JourneyFailure
-from .tree import wait_for
+from .tree import Node, wait_for
 from .world import CAPACITY, text
 
 LEFT, RIGHT = "左", "右"
@@ -19,20 +19,24 @@ class MainView:
     def __init__(self, program):
         self.p = program
         self.window = program.main_window()
+        self._lists = {}
 
     # --- the panes ---------------------------------------------------------------------------------
 
     def list(self, side):
-        return self.window.get("list", side + "リスト")
+        if side not in self._lists:
+            self._lists[side] = self.window.get("list", side + "リスト")
+        return self._lists[side]
 
     def rows(self, side):
-        return [n for n in self.list(side).children() if n.role == "list item"]
+        """The rows of a pane's list (it holds nothing else)."""
+        return self.list(side).children()
 
     def row(self, side, slot):
-        rows = self.rows(side)
-        if slot > len(rows):
+        acc = self.list(side).acc
+        if slot > acc.get_child_count():
             raise JourneyFailure("the %s list has no row %d" % (side, slot))
-        return rows[slot - 1]
+        return Node(acc.get_child_at_index(slot - 1))
 
     def present(self, side):
         """{slot: caption} of the present entries that the list shows."""

@@ -21,6 +21,11 @@ class Program:
         self.log_name = name
         self.proc = None
         self.app = None
+        self.stopped = False
+
+    @staticmethod
+    def slowness():
+        return tree.slowness
 
     def environment(self):
         env = self.world.environment()
@@ -49,7 +54,7 @@ class Program:
         return app if app is not None and app.children() else None
 
     def check_alive(self):
-        if self.proc is not None and self.proc.poll() is not None:
+        if self.proc is not None and not self.stopped and self.proc.poll() is not None:
             with open(self.stderr_path, errors="replace") as f:
                 err = f.read()[-3000:]
             raise JourneyFailure("nubo ended (exit code %s)\n%s" % (self.proc.returncode, err))
@@ -191,8 +196,11 @@ class Program:
     # --- end -----------------------------------------------------------------------------------------
 
     def stop(self):
-        if self.proc is None or self.proc.poll() is not None:
+        """Ends the program (after checking that it did not end by itself)."""
+        if self.proc is None or self.stopped:
             return
+        self.check_alive()
+        self.stopped = True
         self.proc.send_signal(signal.SIGTERM)
         try:
             self.proc.wait(timeout=15)

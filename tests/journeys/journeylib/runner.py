@@ -94,7 +94,10 @@ def run(name, build_dir, out_dir, slowness=1.0):
             for path in j.save_evidence():
                 print("journey: saved %s" % path, file=sys.stderr)
         for program in j.programs:
-            program.stop()
+            try:
+                program.stop()
+            except JourneyFailure:
+                pass
         j.desktop.stop()
         if passed:
             j.world.remove()

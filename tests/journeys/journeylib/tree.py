@@ -20,6 +20,9 @@ def connect():
     Atspi.get_desktop(0).set_cache_mask(Atspi.Cache.NONE)
 
 
+# Roles of the rows of lists, trees and tables, and of the objects that hold them.
+ITEM_ROLES = {"list item", "table cell", "tree item", "table row", "table column header"}
+ITEM_HOLDERS = {"list", "tree", "table", "tree table"}
 # Roles of the windows a user sees at the top of the program.
 WINDOW_ROLES = {"frame", "dialog", "window", "alert", "file chooser"}
 POLL = 0.05
@@ -167,20 +170,27 @@ class Node:
             return ""
         return a.get_key_binding(self.actions().index(name)) or ""
 
-    def walk(self, max_depth=30, skip_hidden_menus=True):
-        """Every descendant, depth first."""
+    def walk(self, max_depth=30, skip_hidden_menus=True, skip_items=False):
+        """Every descendant, depth first. skip_items leaves out the rows of lists, trees and tables
+        (a pane list has a hundred), which makes a search for anything else quick."""
         stack = [(self, 0)]
         while stack:
             node, depth = stack.pop()
             yield node
             if depth >= max_depth:
                 continue
-            if skip_hidden_menus and node is not self and node.role == "popup menu" and not node.showing:
-                continue
+            if node is not self:
+                role = node.role
+                if skip_hidden_menus and role == "popup menu" and not node.showing:
+                    continue
+                if skip_items and role in ITEM_HOLDERS:
+                    continue
             kids = node.children()
             stack.extend((k, depth + 1) for k in reversed(kids))
 
     def find_all(self, role=None, name=None, pred=None, showing=None, **walk):
+        if role is not None and role not in ITEM_ROLES:
+            walk.setdefault("skip_items", True)
         out = []
         for n in self.walk(**walk):
             if role is not None and n.role != role:

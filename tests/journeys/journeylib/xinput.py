@@ -7,6 +7,7 @@ from .failure import JourneyFailure
 class Input:
     def __init__(self, env):
         self.env = env
+        self._at = None  # where this journey last put the pointer (nothing else moves it)
 
     def _run(self, *args):
         result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, timeout=30)
@@ -19,35 +20,38 @@ class Input:
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return int(values["X"]), int(values["Y"])
 
-    def move(self, x, y):
+    def _move_args(self, x, y):
         # --sync waits for the pointer to arrive; it would wait for ever when it is there already.
-        if self.pointer() != (x, y):
-            self._run("mousemove", "--sync", str(x), str(y))
+        if self._at == (x, y):
+            return []
+        self._at = (x, y)
+        return ["mousemove", "--sync", str(x), str(y)]
+
+    def move(self, x, y):
+        args = self._move_args(x, y)
+        if args:
+            self._run(*args)
 
     def click(self, x, y, button=1, modifiers=()):
-        self.move(x, y)
+        """One xdotool run: move, modifiers down, click, modifiers up."""
+        args = self._move_args(x, y)
         for m in modifiers:
-            self._run("keydown", m)
-        try:
-            self._run("click", str(button))
-        finally:
-            for m in reversed(modifiers):
-                self._run("keyup", m)
+            args += ["keydown", m]
+        args += ["click", str(button)]
+        for m in reversed(modifiers):
+            args += ["keyup", m]
+        self._run(*args)
 
     def double_click(self, x, y):
-        self.move(x, y)
-        self._run("click", "--repeat", "2", "--delay", "40", "1")
+        self._run(*self._move_args(x, y), "click", "--repeat", "2", "--delay", "40", "1")
 
     def drag(self, start, end, steps=6):
-        self.move(*start)
-        self._run("mousedown", "1")
-        try:
-            for i in range(1, steps + 1):
-                x = start[0] + (end[0] - start[0]) * i // steps
-                y = start[1] + (end[1] - start[1]) * i // steps
-                self.move(x, y)
-        finally:
-            self._run("mouseup", "1")
+        args = self._move_args(*start) + ["mousedown", "1"]
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i // steps
+            y = start[1] + (end[1] - start[1]) * i // steps
+            args += self._move_args(x, y)
+        self._run(*args, "mouseup", "1")
 
     def key(self, *keys):
         """Presses keys one after the other, each a chord such as ctrl+s."""
