@@ -3,3 +3,5 @@ from . import window_cases  # noqa: F401
 from . import interaction_faults  # noqa: F401
 from . import startup  # noqa: F401
 from . import printer  # noqa: F401
+from . import files  # noqa: F401
+from . import clipboard  # noqa: F401

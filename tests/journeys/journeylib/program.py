@@ -141,9 +141,12 @@ class Program:
     # --- input ---------------------------------------------------------------------------------------
 
     def top_window(self, node):
-        """The window that holds an object (an open menu counts as a window of its own)."""
-        while node is not None and node.role not in tree.WINDOW_ROLES and node.role != "popup menu":
-            node = node.parent()
+        """The top-level window that holds an object (an open menu counts as a window of its own)."""
+        while node is not None and node.role != "popup menu":
+            parent = node.parent()
+            if parent is None or parent.role == "application":
+                return node
+            node = parent
         return node
 
     def click(self, node, button=1, modifiers=(), activate=True):
