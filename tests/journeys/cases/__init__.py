@@ -5,3 +5,4 @@ from . import startup  # noqa: F401
 from . import printer  # noqa: F401
 from . import files  # noqa: F401
 from . import clipboard  # noqa: F401
+from . import lists  # noqa: F401
