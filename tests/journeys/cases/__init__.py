@@ -6,3 +6,4 @@ from . import printer  # noqa: F401
 from . import files  # noqa: F401
 from . import clipboard  # noqa: F401
 from . import lists  # noqa: F401
+from . import glyphs  # noqa: F401

@@ -190,7 +190,7 @@ class Program:
 
     def type_text(self, window, text):
         self.focus(window)
-        self.keys.type(text)
+        self.keys.type(text, tree.slowness)
 
     def key(self, window, *keys):
         self.focus(window)

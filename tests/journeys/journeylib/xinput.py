@@ -57,8 +57,12 @@ class Input:
         """Presses keys one after the other, each a chord such as ctrl+s."""
         self._run("key", "--clearmodifiers", *keys)
 
-    def type(self, text):
-        self._run("type", "--delay", "12", "--", text)
+    def type(self, text, slowness=1.0):
+        """Types text. A character that the keyboard lacks is typed through a key that xdotool maps
+        to it for the moment; the program must read the key before the map is put back, so such
+        text is typed slowly."""
+        delay = 12 if text.isascii() else int(150 * slowness)
+        self._run("type", "--delay", str(delay), "--", text)
 
     def focus(self, xid):
         """Gives an X window the keyboard focus (there is no window manager to do it)."""

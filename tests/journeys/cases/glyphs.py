@@ -1,0 +1,94 @@
+"""The glyph editor: tools on the canvas, 次へ and 戻る across the sizes, the reading dialogs and the
+close warning."""
+import os
+
+from journeylib.dialogs import choose_file
+from journeylib.failure import JourneyFailure
+from journeylib.glypheditor import GlyphEditor
+from journeylib.mainview import LEFT, MainView
+from journeylib.program import settle
+from journeylib.runner import journey
+from journeylib.tree import wait_for
+from journeylib.world import KIND_GLYPH, text
+
+SIZES = ["16x16", "24x24", "30x30", "32x32", "36x36", "40x40", "48x48"]
+ALL_SIZES = 127
+
+
+def _open_editor(j):
+    p = j.start()
+    v = MainView(p)
+    v.kind("外字")
+    v.click_row(LEFT, 1)
+    v.press("外字編集")
+    g = GlyphEditor(p)
+    g.wait_size("16x16")
+    return p, v, g
+
+
+def _type_reading(p, dialog, reading):
+    field = dialog.get("text", "読み")
+    p.click(field)
+    p.keys.key("ctrl+a", "BackSpace")
+    p.type_text(dialog, reading)
+    wait_for(lambda: field.text() == reading, lambda: "the reading %r to be typed (shows %r)" % (reading, field.text()))
+    p.press(dialog, "OK")
+
+
+@journey("glyph_drawn_with_tools_and_stored_with_its_reading")
+def glyph_drawn_with_tools_and_stored_with_its_reading(j):
+    w = j.world
+    p, v, g = _open_editor(j)
+    g.draw_dot(0.3, 0.3)
+    g.tool("線")
+    p.keys.drag(g.canvas_point(0.1, 0.9), g.canvas_point(0.9, 0.1))
+    g.tool("四角形")
+    p.keys.drag(g.canvas_point(0.2, 0.2), g.canvas_point(0.5, 0.6))
+    g.tool("塗りつぶし楕円")
+    p.keys.drag(g.canvas_point(0.55, 0.55), g.canvas_point(0.85, 0.85))
+    if not g.menu_item_enabled("編集(E)", "元に戻す(U)"):
+        raise JourneyFailure("the tools drew nothing (元に戻す is not enabled)")
+    # 次へ walks every size (each filled from the first) and then asks for the reading.
+    for size in SIZES[1:]:
+        g.next()
+        g.wait_size(size)
+    g.back()
+    g.wait_size(SIZES[-2])
+    g.next()
+    g.wait_size(SIZES[-1])
+    g.next()
+    reading = p.window("読み入力画面")
+    _type_reading(p, reading, "ーと")
+    p.answer(text(4502), "OK")
+    _type_reading(p, reading, "はーと")
+    confirm = p.window("読み確認")
+    p.press(confirm, "はい")
+    p.window_gone(g.window)
+    v.wait_present(LEFT, {1: "はーと"})
+    # Saved into a document: the glyph has every size.
+    v.key("ctrl+s")
+    path = os.path.join(w.data_folder(), "glyph.zvd")
+    choose_file(p, p.window(text(4303)), path)
+    settle(p, v.window)
+    glyphs = w.dump(path)["tables"]["glyph"]
+    if [(e["slot"], e["caption"], e["sizes"]) for e in glyphs] != [(1, "はーと", ALL_SIZES)]:
+        raise JourneyFailure("glyph.zvd holds %r" % glyphs)
+
+
+@journey("glyph_editor_close_warning")
+def glyph_editor_close_warning(j):
+    p, v, g = _open_editor(j)
+    # Nothing drawn: the editor closes without a question.
+    g.close_from_menu()
+    p.window_gone(g.window)
+    p.no_message_box()
+    v.press("外字編集")
+    g = GlyphEditor(p)
+    g.draw_dot()
+    g.close_from_menu()
+    p.answer(text(212), "ｷｬﾝｾﾙ")
+    g.wait_size("16x16")
+    g.close_from_menu()
+    p.answer(text(212), "OK")
+    p.window_gone(g.window)
+    v.wait_present(LEFT, {})
