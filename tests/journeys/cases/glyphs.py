@@ -2,6 +2,7 @@
 close warning."""
 import os
 
+from journeylib.clipboard import ClipboardOwner
 from journeylib.dialogs import choose_file
 from journeylib.failure import JourneyFailure
 from journeylib.glypheditor import GlyphEditor
@@ -9,7 +10,8 @@ from journeylib.mainview import LEFT, MainView
 from journeylib.program import settle
 from journeylib.runner import journey
 from journeylib.tree import wait_for
-from journeylib.world import KIND_GLYPH, text
+from journeylib.world import text
+from journeylib.xwd import write_png
 
 SIZES = ["16x16", "24x24", "30x30", "32x32", "36x36", "40x40", "48x48"]
 ALL_SIZES = 127
@@ -92,3 +94,30 @@ def glyph_editor_close_warning(j):
     p.answer(text(212), "OK")
     p.window_gone(g.window)
     v.wait_present(LEFT, {})
+
+
+@journey("glyph_pasted_from_an_image")
+def glyph_pasted_from_an_image(j):
+    w = j.world
+    # Another program offers a picture: the left half black, the right half white.
+    image = os.path.join(w.files, "half.png")
+    write_png(image, 32, 32, lambda x, y: (0, 0, 0) if x < 16 else (255, 255, 255))
+    p, v, g = _open_editor(j)
+    owner = ClipboardOwner(p.environment(), image, "image/png")
+    j.cleanups.append(owner.stop)
+    g.menu("編集(E)", "貼り付け(P)")
+    for size in SIZES[1:]:
+        g.next()
+        g.wait_size(size)
+    g.next()
+    _type_reading(p, p.window("読み入力画面"), "え")
+    p.press(p.window("読み確認"), "はい")
+    p.window_gone(g.window)
+    v.wait_present(LEFT, {1: "え"})
+    path = os.path.join(w.data_folder(), "image.zvd")
+    v.key("ctrl+s")
+    choose_file(p, p.window(text(4303)), path)
+    settle(p, v.window)
+    rows = w.tool("glyph", path, "--slot", "1", "--size", "16").split()
+    if rows != ["#" * 8 + "." * 8] * 16:
+        raise JourneyFailure("the 16-dot glyph pasted from the picture is\n%s" % "\n".join(rows))

@@ -31,6 +31,7 @@ class Journey:
         self.world = World(build_dir)
         self.desktop = None
         self.programs = []
+        self.cleanups = []  # what a journey started besides the program, ended after it
 
     def start(self, *args, splash=False, wait_main=True, data_folders=True):
         """Starts nubo; returns the Program."""
@@ -98,6 +99,8 @@ def run(name, build_dir, out_dir, slowness=1.0):
                 program.stop()
             except JourneyFailure:
                 pass
+        for cleanup in j.cleanups:
+            cleanup()
         j.desktop.stop()
         if passed:
             j.world.remove()

@@ -7,7 +7,10 @@ from .failure import JourneyFailure
 class Input:
     def __init__(self, env):
         self.env = env
-        self._at = None  # where this journey last put the pointer (nothing else moves it)
+        # Where this journey last put the pointer (nothing else moves it). It starts in a corner, so
+        # that no move waits for a pointer that is already where it should go.
+        self._run("mousemove", "0", "0")
+        self._at = (0, 0)
 
     def _run(self, *args):
         result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, timeout=30)

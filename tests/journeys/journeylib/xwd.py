@@ -15,6 +15,21 @@ def _channel(pixel, mask):
     return (pixel & mask) >> shift
 
 
+def write_png(path, width, height, pixel):
+    """Writes an RGB PNG file; pixel(x, y) gives (r, g, b)."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)  # no filter
+        for x in range(width):
+            rows += bytes(pixel(x, y))
+    png = b"\x89PNG\r\n\x1a\n"
+    png += _png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    png += _png_chunk(b"IDAT", zlib.compress(bytes(rows), 6))
+    png += _png_chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
 def convert_to_png(xwd_path, png_path):
     with open(xwd_path, "rb") as f:
         data = f.read()
@@ -27,16 +42,11 @@ def convert_to_png(xwd_path, png_path):
         raise ValueError("only 32-bit screens are supported, not %d" % bits_per_pixel)
     offset = header_size + ncolors * 12
     order = "<" if byte_order == 0 else ">"
-    rows = bytearray()
-    for y in range(height):
-        line = data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * 4]
-        pixels = struct.unpack(order + "%dI" % width, line)
-        rows.append(0)  # no filter
-        for p in pixels:
-            rows += bytes((_channel(p, red_mask), _channel(p, green_mask), _channel(p, blue_mask)))
-    png = b"\x89PNG\r\n\x1a\n"
-    png += _png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-    png += _png_chunk(b"IDAT", zlib.compress(bytes(rows), 6))
-    png += _png_chunk(b"IEND", b"")
-    with open(png_path, "wb") as f:
-        f.write(png)
+    lines = [struct.unpack(order + "%dI" % width,
+                           data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * 4])
+             for y in range(height)]
+
+    def pixel(x, y):
+        p = lines[y][x]
+        return _channel(p, red_mask), _channel(p, green_mask), _channel(p, blue_mask)
+    write_png(png_path, width, height, pixel)
