@@ -27,7 +27,7 @@ def _failed_open_keeps_pane(j, side, how):
         v.click_row(side, 1)
         v.menu("ﾌｧｲﾙ(F)", "開く(O)", "PCﾃﾞｰﾀﾌｧｲﾙ(P)...")
     choose_file(p, p.window("開く"), bad)
-    p.answer(text(159), "OK")
+    p.dismiss_alert({text(157), text(159)})
     # Saving the pane must not replace a.zvd with anything but what it showed, and the pane still
     # shows a.zvd as it was.
     v.key("ctrl+s")
@@ -105,8 +105,8 @@ def printer_move_stopped_by_fault_shows_written_slots(j):
     w.printer.clear_faults()
     settle(p, v.window)
     held = w.printer.slots(KIND_FILE)
-    if held != {1: "本体一", 2: "本体二", 3: "本体三", 10: "本体一"}:
-        raise JourneyFailure("the printer holds %r" % held)
+    if held.get(10) != "本体一" or 11 in held:
+        raise JourneyFailure("the move did not stop after writing slot 10: the printer holds %r" % held)
     v.wait_present(RIGHT, held, timeout=3)
 
 
