@@ -45,6 +45,15 @@ def save_as_with_typed_names_and_overwrite(j):
     settle(p, v.window)
     if w.slots(old, KIND_FILE) != {1: "あ一", 2: "あ二"}:
         raise JourneyFailure("Ctrl+S left old.zvd holding %r" % w.slots(old, KIND_FILE))
+    # And with the menu's 上書き保存.
+    v.select_rows(LEFT, 2)
+    v.key("Delete")
+    p.answer(text(4205), "はい")
+    v.wait_present(LEFT, {1: "あ一"})
+    v.menu("ﾌｧｲﾙ(F)", "上書き保存(S)")
+    settle(p, v.window)
+    if w.slots(old, KIND_FILE) != {1: "あ一"}:
+        raise JourneyFailure("上書き保存 left old.zvd holding %r" % w.slots(old, KIND_FILE))
 
 
 @journey("new_document_and_first_save")

@@ -51,8 +51,11 @@ def transfer_to_printer_and_refresh(j):
     v.key("F5")
     v.wait_present(RIGHT, {5: "新しい五"})
     w.printer.fill(files={6: "新しい六"})
-    v.menu("ﾌｧｲﾙ(F)", "開く(O)", "「ORBEL」PRO本体(T)")
+    v.menu("表示(V)", "最新の情報に更新")
     v.wait_present(RIGHT, {6: "新しい六"})
+    w.printer.fill(files={7: "新しい七"})
+    v.menu("ﾌｧｲﾙ(F)", "開く(O)", "「ORBEL」PRO本体(T)")
+    v.wait_present(RIGHT, {7: "新しい七"})
 
 
 @journey("printer_full_in_the_middle_of_a_transfer")

@@ -102,9 +102,9 @@ def run(name, build_dir, out_dir, slowness=1.0):
         for cleanup in j.cleanups:
             cleanup()
         j.desktop.stop()
+        shutil.rmtree(j.desktop.fbdir, ignore_errors=True)  # the screen's file; screen.png keeps it
         if passed:
             j.world.remove()
-            shutil.rmtree(j.desktop.fbdir, ignore_errors=True)
         else:
             print("journey: its files are kept in %s" % j.world.root, file=sys.stderr)
     print("journey %s %s in %.1f s" % (name, "passed" if passed else "FAILED", time.monotonic() - started))
