@@ -9,6 +9,7 @@ from .failure import JourneyFailure
 from .tree import wait_for
 from .world import text
 
+ASAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "asan.supp")
 MAIN_TITLE = text(166)  # the application title: the main window's title
 
 
@@ -31,6 +32,10 @@ class Program:
         env = self.world.environment()
         env.update(self.desktop.environment())
         env.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1", "QT_QPA_PLATFORM": "xcb"})
+        if env.get("ASAN_OPTIONS"):
+            # The sanitizer build keeps every option its preset gives, plus one suppression for the X
+            # keyboard library (see asan.supp).
+            env["ASAN_OPTIONS"] += ":suppressions=" + ASAN_SUPPRESSIONS
         return env
 
     def start(self, *args, splash=False, wait_main=True):
