@@ -14,12 +14,12 @@ A_FILES = {1: "あ一", 2: "あ二", 3: "あ三"}
 ADDRESS = ["１００－０００１", "東京都千代田区", "", "ゼンコール", "", "山田　太郎", ""]
 
 
-def _start_with_a(j, **entries):
-    a = j.world.document("a.zvd", **(entries or {"files": A_FILES}))
+def _start_with_a(j, files=A_FILES, **entries):
+    """Starts nubo on a.zvd, which holds these files (and other entries), and waits for the left pane."""
+    a = j.world.document("a.zvd", files=files, **entries)
     p = j.start(a)
     v = MainView(p)
-    if "files" in (entries or {"files": 1}):
-        v.wait_present(LEFT, (entries or {"files": A_FILES}).get("files", A_FILES))
+    v.wait_present(LEFT, files or {})
     return a, p, v
 
 
@@ -95,7 +95,7 @@ def row_click_after_transfer_selects_it(j):
 @journey("address_list_saved_with_chosen_type")
 def address_list_saved_with_chosen_type(j):
     w = j.world
-    _, p, v = _start_with_a(j, addresses={1: ADDRESS})
+    _, p, v = _start_with_a(j, files=None, addresses={1: ADDRESS})
     v.kind("あて名")
     v.click_row(LEFT, 1)
     v.menu("ﾌｧｲﾙ(F)", "あて名ﾃﾞｰﾀ保存...")
@@ -121,7 +121,7 @@ def address_list_saved_with_chosen_type(j):
 @journey("kind_button_pressed_by_screen_reader")
 def kind_button_pressed_by_screen_reader(j):
     w = j.world
-    a, p, v = _start_with_a(j, files=A_FILES, addresses={1: ADDRESS})
+    a, p, v = _start_with_a(j, addresses={1: ADDRESS})
     expected = w.slots(a, KIND_ADDRESS)
     button = v.window.get("radio button", "あて名")
     button.do_action("Toggle")
@@ -200,15 +200,11 @@ MENUS = {
 def menu_items_named_by_their_text(j):
     p = j.start()
     v = MainView(p)
-    bar = v.window.get("menu bar")
     wrong = []
     for menu, items in MENUS.items():
-        top = bar.get("menu item", menu)
-        p.click(top)
-        popup = wait_for(lambda: p._open_popup(top), "the menu %s to open" % menu)
+        popup = p.open_menu(v.window, menu)
         names = [n.name for n in popup.children() if n.role == "menu item"]
-        p.keys.key("Escape")
-        wait_for(lambda: not popup.showing, "the menu %s to close" % menu)
+        p.close_menu(popup)
         if names != items:
             wrong.append((menu, names))
     if wrong:

@@ -1,7 +1,5 @@
 """The glyph editor window: its sizes, canvas, tools and menus."""
-from .failure import JourneyFailure
 from .tree import wait_for
-from .world import text
 
 TITLE = "外字編集"
 
@@ -52,26 +50,11 @@ class GlyphEditor:
 
     def menu_item_enabled(self, menu, item):
         """Opens a menu with the mouse, reads whether an item is enabled, and closes the menu again."""
-        bar = self.window.get("menu bar")
-        top = bar.get("menu item", menu)
-        self.p.click(top)
-        popup = wait_for(lambda: self.p._open_popup(top), "the menu %s to open" % menu)
+        popup = self.p.open_menu(self.window, menu)
         enabled = popup.get("menu item", item).enabled
-        self.p.keys.key("Escape")
-        wait_for(lambda: not popup.showing, "the menu %s to close" % menu)
+        self.p.close_menu(popup)
         return enabled
 
     def close_from_menu(self):
         self.menu("ﾌｧｲﾙ(F)", "外字編集画面を閉じる(X)")
 
-
-CLOSE_WARNING = text(212)
-
-
-def expect_close_warning(program):
-    box = program.message_box(CLOSE_WARNING, timeout=5)
-    return box
-
-
-def not_warned(program):
-    raise JourneyFailure("closing the editor with a drawing gave no warning (%s)" % CLOSE_WARNING)

@@ -2,7 +2,7 @@
 buttons, the buttons between the panes, the menus and the toolbar."""
 from .failure import JourneyFailure
 from .tree import Node, wait_for
-from .world import CAPACITY, text
+from .world import CAPACITY
 
 LEFT, RIGHT = "左", "右"
 KIND_BUTTONS = ["ファイル", "あて名", "名前", "外字"]

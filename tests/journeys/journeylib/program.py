@@ -2,7 +2,6 @@
 import os
 import signal
 import subprocess
-import time
 
 from . import tree
 from .failure import JourneyFailure
@@ -174,17 +173,26 @@ class Program:
         self.press(box, button)
         self.window_gone(box)
 
+    def open_menu(self, window, name):
+        """Opens a menu of the window's menu bar with the mouse; returns the open menu."""
+        item = window.get("menu bar").get("menu item", name)
+        self.click(item)
+        return wait_for(lambda: self._open_popup(item), "the menu %s to open" % name)
+
+    def close_menu(self, popup):
+        self.keys.key("Escape")
+        wait_for(lambda: not popup.showing, "the menu to close")
+
     def menu(self, window, *path):
         """Opens a menu of the window's menu bar with the mouse and clicks down the path of items."""
-        bar = window.get("menu bar")
-        item = bar.get("menu item", path[0])
-        self.click(item)
-        for name in path[1:]:
-            popup = wait_for(lambda: self._open_popup(item), "the menu of %r to open" % item.name)
+        popup = self.open_menu(window, path[0])
+        for depth, name in enumerate(path[1:], 2):
             item = popup.get("menu item", name, showing=True)
             if not item.enabled:
                 raise JourneyFailure("the menu item %s is disabled" % name)
             self.click(item)
+            if depth < len(path):
+                popup = wait_for(lambda: self._open_popup(item), "the menu %s to open" % name)
 
     @staticmethod
     def _open_popup(item):
@@ -222,9 +230,4 @@ def settle(program, window):
     a menu opened by a later click is on the screen, everything before it is done. The menu is then
     closed again with Escape. Closing a menu gives the focus back to the window's focused control, an
     event of its own: use this only where that does not matter."""
-    bar = window.get("menu bar")
-    item = bar.get("menu item", "表示(V)")
-    program.click(item)
-    popup = wait_for(lambda: Program._open_popup(item), "the 表示 menu to open")
-    program.keys.key("Escape")
-    wait_for(lambda: not popup.showing, "the 表示 menu to close")
+    program.close_menu(program.open_menu(window, "表示(V)"))
