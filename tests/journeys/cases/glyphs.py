@@ -6,11 +6,11 @@ from journeylib.clipboard import ClipboardOwner
 from journeylib.dialogs import choose_file
 from journeylib.failure import JourneyFailure
 from journeylib.glypheditor import GlyphEditor
-from journeylib.mainview import LEFT, MainView
+from journeylib.mainview import LEFT, RIGHT, MainView
 from journeylib.program import settle
 from journeylib.runner import journey
 from journeylib.tree import wait_for
-from journeylib.world import text
+from journeylib.world import KIND_GLYPH, text
 from journeylib.xwd import write_png
 
 SIZES = ["16x16", "24x24", "30x30", "32x32", "36x36", "40x40", "48x48"]
@@ -121,3 +121,56 @@ def glyph_pasted_from_an_image(j):
     rows = w.tool("glyph", path, "--slot", "1", "--size", "16").split()
     if rows != ["#" * 8 + "." * 8] * 16:
         raise JourneyFailure("the 16-dot glyph pasted from the picture is\n%s" % "\n".join(rows))
+
+
+@journey("glyph_saved_from_the_editor")
+def glyph_saved_from_the_editor(j):
+    w = j.world
+    a = w.document("a.zvd", glyphs={2: "はーと"})
+    p = j.start(a)
+    v = MainView(p)
+    v.kind("外字")
+    v.wait_present(LEFT, {2: "はーと"})
+    v.click_row(LEFT, 1)
+    v.press("外字編集")
+    g = GlyphEditor(p)
+    g.draw_dot()
+    # 上書き保存 in the editor stores the glyph in its slot and saves the document at once.
+    g.menu("ﾌｧｲﾙ(F)", "上書き保存(S)")
+    wait_for(lambda: 1 in w.slots(a, KIND_GLYPH), "a.zvd to hold the glyph of slot 1")
+    # Saved, so closing does not warn.
+    g.close_from_menu()
+    p.window_gone(g.window)
+    p.no_message_box()
+    v.wait_present(LEFT, {1: "", 2: "はーと"})
+
+
+@journey("glyph_edited_on_the_printer")
+def glyph_edited_on_the_printer(j):
+    w = j.world
+    w.printer.fill(glyphs={1: "はーと"})
+    before = w.printer.dump()["tables"]["glyph"][0]["data"]
+    p = j.start()
+    v = MainView(p)
+    v.kind("外字")
+    v.press("本体")
+    v.wait_present(RIGHT, {1: "はーと"})
+    v.click_row(RIGHT, 1)
+    v.press("外字編集")
+    g = GlyphEditor(p)
+    # The printer's glyph reaches the printer only through the last 次へ: no 上書き保存 here.
+    if g.menu_item_enabled("ﾌｧｲﾙ(F)", "上書き保存(S)"):
+        raise JourneyFailure("上書き保存 is enabled in the editor of a printer glyph")
+    g.draw_dot(0.05, 0.05)
+    for size in SIZES[1:]:
+        g.next()
+        g.wait_size(size)
+    g.next()
+    reading = p.window("読み入力画面")
+    field = reading.get("text", "読み")
+    wait_for(lambda: field.text() == "はーと", lambda: "the reading to be preset (shows %r)" % field.text())
+    p.press(reading, "OK")
+    p.press(p.window("読み確認"), "はい")
+    p.window_gone(g.window)
+    wait_for(lambda: w.printer.dump()["tables"]["glyph"][0]["data"] != before, "the printer's glyph to change")
+    v.wait_present(RIGHT, {1: "はーと"})
