@@ -30,6 +30,8 @@ def main():
     parser.add_argument("--out", help="folder for screenshots and logs (default BUILD/journeys/NAME)")
     parser.add_argument("--all", action="store_true")
     parser.add_argument("--list", action="store_true")
+    parser.add_argument("--time-limit", type=float, default=0,
+                        help="fail a journey that runs longer than this many seconds (0: no limit)")
     parser.add_argument("--slowness", type=float, default=float(os.environ.get("NUBO_JOURNEY_SLOWNESS", "1")),
                         help="stretch every wait by this factor (the sanitizer build is slower)")
     args = parser.parse_args()
@@ -65,7 +67,7 @@ def main():
     sys.path.insert(0, HERE)
     from journeylib.runner import run
     import cases  # noqa: F401
-    return run(name, build, out, args.slowness)
+    return run(name, build, out, args.slowness, args.time_limit)
 
 
 if __name__ == "__main__":

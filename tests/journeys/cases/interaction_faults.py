@@ -136,7 +136,10 @@ def splash_swallows_the_key_that_ends_it(j):
                       "the splash window")
     main = p.main_window()
     # Ctrl+S on the untitled left pane would ask for a name; while the splash is shown it only ends it.
-    p.key(main, "ctrl+s")
+    p.focus(main)
+    if splash.gone():
+        raise RuntimeError("the splash went by itself before the key could be pressed")
+    p.keys.key("ctrl+s")
     wait_for(splash.gone, "the splash to go")
     try:
         settle(p, main)

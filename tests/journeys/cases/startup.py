@@ -21,6 +21,8 @@ def start_with_splash(j):
     v = MainView(p)
     # A click on the main window while the splash is shown only ends the splash.
     name_kind = v.window.get("radio button", "名前")
+    if splash.gone():
+        raise RuntimeError("the splash went by itself before the click")
     p.click(name_kind)
     wait_for(splash.gone, "the splash to go")
     p.click(v.window.get("radio button", "あて名"))

@@ -40,8 +40,9 @@ def _read_line(fd, timeout, what):
 class Desktop:
     WIDTH, HEIGHT = 1280, 1024
 
-    def __init__(self, folder):
+    def __init__(self, folder, runtime_dir=None):
         self.folder = folder
+        self.runtime_dir = runtime_dir  # where the bus's services put their sockets
         self.fbdir = os.path.join(folder, "screen")
         os.makedirs(self.fbdir, exist_ok=True)
         self.display = None
@@ -74,6 +75,8 @@ class Desktop:
     def _start_bus(self):
         env = dict(os.environ, DISPLAY=self.display)
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        if self.runtime_dir:
+            env["XDG_RUNTIME_DIR"] = self.runtime_dir
         read_end, write_end = os.pipe()
         try:
             self._bus = subprocess.Popen(

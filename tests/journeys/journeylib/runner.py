@@ -1,6 +1,7 @@
 """Runs one journey: its own world, desktop and program; on failure a screenshot and a tree dump."""
 import os
 import shutil
+import signal
 import sys
 import time
 import traceback
@@ -63,17 +64,25 @@ class Journey:
         return paths
 
 
-def run(name, build_dir, out_dir, slowness=1.0):
-    """Runs the journey; returns 0 when it passed."""
+def _out_of_time(signum, frame):
+    raise JourneyFailure("the journey ran out of time")
+
+
+def run(name, build_dir, out_dir, slowness=1.0, time_limit=0):
+    """Runs the journey; returns 0 when it passed. With a time limit (seconds) it fails by itself
+    before a test runner would kill it, so that it still ends its X server and bus."""
     os.makedirs(out_dir, exist_ok=True)
     for old in os.listdir(out_dir):
         path = os.path.join(out_dir, old)
         if os.path.isfile(path):
             os.remove(path)
     j = Journey(name, build_dir, out_dir)
-    j.desktop = Desktop(out_dir)
+    j.desktop = Desktop(out_dir, j.world.runtime)
     started = time.monotonic()
     passed = False
+    if time_limit > 0:
+        signal.signal(signal.SIGALRM, _out_of_time)
+        signal.alarm(int(time_limit))
     try:
         j.desktop.start()
         os.environ.update(j.desktop.environment())
@@ -91,6 +100,7 @@ def run(name, build_dir, out_dir, slowness=1.0):
         print("journey %s FAILED with an error of the harness:" % name, file=sys.stderr)
         traceback.print_exc()
     finally:
+        signal.alarm(0)
         if not passed and j.desktop.display:
             for path in j.save_evidence():
                 print("journey: saved %s" % path, file=sys.stderr)
