@@ -15,7 +15,8 @@ def choose_file(program, dialog, path):
     program.focus(dialog)
     program.keys.key("ctrl+a")
     program.keys.type(path)
-    wait_for(lambda: field.text() == path, lambda: "the typed name %r in the file dialog (shows %r)" % (path, field.text()))
+    wait_for(lambda: field.text() == path,
+             lambda: "the typed name %r in the file dialog (shows %r)" % (path, field.text()))
     program.keys.key("Return")
 
 

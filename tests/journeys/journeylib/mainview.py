@@ -55,7 +55,8 @@ class MainView:
         try:
             wait_for(lambda: self.selected(side) == expected, "", timeout)
         except JourneyFailure:
-            raise JourneyFailure("the %s list has rows %r selected, expected %r" % (side, self.selected(side), expected))
+            raise JourneyFailure("the %s list has rows %r selected, expected %r"
+                                 % (side, self.selected(side), expected))
 
     def address(self, side):
         return self.window.get("text", side + "アドレス").text()
