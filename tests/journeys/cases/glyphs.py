@@ -29,11 +29,7 @@ def _open_editor(j):
 
 
 def _type_reading(p, dialog, reading):
-    field = dialog.get("text", "読み")
-    p.click(field)
-    p.keys.key("ctrl+a", "BackSpace")
-    p.type_text(dialog, reading)
-    wait_for(lambda: field.text() == reading, lambda: "the reading %r to be typed (shows %r)" % (reading, field.text()))
+    p.type_into(dialog.get("text", "読み"), reading)
     p.press(dialog, "OK")
 
 

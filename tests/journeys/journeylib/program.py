@@ -205,6 +205,22 @@ class Program:
         self.focus(window)
         self.keys.type(text, tree.slowness)
 
+    def type_into(self, field, text, tries=3):
+        """Clicks an edit field, empties it and types text until it shows exactly that. A character
+        that the keyboard lacks is typed through a key mapped to it for the moment, and the program
+        can read that key before it has read the new keyboard map, losing the character: then the
+        text is typed again."""
+        for attempt in range(tries):
+            self.click(field)
+            self.keys.key("ctrl+a", "BackSpace")
+            self.keys.type(text, tree.slowness)
+            try:
+                wait_for(lambda: field.text() == text, "", 3)
+                return
+            except JourneyFailure:
+                if text.isascii() or attempt == tries - 1:
+                    raise JourneyFailure("typing %r into %r gave %r" % (text, field, field.text()))
+
     def key(self, window, *keys):
         self.focus(window)
         self.keys.key(*keys)
