@@ -1,11 +1,11 @@
 """A failure half-way must not change, hide or discard the user's data."""
 from journeylib.dialogs import choose_file
+from journeylib.failure import JourneyFailure
 from journeylib.glypheditor import GlyphEditor
 from journeylib.mainview import LEFT, RIGHT, MainView
 from journeylib.program import settle
 from journeylib.runner import journey
 from journeylib.world import KIND_FILE, text
-from journeylib.failure import JourneyFailure
 
 A_FILES = {1: "あ一", 2: "あ二", 3: "あ三"}
 
@@ -54,9 +54,8 @@ def failed_open_from_menu_keeps_pane(j):
 
 
 def _link_messages():
-    """Every message a printer exchange can end with."""
-    return {text(i, *a) for i, a in [(i, ()) for i in range(33001, 33013)]} | {
-        text(33003, c) for c in range(-3, 256)}
+    """Every message a printer exchange can end with (33003 carries the code)."""
+    return {text(i) for i in range(33001, 33011)} | {text(33003, code) for code in range(-3, 256)}
 
 
 @journey("failed_printer_read_then_delete_keeps_printer_slot")
