@@ -173,10 +173,10 @@ def same_file_in_both_panes_by_identity(j):
     w = j.world
     a, p, v = _start_with_a(j)
     # Another file whose name differs only in case may be opened beside it.
-    other = w.document("A.zvd", files={1: "大きいA"})
+    other = w.document("A.zvd", files={1: "大きいＡ"})
     v.press("ﾌｧｲﾙ右")
     choose_file(p, p.window("開く"), other)
-    wait_for(lambda: v.present(RIGHT) == {1: "大きいA"} or p.find_alert(), "A.zvd to open on the right")
+    wait_for(lambda: v.present(RIGHT) == {1: "大きいＡ"} or p.find_alert(), "A.zvd to open on the right")
     if p.find_alert():
         raise JourneyFailure("A.zvd, another file than a.zvd, was refused: %r" % p.describe_windows())
     # The same file under another name is refused.
@@ -188,7 +188,7 @@ def same_file_in_both_panes_by_identity(j):
         p.answer(text(4307, "link.zvd"), "OK")
     except JourneyFailure:
         raise JourneyFailure("a.zvd, open on the left, was opened on the right through link.zvd")
-    v.wait_present(RIGHT, {1: "大きいA"}, timeout=3)
+    v.wait_present(RIGHT, {1: "大きいＡ"}, timeout=3)
 
 
 MENUS = {
