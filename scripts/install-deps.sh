@@ -15,6 +15,7 @@ packages=(
   shared-mime-info desktop-file-utils
   python3 python3-openpyxl python3-xlrd python3-xlwt
   xauth xvfb dbus-x11 at-spi2-core
+  dbus xdotool xclip python3-gi gir1.2-atspi-2.0
 )
 
 sudo_cmd=()

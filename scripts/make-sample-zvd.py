@@ -83,15 +83,9 @@ NAMES = {
 }
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    tables = [
-        (FILE_SLOTS, {slot: file_entry(t) for slot, t in FILES.items()}),
-        (ADDRESS_SLOTS, {slot: field_entry(0x02, f) for slot, f in ADDRESSES.items()}),
-        (GLYPH_SLOTS, {0: glyph_entry("はーと", HEART)}),
-        (NAME_SLOTS, {slot: field_entry(0x03, f) for slot, f in NAMES.items()}),
-    ]
+def write_document(path, tables):
+    """Writes a document; tables lists (slot count, {slot index: payload}) in the file's table order:
+    files, addresses, glyphs, names."""
     flags = 0x0F  # every table is written
     directory = bytearray()
     payloads = bytearray()
@@ -106,8 +100,19 @@ def main():
                 payloads += data
             count += 1
     header = b"ORBEL PRO V3".ljust(16, b"\0") + struct.pack("<III", 0, flags, count)
-    with open(sys.argv[1], "wb") as out:
+    with open(path, "wb") as out:
         out.write(header + directory + payloads)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    write_document(sys.argv[1], [
+        (FILE_SLOTS, {slot: file_entry(t) for slot, t in FILES.items()}),
+        (ADDRESS_SLOTS, {slot: field_entry(0x02, f) for slot, f in ADDRESSES.items()}),
+        (GLYPH_SLOTS, {0: glyph_entry("はーと", HEART)}),
+        (NAME_SLOTS, {slot: field_entry(0x03, f) for slot, f in NAMES.items()}),
+    ])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,9 @@
+"""Every journey, by what the user does. Importing this package registers them."""
+from . import window_cases  # noqa: F401
+from . import interaction_faults  # noqa: F401
+from . import startup  # noqa: F401
+from . import printer  # noqa: F401
+from . import files  # noqa: F401
+from . import clipboard  # noqa: F401
+from . import lists  # noqa: F401
+from . import glyphs  # noqa: F401

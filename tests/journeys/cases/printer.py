@@ -1,0 +1,96 @@
+"""Moving entries to and from the printer, and the printer failing in the middle of a batch."""
+from journeylib.failure import JourneyFailure
+from journeylib.mainview import LEFT, RIGHT, MainView
+from journeylib.program import settle
+from journeylib.runner import journey
+from journeylib.world import KIND_FILE, text
+
+A_FILES = {1: "あ一", 2: "あ二", 3: "あ三"}
+
+
+def _overwrite(p, slot, button):
+    """Answers the printer's overwrite question for one slot."""
+    box = p.window(text(3303))
+    message = text(33011, slot)
+    if not box.find(role="label", pred=lambda n: n.text() == message):
+        raise JourneyFailure("the overwrite question does not ask about slot %d" % slot)
+    p.press(box, button)
+    p.window_gone(box)
+
+
+@journey("transfer_to_printer_and_refresh")
+def transfer_to_printer_and_refresh(j):
+    w = j.world
+    w.printer.fill(files={2: "本体二"})
+    a = w.document("a.zvd", files=A_FILES)
+    p = j.start(a)
+    v = MainView(p)
+    v.press("本体")
+    v.wait_present(RIGHT, {2: "本体二"})
+    v.wait_address(RIGHT, "VX520.zvd")
+    # The selected entries go to the printer; the used slot 2 is kept.
+    v.select_rows(LEFT, 1, 3)
+    v.press("転送")
+    p.answer(text(4203), "はい")
+    _overwrite(p, 2, text(3306))
+    expected = {1: "あ一", 2: "本体二", 3: "あ三"}
+    v.wait_present(RIGHT, expected)
+    if w.printer.slots(KIND_FILE) != expected:
+        raise JourneyFailure("the printer holds %r" % w.printer.slots(KIND_FILE))
+    # Everything goes, overwriting all.
+    v.click_row(LEFT, 1)
+    v.menu("編集(E)", "全転送...")
+    p.answer(text(4203), "はい")
+    _overwrite(p, 1, text(3305))
+    v.wait_present(RIGHT, A_FILES)
+    if w.printer.slots(KIND_FILE) != A_FILES:
+        raise JourneyFailure("after 全転送 the printer holds %r" % w.printer.slots(KIND_FILE))
+    # The printer changed meanwhile: F5 and the menu both read it again.
+    w.printer.fill(files={5: "新しい五"})
+    v.click_row(RIGHT, 1)
+    v.key("F5")
+    v.wait_present(RIGHT, {5: "新しい五"})
+    w.printer.fill(files={6: "新しい六"})
+    v.menu("表示(V)", "最新の情報に更新")
+    v.wait_present(RIGHT, {6: "新しい六"})
+    w.printer.fill(files={7: "新しい七"})
+    v.menu("ﾌｧｲﾙ(F)", "開く(O)", "「ORBEL」PRO本体(T)")
+    v.wait_present(RIGHT, {7: "新しい七"})
+
+
+@journey("printer_full_in_the_middle_of_a_transfer")
+def printer_full_in_the_middle_of_a_transfer(j):
+    w = j.world
+    w.printer.fill(files={10: "本体十"})
+    a = w.document("a.zvd", files=A_FILES)
+    p = j.start(a)
+    v = MainView(p)
+    v.press("本体")
+    v.wait_present(RIGHT, {10: "本体十"})
+    # Room for one more entry: the second write of the batch is refused.
+    w.printer.set_knobs(printer={"MemorySize": w.printer.used_bytes() * 2})
+    v.select_rows(LEFT, 1, 3)
+    v.press("転送")
+    p.answer(text(4203), "はい")
+    p.answer(text(33004), "OK")
+    expected = {1: "あ一", 10: "本体十"}
+    v.wait_present(RIGHT, expected)
+    if w.printer.slots(KIND_FILE) != expected:
+        raise JourneyFailure("the printer holds %r" % w.printer.slots(KIND_FILE))
+
+
+@journey("delete_on_the_printer")
+def delete_on_the_printer(j):
+    w = j.world
+    w.printer.fill(files={1: "本体一", 2: "本体二", 3: "本体三"})
+    p = j.start()
+    v = MainView(p)
+    v.press("本体")
+    v.wait_present(RIGHT, {1: "本体一", 2: "本体二", 3: "本体三"})
+    v.select_rows(RIGHT, 1, 2)
+    v.tool("削除")
+    p.answer(text(4206), "はい")
+    v.wait_present(RIGHT, {3: "本体三"})
+    settle(p, v.window)
+    if w.printer.slots(KIND_FILE) != {3: "本体三"}:
+        raise JourneyFailure("the printer holds %r" % w.printer.slots(KIND_FILE))

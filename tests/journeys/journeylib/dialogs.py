@@ -1,0 +1,40 @@
+"""The standard windows the program opens: file dialogs and message boxes."""
+from .failure import JourneyFailure
+from .tree import wait_for
+
+
+def file_name_field(dialog):
+    field = dialog.get("text", pred=lambda n: n.has_state("editable") and n.name != "内容")
+    return field
+
+
+def choose_file(program, dialog, path):
+    """Types a whole path into a file dialog's name field and presses Enter, as a user does."""
+    field = file_name_field(dialog)
+    program.click(field)
+    program.focus(dialog)
+    program.keys.key("ctrl+a")
+    program.keys.type(path)
+    wait_for(lambda: field.text() == path,
+             lambda: "the typed name %r in the file dialog (shows %r)" % (path, field.text()))
+    program.keys.key("Return")
+
+
+def folder_of(dialog):
+    """The folder a file dialog shows (its look-in box)."""
+    combo = dialog.get("combo box", pred=lambda n: n.name.startswith("/"))
+    return combo.name
+
+
+def choose_type(program, dialog, type_name):
+    """Opens the file-type box with the mouse and clicks a type."""
+    combos = [c for c in dialog.find_all(role="combo box") if not c.name.startswith("/")]
+    if not combos:
+        raise JourneyFailure("the file dialog has no file-type box")
+    combo = combos[-1]
+    program.click(combo)
+    item = wait_for(lambda: combo.find(role="list item", name=type_name, showing=True) or
+                    combo.find(role="menu item", name=type_name, showing=True),
+                    "the type %r in the open type list" % type_name)
+    program.click(item)
+    wait_for(lambda: combo.name == type_name, lambda: "the type box to show %r (shows %r)" % (type_name, combo.name))
