@@ -219,8 +219,9 @@ bool CFileCommands::SaveImagePrompted(MEMORYIMAGE &image)
         if (!RunSaveDialog(path, chosen))
             return false;
         path = chosen;
-        image.strPath = path;
     }
+    // Only a save that succeeded names the image after the new file: a failed one keeps the name of
+    // the file that still holds its data.
     const int code = SaveImageFile(image, path);
     if (code != 0) {
         GetPrompter().Ask(ReportFileError(code, true), PromptButtons::Ok, PromptIcon::Exclamation);
@@ -418,12 +419,10 @@ void CFileCommands::SaveActiveAs()
     m_view.ActivateSide(side);
     if (!go)
         return;
-    image->strPath = chosen;
+    // The image takes the new name only when the save succeeds (SaveImageFile sets it then), so a
+    // failed save keeps showing the file that really holds the data.
     const int code = SaveImageFile(*image, chosen);
-    if (code == 0) {
-        image->bUntitled = 0;
-        image->bModified = 0;
-    } else {
+    if (code != 0) {
         GetPrompter().Ask(ReportFileError(code, true), PromptButtons::Ok, PromptIcon::Exclamation);
     }
     m_view.RefreshActivePane(false);

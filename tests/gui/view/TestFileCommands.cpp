@@ -158,6 +158,29 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("keep"));
     }
 
+    void failedSaveAsKeepsTheFileThatHoldsTheData()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        const std::string kept = t.DataFile(QStringLiteral("B.zvd"));
+        PutAddress(t.Left(), 0, kA);
+        QCOMPARE(SaveImageFile(t.Left(), kept), 0);
+        PutAddress(t.Left(), 1, kB);
+        t.Left().bModified = 1;
+        // A "folder" that is really a file takes no file, whoever runs the test.
+        Chooser chooser{{Q(kept + "/C.zvd")}};
+        t.Files().SetFileChooser(chooser.Get());
+        t.view->ActivateSide(CNUBOView::Left);
+        t.prompter.Script({IDOK});
+        t.Files().SaveActiveAs();
+        QCOMPARE(t.prompter.Texts().size(), size_t(1));
+        QCOMPARE(t.Left().strPath, kept);
+        QVERIFY(t.Left().bModified && !t.Left().bUntitled);
+        MEMORYIMAGE onDisk;
+        QCOMPARE(LoadImageFile(onDisk, kept), 0);
+        QCOMPARE(PresentSlots(onDisk, DATAKIND_ADDRESS), std::vector<int>({0}));
+    }
+
     void cancelledNameLeavesTheImageModified()
     {
         PaneTestEnv t;
