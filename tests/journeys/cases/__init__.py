@@ -7,3 +7,4 @@ from . import files  # noqa: F401
 from . import clipboard  # noqa: F401
 from . import lists  # noqa: F401
 from . import glyphs  # noqa: F401
+from . import help_and_printer  # noqa: F401
