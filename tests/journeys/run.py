@@ -23,7 +23,18 @@ def journey_names():
     return list(JOURNEYS)
 
 
+def use_system_python():
+    """The accessibility bindings come with Debian's own Python: run under it when another one started us."""
+    try:
+        import gi  # noqa: F401
+    except ImportError:
+        if os.path.realpath(sys.executable) != os.path.realpath(SYSTEM_PYTHON) and os.path.exists(SYSTEM_PYTHON):
+            os.execv(SYSTEM_PYTHON, [SYSTEM_PYTHON, os.path.abspath(__file__)] + sys.argv[1:])
+        raise
+
+
 def main():
+    use_system_python()
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("names", nargs="*")
     parser.add_argument("--build", default=os.path.join(HERE, "..", "..", "build"))
@@ -54,13 +65,6 @@ def main():
         print("journeys failed: %s" % (", ".join(failed) or "none"))
         return 1 if failed else 0
 
-    # The accessibility bindings come with Debian's own Python.
-    try:
-        import gi  # noqa: F401
-    except ImportError:
-        if os.path.realpath(sys.executable) != os.path.realpath(SYSTEM_PYTHON) and os.path.exists(SYSTEM_PYTHON):
-            os.execv(SYSTEM_PYTHON, [SYSTEM_PYTHON, os.path.abspath(__file__)] + sys.argv[1:])
-        raise
     name = names[0]
     build = os.path.abspath(args.build)
     out = os.path.abspath(args.out or os.path.join(build, "journeys", name))
