@@ -115,6 +115,11 @@ CHelpWindow::CHelpWindow(const QString &helpFile, const QString &cacheDir, QWidg
     connect(search->queryWidget(), &QHelpSearchQueryWidget::search, this,
             [search]() { search->search(search->queryWidget()->searchInput()); });
     connect(search->resultWidget(), &QHelpSearchResultWidget::requestShowLink, this, &CHelpWindow::Open);
+    // The search index is built the first time the search page is shown, however it is reached.
+    connect(m_pTabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == SearchTab)
+            EnsureIndexed();
+    });
 }
 
 CHelpWindow::~CHelpWindow() = default;
@@ -168,12 +173,17 @@ void CHelpWindow::ShowIndex()
     Present(IndexTab);
 }
 
+void CHelpWindow::EnsureIndexed()
+{
+    if (m_bIndexed)
+        return;
+    m_pEngine->searchEngine()->reindexDocumentation();
+    m_bIndexed = true;
+}
+
 void CHelpWindow::ShowSearch(const QString &query)
 {
-    if (!m_bIndexed) {
-        m_pEngine->searchEngine()->reindexDocumentation();
-        m_bIndexed = true;
-    }
+    EnsureIndexed();
     m_pEngine->searchEngine()->queryWidget()->setSearchInput(query);
     if (m_pBrowser->source().isEmpty())
         ShowPage(QStringLiteral("index.html"));
@@ -187,10 +197,6 @@ void CHelpWindow::Open(const QUrl &url)
 
 void CHelpWindow::Present(Tab tab)
 {
-    if (tab == SearchTab && !m_bIndexed) {
-        m_pEngine->searchEngine()->reindexDocumentation();
-        m_bIndexed = true;
-    }
     m_pTabs->setCurrentIndex(tab);
     show();
     if (isMinimized())

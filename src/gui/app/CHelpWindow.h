@@ -44,6 +44,7 @@ public:
 private:
     void Open(const QUrl &url);
     void Present(Tab tab);
+    void EnsureIndexed();
 
     QHelpEngine *m_pEngine = nullptr;
     QTabWidget *m_pTabs = nullptr;

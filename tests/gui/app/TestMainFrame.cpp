@@ -2,6 +2,11 @@
 // requests, and the command table's enabling rules.
 
 #include <QAccessible>
+#include <QElapsedTimer>
+#include <QHelpSearchEngine>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -72,6 +77,7 @@ private slots:
     void f1DoesNothingShiftF1EntersContextHelp();
     void missingHelpFileNamesItsPath();
     void helpRequestsOpenTheHelpWindow();
+    void helpSearchFindsPagesWhenItsTabIsClicked();
 
 private:
     std::unique_ptr<AppTestEnv> m_env;
@@ -354,6 +360,33 @@ void TestMainFrame::helpRequestsOpenTheHelpWindow()
     frame->WinHelp(0, HELP_HELPONHELP);
     QCOMPARE(help->CurrentTab(), int(CHelpWindow::SearchTab));
     QVERIFY(m_prompter->Asked().empty());
+}
+
+void TestMainFrame::helpSearchFindsPagesWhenItsTabIsClicked()
+{
+    auto frame = MakeFrame(nullptr, AppTestEnv::BinDir() + QStringLiteral("/NUBO.qch"));
+    frame->WinHelp(0, HELP_FINDER);
+    CHelpWindow *help = frame->HelpWindow();
+    QVERIFY(help && help->IsReady());
+    auto *tabs = help->findChild<QTabWidget *>();
+    QVERIFY(tabs);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(CHelpWindow::SearchTab).center());
+    QCOMPARE(help->CurrentTab(), int(CHelpWindow::SearchTab));
+    auto *engine = help->findChild<QHelpSearchEngine *>();
+    QVERIFY(engine);
+    // The index is built in the background: search again until it answers, for a while.
+    QElapsedTimer waited;
+    waited.start();
+    int hits = 0;
+    while (hits == 0 && waited.elapsed() < 20000) {
+        QSignalSpy finished(engine, &QHelpSearchEngine::searchingFinished);
+        engine->search(QStringLiteral("CSV"));
+        if (finished.wait(2000))
+            hits = engine->searchResultCount();
+        if (hits == 0)
+            QTest::qWait(200);
+    }
+    QVERIFY(hits > 0);
 }
 
 QTEST_MAIN(TestMainFrame)
