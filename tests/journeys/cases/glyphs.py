@@ -17,7 +17,8 @@ SIZES = ["16x16", "24x24", "30x30", "32x32", "36x36", "40x40", "48x48"]
 ALL_SIZES = 127
 
 
-def _open_editor(j):
+def open_editor(j):
+    """Starts the program and opens the glyph editor on the left pane's first glyph slot."""
     p = j.start()
     v = MainView(p)
     v.kind("外字")
@@ -36,7 +37,7 @@ def _type_reading(p, dialog, reading):
 @journey("glyph_drawn_with_tools_and_stored_with_its_reading")
 def glyph_drawn_with_tools_and_stored_with_its_reading(j):
     w = j.world
-    p, v, g = _open_editor(j)
+    p, v, g = open_editor(j)
     g.draw_dot(0.3, 0.3)
     g.tool("線")
     p.keys.drag(g.canvas_point(0.1, 0.9), g.canvas_point(0.9, 0.1))
@@ -75,7 +76,7 @@ def glyph_drawn_with_tools_and_stored_with_its_reading(j):
 
 @journey("glyph_editor_close_warning")
 def glyph_editor_close_warning(j):
-    p, v, g = _open_editor(j)
+    p, v, g = open_editor(j)
     # Nothing drawn: the editor closes without a question.
     g.close_from_menu()
     p.window_gone(g.window)
@@ -98,7 +99,7 @@ def glyph_pasted_from_an_image(j):
     # Another program offers a picture: the left half black, the right half white.
     image = os.path.join(w.files, "half.png")
     write_png(image, 32, 32, lambda x, y: (0, 0, 0) if x < 16 else (255, 255, 255))
-    p, v, g = _open_editor(j)
+    p, v, g = open_editor(j)
     owner = ClipboardOwner(p.environment(), image, "image/png")
     j.cleanups.append(owner.stop)
     g.menu("編集(E)", "貼り付け(P)")

@@ -1,23 +1,18 @@
 """Help opened from the glyph editor, and the printer refusing what it cannot do."""
 from journeylib.failure import JourneyFailure
-from journeylib.glypheditor import GlyphEditor
-from journeylib.mainview import LEFT, RIGHT, MainView
+from journeylib.mainview import RIGHT, MainView
 from journeylib.runner import journey
 from journeylib.tree import wait_for
 from journeylib.world import KIND_FILE, text
+
+from .glyphs import open_editor
 
 HELP_TITLE = "NUBO ﾍﾙﾌﾟ"
 
 
 def _editor_with_help(j):
     """Opens the glyph editor, opens its ﾌｧｲﾙ menu with the mouse and presses F1 there."""
-    p = j.start()
-    v = MainView(p)
-    v.kind("外字")
-    v.click_row(LEFT, 1)
-    v.press("外字編集")
-    g = GlyphEditor(p)
-    g.wait_size("16x16")
+    p, v, g = open_editor(j)
     p.open_menu(g.window, "ﾌｧｲﾙ(F)")
     p.keys.key("F1")
     return p, v, g, p.window(HELP_TITLE)
