@@ -23,6 +23,11 @@
 
 namespace nubo::test {
 
+// Full-width letters for entry names: Ａ, Ｂ and Ｃ in code page 932.
+inline const std::string kA = "\x82\x60";
+inline const std::string kB = "\x82\x61";
+inline const std::string kC = "\x82\x62";
+
 // An address entry whose name field is the given code-page-932 text, in a group.
 inline void PutAddress(MEMORYIMAGE &image, int slot, const std::string &name, uint16_t group = 0,
                        const std::string &groupName = {})

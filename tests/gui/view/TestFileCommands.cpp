@@ -26,8 +26,6 @@ using namespace nubo::test;
 
 namespace {
 
-const std::string kA = "\x82\x60"; // Ａ
-const std::string kB = "\x82\x61"; // Ｂ
 
 // Answers every file dialog with the given paths in turn (nothing = cancel), recording the requests.
 struct Chooser {

@@ -27,9 +27,6 @@ using namespace nubo::test;
 
 namespace {
 
-const std::string kA = "\x82\x60"; // Ａ
-const std::string kB = "\x82\x61"; // Ｂ
-const std::string kC = "\x82\x62"; // Ｃ
 
 // Answers the "上書き確認" dialogs from a list, recording each question.
 struct ManyAnswers {

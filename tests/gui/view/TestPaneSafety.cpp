@@ -27,9 +27,6 @@ namespace {
 
 using Side = CNUBOView::Side;
 
-const std::string kA = "\x82\x60"; // Ａ
-const std::string kB = "\x82\x61"; // Ｂ
-const std::string kC = "\x82\x62"; // Ｃ
 const std::string kX = "\x82\x77"; // Ｘ
 
 QString Q(const std::string &path)

@@ -25,9 +25,6 @@ using namespace nubo::test;
 
 namespace {
 
-const std::string kA = "\x82\x60"; // Ａ
-const std::string kB = "\x82\x61"; // Ｂ
-const std::string kC = "\x82\x62"; // Ｃ
 
 void ClickRow(CNUBOListBox *list, int row, Qt::KeyboardModifiers modifiers = {})
 {
