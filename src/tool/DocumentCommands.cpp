@@ -1,9 +1,9 @@
 #include "DocumentCommands.h"
 
-#include <charconv>
 #include <memory>
 #include <optional>
 
+#include "CToolCommandLine.h"
 #include "JsonText.h"
 #include "app/StringTable.h"
 #include "glyph/CGlyph.h"
@@ -21,30 +21,8 @@ constexpr int kIdNoGlyphSlot = 20001;
 constexpr int kIdNoGlyphSize = 20002;
 constexpr int kDefaultGlyphSize = 48;
 
-struct TableName {
-    DATAKIND kind;
-    const char *name;
-};
-constexpr TableName kDumpTables[] = {{DATAKIND_FILE, "file"},
-                                     {DATAKIND_ADDRESS, "address"},
-                                     {DATAKIND_NAME, "name"},
-                                     {DATAKIND_GLYPH, "glyph"}};
-
-int BadUsage(std::ostream &err, const std::string &problem, const char *usage)
-{
-    err << "nubo-tool: " << problem << "\nusage: nubo-tool " << usage << '\n';
-    return kToolBadUsage;
-}
-
-std::optional<int> ParseInt(const std::string &text)
-{
-    int value = 0;
-    const char *end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end)
-        return std::nullopt;
-    return value;
-}
+// The tables of a dump, in the order it lists them.
+constexpr DATAKIND kDumpTables[] = {DATAKIND_FILE, DATAKIND_ADDRESS, DATAKIND_NAME, DATAKIND_GLYPH};
 
 void WriteHex(std::ostream &out, PayloadView bytes)
 {
@@ -94,16 +72,6 @@ void WriteTable(std::ostream &out, const MEMORYIMAGE &image, DATAKIND kind)
     out << ']';
 }
 
-// Loads path; on failure prints the message on err and answers false.
-bool LoadForCommand(MEMORYIMAGE &image, const std::string &path, std::ostream &err)
-{
-    const int r = LoadImageFile(image, path);
-    if (r == FILE_OK)
-        return true;
-    err << ReportFileError(r, false, path) << '\n';
-    return false;
-}
-
 } // namespace
 
 int RunDump(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
@@ -124,12 +92,12 @@ int RunDump(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     WriteJsonString(out, path);
     out << ",\"tables\":{";
     bool first = true;
-    for (const TableName &t : kDumpTables) {
+    for (const DATAKIND kind : kDumpTables) {
         if (!first)
             out << ',';
         first = false;
-        out << '"' << t.name << "\":";
-        WriteTable(out, *image, t.kind);
+        out << '"' << KindName(kind) << "\":";
+        WriteTable(out, *image, kind);
     }
     out << "}}\n";
     return kToolOk;
@@ -141,7 +109,7 @@ int RunResave(const std::vector<std::string> &args, std::ostream &, std::ostream
     if (args.size() != 2)
         return BadUsage(err, "resave takes an input and an output file", kUsage);
     auto image = std::make_unique<MEMORYIMAGE>();
-    if (!LoadForCommand(*image, args[0], err))
+    if (!LoadDocument(*image, args[0], err))
         return kToolFailed;
     const int r = SaveImageFile(*image, args[1]);
     if (r != FILE_OK) {
@@ -154,29 +122,18 @@ int RunResave(const std::vector<std::string> &args, std::ostream &, std::ostream
 int RunGlyph(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     static constexpr char kUsage[] = "glyph FILE.zvd --slot N [--size 16|24|30|32|36|40|48]";
-    std::optional<std::string> path;
-    std::optional<int> slot;
-    int size = kDefaultGlyphSize;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (arg == "--slot" || arg == "--size") {
-            if (i + 1 >= args.size())
-                return BadUsage(err, arg + " needs a number", kUsage);
-            const std::optional<int> value = ParseInt(args[++i]);
-            if (!value)
-                return BadUsage(err, arg + " needs a number", kUsage);
-            if (arg == "--slot")
-                slot = value;
-            else
-                size = *value;
-        } else if (!path && (arg.empty() || arg[0] != '-')) {
-            path = arg;
-        } else {
-            return BadUsage(err, "unexpected argument " + arg, kUsage);
-        }
-    }
-    if (!path || !slot)
+    CToolCommandLine line({.options = {{.name = "--slot", .number = true, .lastWins = true},
+                                       {.name = "--size", .number = true, .lastWins = true}},
+                           .maxPlain = 1,
+                           .dashWordsArePlain = false,
+                           .unknownWord = "unexpected argument "});
+    if (!line.Parse(args))
+        return BadUsage(err, line.Problem(), kUsage);
+    const std::optional<int> slot = line.Number("--slot");
+    const int size = line.Number("--size").value_or(kDefaultGlyphSize);
+    if (line.Plain().empty() || !slot)
         return BadUsage(err, "glyph needs a file and --slot", kUsage);
+    const std::string &path = line.Plain()[0];
     bool standard = false;
     for (int s : kGlyphSizes)
         standard = standard || s == size;
@@ -184,7 +141,7 @@ int RunGlyph(const std::vector<std::string> &args, std::ostream &out, std::ostre
         return BadUsage(err, "--size must be one of 16, 24, 30, 32, 36, 40, 48", kUsage);
 
     auto image = std::make_unique<MEMORYIMAGE>();
-    if (!LoadForCommand(*image, *path, err))
+    if (!LoadDocument(*image, path, err))
         return kToolFailed;
     const MEMORYENTRY *entry = GetEntry(*image, DATAKIND_GLYPH, *slot - 1);
     if (!entry || !entry->bPresent) {

@@ -1,11 +1,11 @@
 #include "ListCommands.h"
 
+#include "CToolCommandLine.h"
 #include "app/AppState.h"
 #include "lists/ListCommand.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -16,61 +16,13 @@ namespace {
 constexpr char kImportUsage[] = "import-list --kind address|name LIST [--into FILE.zvd] --out FILE.zvd";
 constexpr char kExportUsage[] = "export-list --kind address|name FILE.zvd OUT.(csv|txt|xls|xlsx)";
 
-int BadUsage(std::ostream &err, const std::string &problem, const char *usage)
+// The list commands take the address or the name kind only.
+std::optional<DATAKIND> ParseListKind(const std::string *text)
 {
-    err << "nubo-tool: " << problem << "\nusage: nubo-tool " << usage << '\n';
-    return kToolBadUsage;
-}
-
-std::optional<DATAKIND> ParseKind(const std::string &text)
-{
-    if (text == "address")
-        return DATAKIND_ADDRESS;
-    if (text == "name")
-        return DATAKIND_NAME;
-    return std::nullopt;
-}
-
-// The options ("--name value") and the plain arguments of a command line.
-struct CommandLine {
-    std::vector<std::pair<std::string, std::string>> options;
-    std::vector<std::string> plain;
-
-    const std::string *Option(const std::string &name) const
-    {
-        for (const auto &[key, value] : options) {
-            if (key == name)
-                return &value;
-        }
-        return nullptr;
-    }
-};
-
-// False, with the problem, when an option is not one of `known`, lacks its value or comes twice.
-bool ParseCommandLine(const std::vector<std::string> &args, const std::vector<std::string> &known,
-                      CommandLine &line, std::string &problem)
-{
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
-            line.plain.push_back(a);
-            continue;
-        }
-        if (std::find(known.begin(), known.end(), a) == known.end()) {
-            problem = "unknown option " + a;
-            return false;
-        }
-        if (i + 1 >= args.size()) {
-            problem = a + " needs a value";
-            return false;
-        }
-        if (line.Option(a)) {
-            problem = a + " is given twice";
-            return false;
-        }
-        line.options.emplace_back(a, args[++i]);
-    }
-    return true;
+    const std::optional<DATAKIND> kind = text ? ParseKind(*text) : std::nullopt;
+    if (kind != DATAKIND_ADDRESS && kind != DATAKIND_NAME)
+        return std::nullopt;
+    return kind;
 }
 
 // Prints the messages of a list command: on standard error after a failure, else on standard output.
@@ -80,37 +32,26 @@ void PrintMessages(const ListCommandResult &result, bool failed, std::ostream &o
         (failed ? err : out) << ListMessageText(m) << '\n';
 }
 
-bool Load(MEMORYIMAGE &image, const std::string &path, std::ostream &err)
-{
-    const int r = LoadImageFile(image, path);
-    if (r == FILE_OK)
-        return true;
-    err << ReportFileError(r, false, path) << '\n';
-    return false;
-}
-
 } // namespace
 
 int RunImportList(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    CommandLine line;
-    std::string problem;
-    if (!ParseCommandLine(args, {"--kind", "--into", "--out"}, line, problem))
-        return BadUsage(err, problem, kImportUsage);
-    const std::string *kindText = line.Option("--kind");
+    CToolCommandLine line({.options = {{.name = "--kind"}, {.name = "--into"}, {.name = "--out"}}});
+    if (!line.Parse(args))
+        return BadUsage(err, line.Problem(), kImportUsage);
     const std::string *target = line.Option("--out");
-    const std::optional<DATAKIND> kind = kindText ? ParseKind(*kindText) : std::nullopt;
+    const std::optional<DATAKIND> kind = ParseListKind(line.Option("--kind"));
     if (!kind)
         return BadUsage(err, "--kind must be address or name", kImportUsage);
     if (!target)
         return BadUsage(err, "--out is missing", kImportUsage);
-    if (line.plain.size() != 1)
+    if (line.Plain().size() != 1)
         return BadUsage(err, "import-list takes one list file", kImportUsage);
 
     auto image = std::make_unique<MEMORYIMAGE>();
-    if (const std::string *into = line.Option("--into"); into && !Load(*image, *into, err))
+    if (const std::string *into = line.Option("--into"); into && !LoadDocument(*image, *into, err))
         return kToolFailed;
-    const ListCommandResult result = ImportList(*image, *kind, line.plain[0]);
+    const ListCommandResult result = ImportList(*image, *kind, line.Plain()[0]);
     PrintMessages(result, !result.ok, out, err);
     if (!result.ok)
         return kToolFailed;
@@ -124,23 +65,21 @@ int RunImportList(const std::vector<std::string> &args, std::ostream &out, std::
 
 int RunExportList(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    CommandLine line;
-    std::string problem;
-    if (!ParseCommandLine(args, {"--kind"}, line, problem))
-        return BadUsage(err, problem, kExportUsage);
-    const std::string *kindText = line.Option("--kind");
-    const std::optional<DATAKIND> kind = kindText ? ParseKind(*kindText) : std::nullopt;
+    CToolCommandLine line({.options = {{.name = "--kind"}}});
+    if (!line.Parse(args))
+        return BadUsage(err, line.Problem(), kExportUsage);
+    const std::optional<DATAKIND> kind = ParseListKind(line.Option("--kind"));
     if (!kind)
         return BadUsage(err, "--kind must be address or name", kExportUsage);
-    if (line.plain.size() != 2)
+    if (line.Plain().size() != 2)
         return BadUsage(err, "export-list takes a document and a list file", kExportUsage);
 
     auto image = std::make_unique<MEMORYIMAGE>();
-    if (!Load(*image, line.plain[0], err))
+    if (!LoadDocument(*image, line.Plain()[0], err))
         return kToolFailed;
     AppState app;
     app.SetProgramFolder();
-    const ListCommandResult result = ExportList(*image, *kind, line.plain[1], app.GetProgramFolder());
+    const ListCommandResult result = ExportList(*image, *kind, line.Plain()[1], app.GetProgramFolder());
     const bool failed = !result.ok || !result.fileWritten;
     PrintMessages(result, failed, out, err);
     return failed ? kToolFailed : kToolOk;

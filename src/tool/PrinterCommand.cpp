@@ -1,5 +1,6 @@
 #include "PrinterCommand.h"
 
+#include "CToolCommandLine.h"
 #include "ToolCommand.h"
 #include "app/AppState.h"
 #include "link/CDeclineOverwrite.h"
@@ -10,8 +11,7 @@
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"
 
-#include <charconv>
-#include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -24,12 +24,6 @@ constexpr std::string_view kUsage =
     "       nubo-tool printer read --kind file|address|name|glyph --out FILE.zvd\n"
     "       nubo-tool printer write --kind K FILE.zvd [--slots 1,5,7] [--overwrite all|none]\n"
     "       nubo-tool printer delete --kind K --slots 1,5,7\n";
-
-struct Arguments {
-    std::string command;
-    std::map<std::string, std::string> options;
-    std::vector<std::string> files;
-};
 
 int BadUsage(std::ostream &err, std::string_view why)
 {
@@ -50,56 +44,38 @@ int FileFailure(std::ostream &err, int code, bool saving, const std::string &pat
     return kToolFailed;
 }
 
+struct Arguments {
+    CToolCommandLine line{{.options = {{.name = "--spooler"},
+                                       {.name = "--kind"},
+                                       {.name = "--out"},
+                                       {.name = "--slots"},
+                                       {.name = "--overwrite"}},
+                           .givenTwice = " given twice"}};
+    std::string command;
+    std::vector<std::string> files;
+};
+
 // Options are "--name value" anywhere; the first other word is the command, the rest are files.
 bool ParseArguments(const std::vector<std::string> &args, Arguments &parsed, std::string &why)
 {
-    static const std::set<std::string, std::less<>> known = {"--spooler", "--kind", "--out", "--slots",
-                                                             "--overwrite"};
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        if (a.rfind("--", 0) == 0) {
-            if (!known.count(a)) {
-                why = "unknown option " + a;
-                return false;
-            }
-            if (i + 1 >= args.size()) {
-                why = a + " needs a value";
-                return false;
-            }
-            if (!parsed.options.emplace(a, args[++i]).second) {
-                why = a + " given twice";
-                return false;
-            }
-        } else if (parsed.command.empty()) {
-            parsed.command = a;
-        } else {
-            parsed.files.push_back(a);
-        }
+    if (!parsed.line.Parse(args)) {
+        why = parsed.line.Problem();
+        return false;
     }
-    if (parsed.command.empty()) {
+    const std::vector<std::string> &words = parsed.line.Plain();
+    if (words.empty()) {
         why = "no command";
         return false;
     }
+    parsed.command = words[0];
+    parsed.files.assign(words.begin() + 1, words.end());
     return true;
 }
 
-std::string Option(const Arguments &a, const std::string &name)
+std::string Option(const Arguments &a, std::string_view name)
 {
-    auto it = a.options.find(name);
-    return it == a.options.end() ? std::string{} : it->second;
-}
-
-bool ParseKind(const std::string &text, DATAKIND &kind)
-{
-    static const std::map<std::string, DATAKIND, std::less<>> kinds = {{"file", DATAKIND_FILE},
-                                                                       {"address", DATAKIND_ADDRESS},
-                                                                       {"name", DATAKIND_NAME},
-                                                                       {"glyph", DATAKIND_GLYPH}};
-    auto it = kinds.find(text);
-    if (it == kinds.end())
-        return false;
-    kind = it->second;
-    return true;
+    const std::string *value = a.line.Option(name);
+    return value ? *value : std::string{};
 }
 
 // "1,5,7" → 0-based indices in the given order; every number within the kind's table, none twice.
@@ -111,10 +87,8 @@ bool ParseSlots(const std::string &text, int kind, std::vector<int> &indices, st
     while (true) {
         const size_t comma = rest.find(',');
         const std::string_view item = rest.substr(0, comma);
-        int n = 0;
-        const auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), n);
-        if (item.empty() || ec != std::errc() || ptr != item.data() + item.size() || n < 1 ||
-            n > SlotCount(kind)) {
+        const int n = ParseWholeNumber(item).value_or(0);
+        if (n < 1 || n > SlotCount(kind)) {
             why = "slot \"" + std::string(item) + "\" is not a number from 1 to " +
                   std::to_string(SlotCount(kind));
             return false;
@@ -283,9 +257,11 @@ int RunPrinterCommand(const std::vector<std::string> &args, std::ostream &out, s
     if (a.command != "list" && a.command != "read" && a.command != "write" && a.command != "delete")
         return BadUsage(err, "unknown printer command " + a.command);
 
-    DATAKIND kind = DATAKIND_FILE;
-    if (a.command != "list" && !ParseKind(Option(a, "--kind"), kind))
+    const std::optional<DATAKIND> chosen =
+        a.command == "list" ? DATAKIND_FILE : ParseKind(Option(a, "--kind"));
+    if (!chosen)
         return BadUsage(err, "--kind is file, address, name or glyph");
+    const DATAKIND kind = *chosen;
 
     AppState app;
     app.SetProgramFolder();

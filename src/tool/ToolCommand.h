@@ -1,11 +1,16 @@
 #pragma once
 
 // The shape every nubo-tool command has: the arguments after the command word, standard output and
-// standard error; the result is the process's exit status.
+// standard error; the result is the process's exit status. Also what the commands share: the usage
+// message, loading a document, and the names of the four kinds.
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "model/MemoryImage.h"
 
 namespace nubo {
 
@@ -15,5 +20,15 @@ using ToolCommandFn = int (*)(const std::vector<std::string> &args, std::ostream
 constexpr int kToolOk = 0;
 constexpr int kToolFailed = 1;   // the command ran and failed (a damaged file, a missing slot …)
 constexpr int kToolBadUsage = 2; // the command line itself was wrong
+
+// Prints what is wrong with the command line and the command's usage; answers kToolBadUsage.
+int BadUsage(std::ostream &err, const std::string &problem, std::string_view usage);
+
+// Loads path into image; on failure prints the program's message on err and answers false.
+bool LoadDocument(MEMORYIMAGE &image, const std::string &path, std::ostream &err);
+
+// The kinds by the names the command line and the dump use: file, address, name, glyph.
+std::optional<DATAKIND> ParseKind(std::string_view name);
+std::string_view KindName(DATAKIND kind);
 
 } // namespace nubo

@@ -10,6 +10,7 @@
 #include "DocumentCommands.h"
 #include "ListCommands.h"
 #include "PrinterCommand.h"
+#include "SampleCommand.h"
 #include "ToolCommand.h"
 #include "app/ProcessSignals.h"
 
@@ -28,6 +29,7 @@ constexpr Command kCommands[] = {
     {"printer", nubo::RunPrinterCommand, "printer list|read|write|delete … (nubo-tool printer --help)"},
     {"import-list", nubo::RunImportList, "import-list --kind address|name LIST [--into FILE.zvd] --out FILE.zvd"},
     {"export-list", nubo::RunExportList, "export-list --kind address|name FILE.zvd OUT.(csv|txt|xls|xlsx)"},
+    {"sample", nubo::RunSample, "sample [--entries LIST] OUT.zvd"},
 };
 
 void PrintUsage(std::ostream &out)

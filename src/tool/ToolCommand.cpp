@@ -1,0 +1,54 @@
+#include "ToolCommand.h"
+
+#include "model/FileErrors.h"
+#include "model/ZvdFile.h"
+
+namespace nubo {
+
+namespace {
+
+struct KindNameRow {
+    DATAKIND kind;
+    std::string_view name;
+};
+constexpr KindNameRow kKindNames[] = {{DATAKIND_FILE, "file"},
+                                      {DATAKIND_ADDRESS, "address"},
+                                      {DATAKIND_NAME, "name"},
+                                      {DATAKIND_GLYPH, "glyph"}};
+
+} // namespace
+
+int BadUsage(std::ostream &err, const std::string &problem, std::string_view usage)
+{
+    err << "nubo-tool: " << problem << "\nusage: nubo-tool " << usage << '\n';
+    return kToolBadUsage;
+}
+
+bool LoadDocument(MEMORYIMAGE &image, const std::string &path, std::ostream &err)
+{
+    const int r = LoadImageFile(image, path);
+    if (r == FILE_OK)
+        return true;
+    err << ReportFileError(r, false, path) << '\n';
+    return false;
+}
+
+std::optional<DATAKIND> ParseKind(std::string_view name)
+{
+    for (const KindNameRow &row : kKindNames) {
+        if (row.name == name)
+            return row.kind;
+    }
+    return std::nullopt;
+}
+
+std::string_view KindName(DATAKIND kind)
+{
+    for (const KindNameRow &row : kKindNames) {
+        if (row.kind == kind)
+            return row.name;
+    }
+    return {};
+}
+
+} // namespace nubo
