@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -17,6 +18,7 @@
 #include "../model/EntryFixtures.h"
 #include "TempDir.h"
 #include "link/Vx420Conversion.h"
+#include "model/EntryText.h"
 #include "model/ZvdFile.h"
 
 namespace nubo {
@@ -124,6 +126,43 @@ TEST_F(NuboTool, VersionHelpAndWrongCommandLines)
     EXPECT_EQ(Tool({"glyph", "a.zvd"}).status, 2);
     EXPECT_EQ(Tool({"glyph", "a.zvd", "--slot", "x"}).status, 2);
     EXPECT_EQ(Tool({"glyph", "a.zvd", "--slot", "1", "--size", "17"}).status, 2);
+}
+
+// Scripts may read what a wrong command line says; each command keeps its own wording, and the problem
+// reported is the first one on the line.
+TEST_F(NuboTool, WrongCommandLinesSayWhatIsWrong)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string firstLine;
+    } cases[] = {
+        {{"glyph", "a.zvd", "--slot"}, "nubo-tool: --slot needs a number"},
+        {{"glyph", "a.zvd", "--size", "x", "b.zvd"}, "nubo-tool: --size needs a number"},
+        {{"glyph", "a.zvd", "b.zvd", "--slot", "x"}, "nubo-tool: unexpected argument b.zvd"},
+        {{"glyph", "-a.zvd", "--slot", "1"}, "nubo-tool: unexpected argument -a.zvd"},
+        {{"glyph", "a.zvd", "--slat", "1"}, "nubo-tool: unexpected argument --slat"},
+        {{"glyph", "--slot", "1"}, "nubo-tool: glyph needs a file and --slot"},
+        {{"import-list", "--kind", "address", "l.csv", "--out"}, "nubo-tool: --out needs a value"},
+        {{"import-list", "--kind", "name", "--kind", "name", "l.csv"}, "nubo-tool: --kind is given twice"},
+        {{"import-list", "--kinds", "name", "l.csv", "--out", "o.zvd"}, "nubo-tool: unknown option --kinds"},
+        {{"import-list", "--kind", "file", "l.csv", "--out", "o.zvd"},
+         "nubo-tool: --kind must be address or name"},
+        {{"export-list", "--kind", "glyph", "a.zvd", "b.csv"}, "nubo-tool: --kind must be address or name"},
+        {{"export-list", "--kind", "name", "-", "--"}, "nubo-tool: unknown option --"},
+        {{"printer", "delete", "--kind", "name", "--kind", "name"}, "nubo-tool printer: --kind given twice"},
+        {{"printer", "--colour", "red", "list"}, "nubo-tool printer: unknown option --colour"},
+        {{"printer", "--kind", "name"}, "nubo-tool printer: no command"},
+        {{"printer", "read", "--kind", "files", "--out", "x.zvd"},
+         "nubo-tool printer: --kind is file, address, name or glyph"},
+        {{"sample"}, "nubo-tool: sample takes one output file"},
+        {{"sample", "a.zvd", "--entries"}, "nubo-tool: --entries needs a value"},
+    };
+    for (const auto &c : cases) {
+        const ToolRun run = Tool(c.args);
+        EXPECT_EQ(run.status, 2) << c.firstLine;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.firstLine);
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 TEST_F(NuboTool, DumpListsThePresentSlotsOfAProgramWrittenFile)
@@ -273,6 +312,119 @@ TEST_F(NuboTool, GlyphPrintsTheUprightDotsOrTheMessage)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "指定のサイズの字形パターンがありません。\n");
     EXPECT_EQ(Tool({"glyph", path, "--slot", "3", "--size", "32"}).status, 0);
+    // Given again, --slot and --size take the later value.
+    EXPECT_EQ(Tool({"glyph", path, "--slot", "4", "--size", "30", "--slot", "3", "--size", "32"}).status, 0);
+}
+
+// Captions of the present slots of one kind, by slot number from 1.
+std::map<int, std::string> Captions(const MEMORYIMAGE &image, DATAKIND kind)
+{
+    std::map<int, std::string> captions;
+    const auto table = Table(image, kind);
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].bPresent)
+            captions[int(i) + 1] = Cp932ToUtf8(GetEntryCaption(table[i], kind));
+    }
+    return captions;
+}
+
+// The 16-dot pattern of a glyph slot, one string per row.
+std::vector<std::string> Dots16(const MEMORYENTRY &entry)
+{
+    CGlyph glyph;
+    std::vector<std::string> rows;
+    if (!glyph.LoadStoredBlock(entry.Payload(), 16, 16))
+        return rows;
+    for (int y = 0; y < 16; ++y) {
+        rows.emplace_back();
+        for (int x = 0; x < 16; ++x)
+            rows.back() += glyph.GetDot(x, y) ? '#' : '.';
+    }
+    return rows;
+}
+
+TEST_F(NuboTool, SampleWritesADocumentThatLoadsBackWithItsEntries)
+{
+    const std::string path = m_dir.File("sub/sample.zvd");
+    const ToolRun run = Tool({"sample", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto image = std::make_unique<MEMORYIMAGE>();
+    ASSERT_EQ(LoadImageFile(*image, path), 0);
+    EXPECT_EQ(Captions(*image, DATAKIND_FILE), (std::map<int, std::string>{{1, "商品ラベル"},
+                                                                           {2, "会議室のご案内"},
+                                                                           {3, "書類ファイル背表紙"},
+                                                                           {5, "発送用ラベル"},
+                                                                           {100, "保管庫"}}));
+    EXPECT_EQ(Captions(*image, DATAKIND_ADDRESS),
+              (std::map<int, std::string>{{1, "東京都千代田区千代田１－１"},
+                                          {2, "大阪府大阪市北区梅田２－２"},
+                                          {3, "愛知県名古屋市中区栄３－３"},
+                                          {6, "福岡県福岡市博多区博多駅前４－４"}}));
+    EXPECT_EQ(Captions(*image, DATAKIND_NAME),
+              (std::map<int, std::string>{{1, "山田太郎"}, {2, "佐藤花子"}, {4, "鈴木一郎"}}));
+    EXPECT_EQ(Captions(*image, DATAKIND_GLYPH), (std::map<int, std::string>{{1, "はーと"}}));
+    EXPECT_EQ(GetGlyphSizeMask(image->glyphs[0]), 127);
+    const std::vector<std::string> heart = Dots16(image->glyphs[0]);
+    ASSERT_EQ(heart.size(), 16u);
+    EXPECT_EQ(heart[1], "..####....####..");
+    EXPECT_EQ(heart[13], ".......##.......");
+
+    // The address fields land in their places.
+    std::vector<std::string> lines;
+    MonoBitmap small;
+    MonoBitmap large;
+    GetEntryPreview(image->addresses[0], DATAKIND_ADDRESS, lines, small, large);
+    std::string preview;
+    for (const std::string &line : lines)
+        preview += Cp932ToUtf8(line) + "\n";
+    for (const char *field : {"１００－０００１", "ゼンコール株式会社", "営業部", "山田　太郎"})
+        EXPECT_NE(preview.find(field), std::string::npos) << field << "\n" << preview;
+}
+
+TEST_F(NuboTool, SampleWritesTheListedEntriesInstead)
+{
+    const std::string list = m_dir.File("entries.txt");
+    WriteWholeFile(list, "file\t2\t見積書\r\n"
+                         "\n"
+                         "address\t100\t\t東京都港区\t\t\t\t鈴木\n"
+                         "name\t40\t山田\t太郎\n"
+                         "glyph\t20\tかな\n");
+    const std::string path = m_dir.File("listed.zvd");
+    ToolRun run = Tool({"sample", "--entries", list, path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto image = std::make_unique<MEMORYIMAGE>();
+    ASSERT_EQ(LoadImageFile(*image, path), 0);
+    EXPECT_EQ(Captions(*image, DATAKIND_FILE), (std::map<int, std::string>{{2, "見積書"}}));
+    EXPECT_EQ(Captions(*image, DATAKIND_ADDRESS), (std::map<int, std::string>{{100, "東京都港区"}}));
+    EXPECT_EQ(Captions(*image, DATAKIND_NAME), (std::map<int, std::string>{{40, "山田太郎"}}));
+    EXPECT_EQ(Captions(*image, DATAKIND_GLYPH), (std::map<int, std::string>{{20, "かな"}}));
+
+    // A bad list writes nothing: the existing file keeps its bytes.
+    const std::string before = ReadWholeFile(path);
+    const struct {
+        std::string text;
+        std::string error;
+    } bad[] = {
+        {"files\t1\tx\n", "line 1: the kind must be file, address, name or glyph"},
+        {"file\t1\ta\nfile\tone\tb\n", "line 2: the slot must be a number"},
+        {"name\t41\t山田\n", "line 1: slot 41 is not a number from 1 to 40"},
+        {"glyph\t0\tかな\n", "line 1: slot 0 is not a number from 1 to 20"},
+        {"file\t1\ta\nfile\t1\tb\n", "line 2: slot 1 given twice"},
+        {"name\t1\ta\tb\tc\td\te\n", "line 1: name takes at most 4 texts"},
+        {"file\t1\t東京😀\n", "line 1: \"東京😀\" has characters that code page 932 does not have"},
+        {"glyph\t1\tabc\n", "line 1: the entry cannot be built from \"abc\""},
+    };
+    for (const auto &b : bad) {
+        WriteWholeFile(list, b.text);
+        run = Tool({"sample", "--entries", list, path});
+        EXPECT_EQ(run.status, 1) << b.error;
+        EXPECT_EQ(run.err, "nubo-tool: " + list + " " + b.error + "\n");
+        EXPECT_EQ(ReadWholeFile(path), before) << b.error;
+    }
+    run = Tool({"sample", "--entries", m_dir.File("none.txt"), path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, m_dir.File("none.txt") + "がみつかりませんでした。\n");
+    EXPECT_EQ(ReadWholeFile(path), before);
 }
 
 } // namespace
