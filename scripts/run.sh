@@ -28,7 +28,7 @@ Signature=ZENKOR ORBEL SERIES DRIVER
 INI
   # The printer's memory is kept between runs; only a new printer gets the sample entries.
   if [ ! -e "$emulated/printers/$printer.zvd" ]; then
-    python3 scripts/make-sample-zvd.py "$emulated/printers/$printer.zvd"
+    ./build/bin/nubo-tool sample "$emulated/printers/$printer.zvd"
   fi
   export NUBO_SPOOLER="ini:$emulated/spooler.ini"
 fi

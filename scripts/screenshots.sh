@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out="$(realpath -m "${1:-build/screenshots}")"
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target nubo prnlink nubo_help
+cmake --build --preset default -j "$(nproc)" --target nubo nubo-tool prnlink nubo_help
 
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
@@ -20,8 +20,8 @@ Name=ORBEL VX520
 Driver=ZENKOR ORBEL VX520
 Signature=ZENKOR ORBEL SERIES DRIVER
 INI
-python3 scripts/make-sample-zvd.py "$tmp/printers/ORBEL VX520.zvd"
-python3 scripts/make-sample-zvd.py "$tmp/documents/DATA/サンプル.zvd"
+./build/bin/nubo-tool sample "$tmp/printers/ORBEL VX520.zvd"
+./build/bin/nubo-tool sample "$tmp/documents/DATA/サンプル.zvd"
 
 HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" XDG_DATA_HOME="$tmp/home/.local/share" \
   XDG_CACHE_HOME="$tmp/home/.cache" NUBO_DATA_DIR="$tmp/documents" NUBO_SPOOLER="ini:$tmp/spooler.ini" \

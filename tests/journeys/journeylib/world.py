@@ -2,7 +2,6 @@
 profile and data folders, a local spooler naming one emulated printer, and that printer's memory and
 knobs. Also the texts of the program's string table, so that journeys compare exactly what is shown.
 """
-import importlib.util
 import json
 import os
 import shutil
@@ -12,10 +11,6 @@ import tempfile
 from .failure import JourneyFailure
 
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-
-_spec = importlib.util.spec_from_file_location("sample_zvd", os.path.join(SOURCE_DIR, "scripts", "make-sample-zvd.py"))
-sample = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(sample)
 
 KIND_FILE, KIND_ADDRESS, KIND_NAME, KIND_GLYPH = 0, 1, 2, 3
 CAPACITY = {KIND_FILE: 100, KIND_ADDRESS: 100, KIND_NAME: 40, KIND_GLYPH: 20}
@@ -49,17 +44,16 @@ def text(string_id, *args):
     return s
 
 
-def document_bytes(files=None, addresses=None, names=None, glyphs=None):
-    """A document: files {slot: title}, addresses / names {slot: [fields]}, glyphs {slot: reading}
-    (glyphs drawn as the sample heart). Slots are numbered from 1 as the user sees them."""
-    def table(entries, build):
-        return {slot - 1: build(v) for slot, v in (entries or {}).items()}
-    return [
-        (sample.FILE_SLOTS, table(files, sample.file_entry)),
-        (sample.ADDRESS_SLOTS, table(addresses, lambda f: sample.field_entry(0x02, f))),
-        (sample.GLYPH_SLOTS, table(glyphs, lambda r: sample.glyph_entry(r, sample.HEART))),
-        (sample.NAME_SLOTS, table(names, lambda f: sample.field_entry(0x03, f))),
-    ]
+def entries_list(files=None, addresses=None, names=None, glyphs=None):
+    """The entries of a document as `nubo-tool sample --entries` reads them: files {slot: title},
+    addresses / names {slot: [fields]}, glyphs {slot: reading} (drawn as the sample heart). Slots are
+    numbered from 1 as the user sees them."""
+    lines = []
+    for kind, entries in (("file", files), ("address", addresses), ("name", names), ("glyph", glyphs)):
+        for slot, value in (entries or {}).items():
+            texts = [value] if isinstance(value, str) else list(value)
+            lines.append("\t".join([kind, str(slot)] + texts))
+    return "".join(line + "\n" for line in lines)
 
 
 class Printer:
@@ -73,7 +67,7 @@ class Printer:
         self.knobs = os.path.join(world.state, name + ".ini")
 
     def fill(self, **entries):
-        sample.write_document(self.memory, document_bytes(**entries))
+        self.world.write_document(self.memory, **entries)
 
     def set_knobs(self, printer=None, fault=None):
         """Writes the knobs file: printer={MemorySize:…, Status:…}, fault={Exchange:…, ResultA:…}."""
@@ -155,19 +149,26 @@ class World:
     def document(self, name, folder=None, **entries):
         """Writes a document into the journey's files folder (or folder) and returns its path."""
         path = os.path.join(folder or self.files, name)
-        sample.write_document(path, document_bytes(**entries))
+        self.write_document(path, **entries)
         return path
 
     def damaged_document(self, name, folder=None):
         """A document whose header is right but whose directory is cut short."""
         path = os.path.join(folder or self.files, name)
         good = os.path.join(self.tmp, "whole.zvd")
-        sample.write_document(good, document_bytes(files={1: "こわれた"}))
+        self.write_document(good, files={1: "こわれた"})
         with open(good, "rb") as f:
             data = f.read()
         with open(path, "wb") as f:
             f.write(data[:200])
         return path
+
+    def write_document(self, path, **entries):
+        """Writes a document with the given entries (see entries_list) through nubo-tool sample."""
+        listed = os.path.join(self.root, "entries.txt")
+        with open(listed, "w", encoding="utf-8") as f:
+            f.write(entries_list(**entries))
+        self.tool("sample", "--entries", listed, path)
 
     def tool(self, *args):
         result = subprocess.run([os.path.join(self.bin_dir, "nubo-tool"), *args], capture_output=True,
