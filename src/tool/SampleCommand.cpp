@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -145,7 +146,7 @@ bool PutEntry(MEMORYIMAGE &image, const SampleEntry &sample, std::string &why)
         break;
     }
     if (!built)
-        why = "the entry cannot be built from \"" + sample.texts[0] + "\"";
+        why = "the entry cannot be built from \"" + (sample.texts.empty() ? "" : sample.texts[0]) + "\"";
     return built;
 }
 
@@ -165,7 +166,7 @@ std::vector<std::string> SplitTabs(const std::string &line)
 // Reads one line of an entries list into sample; false, with the problem, when it is not one.
 bool ParseEntryLine(const std::string &line, SampleEntry &sample, std::string &why)
 {
-    std::vector<std::string> parts = SplitTabs(line);
+    const std::vector<std::string> parts = SplitTabs(line);
     const std::optional<DATAKIND> kind = ParseKind(parts[0]);
     if (!kind) {
         why = "the kind must be file, address, name or glyph";
@@ -183,8 +184,9 @@ bool ParseEntryLine(const std::string &line, SampleEntry &sample, std::string &w
 // Puts the entries of the list file at path into image; false after printing the problem on err.
 bool PutListedEntries(MEMORYIMAGE &image, const std::string &path, std::ostream &err)
 {
+    std::error_code ec;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(path, ec)) {
         err << ReportFileError(FILE_OPEN_FAILED, false, path) << '\n';
         return false;
     }

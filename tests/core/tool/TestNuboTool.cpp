@@ -421,10 +421,12 @@ TEST_F(NuboTool, SampleWritesTheListedEntriesInstead)
         EXPECT_EQ(run.err, "nubo-tool: " + list + " " + b.error + "\n");
         EXPECT_EQ(ReadWholeFile(path), before) << b.error;
     }
-    run = Tool({"sample", "--entries", m_dir.File("none.txt"), path});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, m_dir.File("none.txt") + "がみつかりませんでした。\n");
-    EXPECT_EQ(ReadWholeFile(path), before);
+    for (const std::string &unreadable : {m_dir.File("none.txt"), m_dir.Path().string()}) {
+        run = Tool({"sample", "--entries", unreadable, path});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, unreadable + "がみつかりませんでした。\n");
+        EXPECT_EQ(ReadWholeFile(path), before);
+    }
 }
 
 } // namespace
