@@ -113,7 +113,7 @@ def open_documents_each_way(j):
     row = dialog.get("table cell", "b.zvd")
     p.click(row)
     contents = dialog.get("text", "内容")
-    wait_for(lambda: contents.text() == "ファイル／あて名／名前／外字", lambda: "内容 to name the kinds (shows %r)" % contents.text())
+    wait_for(lambda: contents.text() == "ファイル／名前", lambda: "内容 to name the kinds (shows %r)" % contents.text())
     choose_file(p, dialog, a)
     v.wait_present(LEFT, A_FILES)
     v.wait_address(LEFT, a)
