@@ -18,6 +18,9 @@ string(REPLACE "%" "%%" nubo_exec "${nubo_exec}")
 
 file(READ "${NUBO_DESKTOP_TEMPLATE}" nubo_entry)
 string(REPLACE "@NUBO_EXEC@" "${nubo_exec}" nubo_entry "${nubo_entry}")
-file(WRITE "${NUBO_DESKTOP_WORK_DIR}/nubo.desktop" "${nubo_entry}")
+# The template is <desktop file id>.desktop.in; the entry keeps its name without ".in".
+get_filename_component(nubo_entry_name "${NUBO_DESKTOP_TEMPLATE}" NAME)
+string(REGEX REPLACE "\\.in$" "" nubo_entry_name "${nubo_entry_name}")
+file(WRITE "${NUBO_DESKTOP_WORK_DIR}/${nubo_entry_name}" "${nubo_entry}")
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE
-     FILES "${NUBO_DESKTOP_WORK_DIR}/nubo.desktop")
+     FILES "${NUBO_DESKTOP_WORK_DIR}/${nubo_entry_name}")

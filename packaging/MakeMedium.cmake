@@ -2,9 +2,9 @@
 # entry template and payload/, the installed files of NUBO laid out as in the prefix.
 #
 #   cmake -DNUBO_BUILD_DIR=<build> -DNUBO_SOURCE_DIR=<source> -DNUBO_SETUP_PROGRAM=<nubo-setup>
-#         -DNUBO_MEDIUM_DIR=<medium> -P MakeMedium.cmake
+#         -DNUBO_MEDIUM_DIR=<medium> -DNUBO_DESKTOP_ID=<desktop file id> -P MakeMedium.cmake
 
-foreach(name NUBO_BUILD_DIR NUBO_SOURCE_DIR NUBO_SETUP_PROGRAM NUBO_MEDIUM_DIR)
+foreach(name NUBO_BUILD_DIR NUBO_SOURCE_DIR NUBO_SETUP_PROGRAM NUBO_MEDIUM_DIR NUBO_DESKTOP_ID)
   if("${${name}}" STREQUAL "")
     message(FATAL_ERROR "MakeMedium: ${name} is not set")
   endif()
@@ -33,4 +33,4 @@ file(COPY_FILE "${NUBO_SETUP_PROGRAM}" "${NUBO_MEDIUM_DIR}/SetUp")
 file(CHMOD "${NUBO_MEDIUM_DIR}/SetUp" PERMISSIONS ${programs})
 file(COPY "${NUBO_SOURCE_DIR}/packaging/Setup" DESTINATION "${NUBO_MEDIUM_DIR}/Application"
      FILE_PERMISSIONS ${programs})
-file(COPY "${NUBO_SOURCE_DIR}/packaging/nubo.desktop.in" DESTINATION "${NUBO_MEDIUM_DIR}/Application")
+file(COPY "${NUBO_SOURCE_DIR}/packaging/${NUBO_DESKTOP_ID}.desktop.in" DESTINATION "${NUBO_MEDIUM_DIR}/Application")

@@ -3,12 +3,16 @@
 #   <prefix>/lib/nubo/                    the programs nubo and nubo-tool, printers.ini and the other data
 #   <prefix>/lib/nubo/driver/3/           libprnlink.so, the emulated printer's library
 #   <prefix>/bin/nubo                     a link to the program
-#   <prefix>/share/applications/nubo.desktop, share/mime/packages/nubo.xml (*.zvd),
-#   <prefix>/share/icons/hicolor/<n>x<n>/apps/nubo.png
+#   <prefix>/share/applications/<id>.desktop, share/mime/packages/nubo.xml (*.zvd),
+#   <prefix>/share/metainfo/<id>.metainfo.xml, share/doc/nubo/copyright,
+#   <prefix>/share/icons/hicolor/<n>x<n>/apps/nubo.png and mimetypes/application-x-nubo-zvd.png
+# where <id> is the desktop file id NUBO_DESKTOP_ID (the program sets the same name at start).
 #
 # `cmake --install`, the Debian package (cpack) and the installation medium (target medium) all use these
 # rules. Everything is in the default install component except the desktop entry, whose Exec line names
 # the installed program and so is written at install time; the medium's installer writes its own.
+
+set(NUBO_DESKTOP_ID io.github.nubo_project.nubo)
 
 install(TARGETS prnlink LIBRARY DESTINATION lib/nubo/driver/3)
 
@@ -19,6 +23,8 @@ file(CREATE_LINK ../lib/nubo/nubo "${nubo_launcher}" SYMBOLIC)
 install(FILES "${nubo_launcher}" DESTINATION bin)
 
 install(FILES "${CMAKE_CURRENT_LIST_DIR}/nubo-mime.xml" DESTINATION share/mime/packages RENAME nubo.xml)
+install(FILES "${CMAKE_CURRENT_LIST_DIR}/${NUBO_DESKTOP_ID}.metainfo.xml" DESTINATION share/metainfo)
+install(FILES "${CMAKE_CURRENT_LIST_DIR}/copyright" DESTINATION share/doc/nubo)
 
 # The desktop shows the program's own window icon when the tree has it, else the packaging's.
 set(nubo_icon_dir "${CMAKE_CURRENT_LIST_DIR}/icons")
@@ -28,9 +34,12 @@ endif()
 foreach(size 16 32 48 64 128 256)
   install(FILES "${nubo_icon_dir}/nubo-${size}.png" DESTINATION share/icons/hicolor/${size}x${size}/apps
           RENAME nubo.png)
+  # The icon of .zvd documents.
+  install(FILES "${CMAKE_SOURCE_DIR}/resources/images/mimetypes/application-x-nubo-zvd-${size}.png"
+          DESTINATION share/icons/hicolor/${size}x${size}/mimetypes RENAME application-x-nubo-zvd.png)
 endforeach()
 
-install(CODE "set(NUBO_DESKTOP_TEMPLATE \"${CMAKE_CURRENT_LIST_DIR}/nubo.desktop.in\")
+install(CODE "set(NUBO_DESKTOP_TEMPLATE \"${CMAKE_CURRENT_LIST_DIR}/${NUBO_DESKTOP_ID}.desktop.in\")
 set(NUBO_DESKTOP_WORK_DIR \"${CMAKE_BINARY_DIR}/packaging\")" COMPONENT desktop-entry)
 install(SCRIPT "${CMAKE_CURRENT_LIST_DIR}/InstallDesktopEntry.cmake" COMPONENT desktop-entry)
 
@@ -39,6 +48,7 @@ if(TARGET nubo-setup)
   add_custom_target(medium
     COMMAND "${CMAKE_COMMAND}" "-DNUBO_BUILD_DIR=${CMAKE_BINARY_DIR}" "-DNUBO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
             "-DNUBO_SETUP_PROGRAM=$<TARGET_FILE:nubo-setup>" "-DNUBO_MEDIUM_DIR=${CMAKE_BINARY_DIR}/medium"
+            "-DNUBO_DESKTOP_ID=${NUBO_DESKTOP_ID}"
             -P "${CMAKE_CURRENT_LIST_DIR}/MakeMedium.cmake"
     COMMENT "Making the installation medium in ${CMAKE_BINARY_DIR}/medium"
     VERBATIM)
@@ -61,8 +71,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ZENKOR NUBO team <nubo@zenkor.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libcups and libzip are loaded when first needed, so the library scan does not see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, libzip4")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic")
+# The help viewer needs Qt's SQLite driver (Debian only recommends it); Qt's own dialogs are shown in
+# Japanese from Qt's translations; the forms use whichever of the two Japanese gothic fonts is there.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libcups2, libzip4, libqt6sql6-sqlite, qt6-translations-l10n, fonts-ipafont-gothic | fonts-noto-cjk")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /usr)
@@ -70,3 +82,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX "${CMAKE_BINARY_DIR}/packages")
 include(CPack)
+
+# The desktop entry, the AppStream file, the document icon and the copyright file as installed, and the
+# double-size pictures.
+add_test(NAME package_TestPackageFiles
+         COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/package/TestPackageFiles.sh" "${CMAKE_COMMAND}"
+                 "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}" "${NUBO_DESKTOP_ID}" "${PROJECT_VERSION}")
+set_tests_properties(package_TestPackageFiles PROPERTIES LABELS package TIMEOUT 120)

@@ -12,7 +12,7 @@ packages=(
   libcups2-dev cups cups-client cups-daemon
   libfreexl-dev libzip-dev libexpat1-dev zlib1g-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-  shared-mime-info desktop-file-utils
+  shared-mime-info desktop-file-utils appstream
   python3 python3-openpyxl python3-xlrd python3-xlwt
   xauth xvfb dbus-x11 at-spi2-core
   dbus xdotool xclip python3-gi gir1.2-atspi-2.0

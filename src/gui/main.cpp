@@ -1,10 +1,10 @@
 #include <QApplication>
-#include <QIcon>
 
 #include <cstring>
 #include <iostream>
 
 #include "app/CNUBOApp.h"
+#include "app/ProgramIcon.h"
 #include "app/QtPrompter.h"
 #include "app/Screenshots.h"
 #include "controls/FormMetrics.h"
@@ -22,7 +22,9 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("ZENKOR"));
     // Menus, status bar and message boxes in the proportional gothic of the design.
     QApplication::setFont(nubo::FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/nubo-48.png")));
+    QApplication::setWindowIcon(nubo::ProgramIcon());
+    // The desktop entry's name (without ".desktop"): the desktop matches the windows to the entry by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.nubo_project.nubo"));
 
     QStringList arguments = QApplication::arguments();
     QString screenshotDir;

@@ -7,7 +7,12 @@ the brush and the eraser are drawn along the diagonal from the top right to the 
 other images are drawn dot by dot. The rendered PNG files are kept in the repository; run this
 script again after changing a drawing here. Only the standard library is used.
 
-The cursors' hot spots (the tips) are printed; src/gui/glyph/GlyphImages.cpp keeps the same values.
+Every picture is also written as name@2x.png at twice its size, for screens with a device pixel ratio
+of 2: the diagonal drawings are drawn again at twice the scale, the dot drawings have every dot doubled.
+glyph.qrc lists both files of each picture.
+
+The cursors' hot spots (the tips) are printed; src/gui/glyph/GlyphImages.cpp keeps the same values (in
+the pixels of the 32 x 32 cursor; the @2x cursor's hot spot is printed too, about twice as far).
 """
 
 import os
@@ -163,8 +168,8 @@ def eraser(scale):
     return paint, 13.0 * scale
 
 
-def grid_image(rows, palette):
-    return [[palette[ch] for ch in row] for row in rows]
+def grid_image(rows, palette, scale=1):
+    return [[palette[ch] for ch in row for _ in range(scale)] for row in rows for _ in range(scale)]
 
 
 PALETTE = {".": CLEAR, "K": BLACK, "G": GREY, "W": WHITE, "L": LIGHT}
@@ -278,14 +283,14 @@ SELECT = [
 ]
 
 
-def tool_image(drawing, width=16, height=15, tip=(1.0, 14.0)):
-    paint, length = drawing
-    return outline(diagonal(width, height, tip, length, paint))
+def tool_image(shape, size, scale=1, width=16, height=15, tip=(1.0, 14.0)):
+    paint, length = shape(size * scale)
+    return outline(diagonal(width * scale, height * scale, (tip[0] * scale, tip[1] * scale), length, paint))
 
 
-def cursor_image(drawing, tip):
-    paint, length = drawing
-    return halo(outline(diagonal(32, 32, tip, length, paint)))
+def cursor_image(shape, size, tip, scale=1):
+    paint, length = shape(size * scale)
+    return halo(outline(diagonal(32 * scale, 32 * scale, (tip[0] * scale, tip[1] * scale), length, paint)))
 
 
 def hot_spot(image):
@@ -298,26 +303,33 @@ def hot_spot(image):
     return best
 
 
+def write_both_scales(name, render):
+    """Writes name.png from render(1) and name@2x.png from render(2); returns both images."""
+    images = render(1), render(2)
+    write_png(name + ".png", images[0])
+    write_png(name + "@2x.png", images[1])
+    return images
+
+
 def main():
-    write_png("tool-pencil.png", tool_image(pencil(0.86)))
-    write_png("tool-brush.png", tool_image(brush(0.86)))
-    write_png("tool-line.png", grid_image(LINE, PALETTE))
-    write_png("tool-rect.png", grid_image(RECT, PALETTE))
-    write_png("tool-fill-rect.png", grid_image(FILL_RECT, PALETTE))
-    write_png("tool-ellipse.png", grid_image(ELLIPSE, PALETTE))
-    write_png("tool-fill-ellipse.png", grid_image(FILL_ELLIPSE, PALETTE))
-    write_png("tool-select.png", grid_image([r.ljust(16, ".") for r in SELECT], PALETTE))
-    write_png("tool-eraser.png", tool_image(eraser(0.86), tip=(2.6, 12.4)))
+    write_both_scales("tool-pencil", lambda s: tool_image(pencil, 0.86, s))
+    write_both_scales("tool-brush", lambda s: tool_image(brush, 0.86, s))
+    write_both_scales("tool-line", lambda s: grid_image(LINE, PALETTE, s))
+    write_both_scales("tool-rect", lambda s: grid_image(RECT, PALETTE, s))
+    write_both_scales("tool-fill-rect", lambda s: grid_image(FILL_RECT, PALETTE, s))
+    write_both_scales("tool-ellipse", lambda s: grid_image(ELLIPSE, PALETTE, s))
+    write_both_scales("tool-fill-ellipse", lambda s: grid_image(FILL_ELLIPSE, PALETTE, s))
+    write_both_scales("tool-select", lambda s: grid_image([r.ljust(16, ".") for r in SELECT], PALETTE, s))
+    write_both_scales("tool-eraser", lambda s: tool_image(eraser, 0.86, s, tip=(2.6, 12.4)))
 
     cursors = [
-        ("cursor-pencil.png", pencil(1.25), (1.2, 30.8)),
-        ("cursor-brush.png", brush(1.2), (1.2, 30.8)),
-        ("cursor-eraser.png", eraser(1.2), (4.0, 28.0)),
+        ("cursor-pencil", pencil, 1.25, (1.2, 30.8)),
+        ("cursor-brush", brush, 1.2, (1.2, 30.8)),
+        ("cursor-eraser", eraser, 1.2, (4.0, 28.0)),
     ]
-    for name, drawing, tip in cursors:
-        image = cursor_image(drawing, tip)
-        write_png(name, image)
-        print(f"{name}: hot spot {hot_spot(image)}")
+    for name, shape, size, tip in cursors:
+        single, double = write_both_scales(name, lambda s: cursor_image(shape, size, tip, s))
+        print(f"{name}.png: hot spot {hot_spot(single)}; {name}@2x.png: hot spot {hot_spot(double)}")
 
 
 if __name__ == "__main__":

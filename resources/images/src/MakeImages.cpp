@@ -1,12 +1,17 @@
-// Draws every picture of the main window, the splash, the About box and the program icon, and saves
-// them as PNG files into the folder given on the command line. The rendered files are kept in the
-// repository; run resources/images/make-images.sh after changing a drawing here.
+// Draws every picture of the main window, the splash, the About box, the program icon and the icon of
+// .zvd documents, and saves them as PNG files into the folder given on the command line. The rendered
+// files are kept in the repository; run resources/images/make-images.sh after changing a drawing here.
+//
+// The interface pictures are drawn twice: name.png at their size on the screen and name@2x.png at
+// twice that for screens with a device pixel ratio of 2 (the same drawing, scaled before it is drawn).
+// The document icons go into the subfolder mimetypes/, one file per icon size.
 //
 // Button pictures keep the transparent key colour RGB(212, 0, 127) where the dialog background shows
 // through; the About picture keeps RGB(0, 128, 128) where the button face shows through.
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QLinearGradient>
@@ -28,29 +33,38 @@ QString g_outDir;
 bool Save(const QImage &image, const QString &name)
 {
     const QString path = QDir(g_outDir).filePath(name);
-    if (!image.save(path, "PNG")) {
+    if (!QDir().mkpath(QFileInfo(path).path()) || !image.save(path, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
     return true;
 }
 
-// Renders with anti-aliasing onto a transparent image, then replaces every pixel that is mostly
-// transparent by the key colour and puts the rest on the face colour, so no key-coloured fringe
-// remains around the shapes.
-QImage RenderKeyed(int w, int h, const QColor &key, const std::function<void(QPainter &)> &draw)
+// Saves name.png drawn at scale 1 and name@2x.png drawn at scale 2.
+bool SaveBothScales(const QString &name, const std::function<QImage(int scale)> &render)
 {
-    QImage argb(w, h, QImage::Format_ARGB32);
+    return Save(render(1), name + QStringLiteral(".png")) &&
+           Save(render(2), name + QStringLiteral("@2x.png"));
+}
+
+// Renders with anti-aliasing onto a transparent image of w x h times scale, drawing in w x h
+// coordinates, then replaces every pixel that is mostly transparent by the key colour and puts the
+// rest on the face colour, so no key-coloured fringe remains around the shapes.
+QImage RenderKeyed(int w, int h, const QColor &key, const std::function<void(QPainter &)> &draw,
+                   int scale = 1)
+{
+    QImage argb(w * scale, h * scale, QImage::Format_ARGB32);
     argb.fill(Qt::transparent);
     {
         QPainter p(&argb);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
+        p.scale(scale, scale);
         draw(p);
     }
-    QImage out(w, h, QImage::Format_RGB888);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
+    QImage out(argb.width(), argb.height(), QImage::Format_RGB888);
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
             const QColor c = QColor::fromRgba(argb.pixel(x, y));
             if (c.alpha() < 110) {
                 out.setPixelColor(x, y, key);
@@ -123,9 +137,11 @@ void IconLabelTape(QPainter &p, const QRectF &r, State s)
     p.setPen(QPen(ink, 1.4));
     p.setBrush(s == Pressed ? QColor(255, 255, 255, 40) : QColor(255, 255, 255));
     p.drawRoundedRect(tape, 3, 3);
-    p.setPen(QPen(s == Pressed ? QColor(255, 230, 120) : QColor(230, 120, 20), 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(
+        QPen(s == Pressed ? QColor(255, 230, 120) : QColor(230, 120, 20), 2.2, Qt::SolidLine, Qt::RoundCap));
     const qreal x0 = tape.left() + 5, x1 = tape.right() - 5;
-    p.drawLine(QPointF(x0, tape.top() + tape.height() * 0.35), QPointF(x1, tape.top() + tape.height() * 0.35));
+    p.drawLine(QPointF(x0, tape.top() + tape.height() * 0.35),
+               QPointF(x1, tape.top() + tape.height() * 0.35));
     p.drawLine(QPointF(x0, tape.top() + tape.height() * 0.68),
                QPointF(x0 + (x1 - x0) * 0.6, tape.top() + tape.height() * 0.68));
 }
@@ -167,8 +183,10 @@ void IconNameTag(QPainter &p, const QRectF &r, State s)
     body.addRoundedRect(QRectF(tag.left() + 3, tag.top() + tag.height() * 0.58, 10, 6), 3, 3);
     p.drawPath(body);
     p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(tag.left() + 17, tag.center().y() - 2), QPointF(tag.right() - 4, tag.center().y() - 2));
-    p.drawLine(QPointF(tag.left() + 17, tag.center().y() + 4), QPointF(tag.right() - 8, tag.center().y() + 4));
+    p.drawLine(QPointF(tag.left() + 17, tag.center().y() - 2),
+               QPointF(tag.right() - 4, tag.center().y() - 2));
+    p.drawLine(QPointF(tag.left() + 17, tag.center().y() + 4),
+               QPointF(tag.right() - 8, tag.center().y() + 4));
 }
 
 void IconGlyphGrid(QPainter &p, const QRectF &r, State s)
@@ -178,7 +196,8 @@ void IconGlyphGrid(QPainter &p, const QRectF &r, State s)
     const int n = 7;
     const qreal cell = qMin(r.width(), r.height()) / n;
     const QPointF o(r.center().x() - cell * n / 2, r.center().y() - cell * n / 2);
-    static const char *rows[n] = {"..#....", "######.", "..#..#.", ".#...#.", ".#..#..", "#..##..", "......."};
+    static const char *rows[n] = {"..#....", "######.", "..#..#.", ".#...#.",
+                                  ".#..#..", "#..##..", "......."};
     p.setPen(QPen(s == Pressed ? QColor(255, 255, 255, 90) : QColor(170, 180, 200), 0.6));
     p.setBrush(s == Pressed ? QColor(255, 255, 255, 30) : QColor(255, 255, 255));
     p.drawRect(QRectF(o, QSizeF(cell * n, cell * n)));
@@ -233,7 +252,8 @@ void IconFolder(QPainter &p, const QRectF &r, State s)
     // A document sticking out of the folder.
     p.setBrush(QColor(255, 255, 255));
     p.setPen(QPen(QColor(90, 110, 140), 1));
-    p.drawRect(QRectF(r.left() + r.width() * 0.2, r.top() + r.height() * 0.1, r.width() * 0.55, r.height() * 0.5));
+    p.drawRect(
+        QRectF(r.left() + r.width() * 0.2, r.top() + r.height() * 0.1, r.width() * 0.55, r.height() * 0.5));
     QPainterPath front;
     front.moveTo(r.left() + r.width() * 0.08, r.top() + r.height() * 0.45);
     front.lineTo(r.right() + r.width() * 0.04, r.top() + r.height() * 0.45);
@@ -317,7 +337,8 @@ void IconPaste(QPainter &p, const QRectF &r, State s)
     p.drawRoundedRect(board, 2, 2);
     p.setBrush(QColor(170, 170, 180));
     p.drawRect(QRectF(board.center().x() - 5, board.top() - 2, 10, 5));
-    QRectF page(r.left() + r.width() * 0.38, r.top() + r.height() * 0.35, r.width() * 0.58, r.height() * 0.62);
+    QRectF page(r.left() + r.width() * 0.38, r.top() + r.height() * 0.35, r.width() * 0.58,
+                r.height() * 0.62);
     p.setPen(QPen(QColor(60, 80, 120), 1.2));
     p.setBrush(QColor(255, 255, 255));
     p.drawRect(page);
@@ -331,47 +352,56 @@ void IconPaste(QPainter &p, const QRectF &r, State s)
 
 using IconFn = void (*)(QPainter &, const QRectF &, State);
 
-QImage KindButton(const QString &text, IconFn icon, State s, int w, int h)
+QImage KindButton(const QString &text, IconFn icon, State s, int w, int h, int scale)
 {
-    return RenderKeyed(w, h, kButtonKey, [&](QPainter &p) {
-        const QRectF plate(1.5, 1.5, w - 3, h - 3);
-        DrawPlate(p, plate, s, 7);
-        const qreal iconSize = h - 16;
-        icon(p, QRectF(10, (h - iconSize) / 2, iconSize + 4, iconSize), s);
-        p.setPen(ButtonPalette(s).text);
-        p.setFont(UiFont(h >= 48 ? 17 : 16));
-        p.drawText(QRectF(iconSize + 18, 0, w - iconSize - 24, h), Qt::AlignCenter, text);
-    });
+    return RenderKeyed(
+        w, h, kButtonKey,
+        [&](QPainter &p) {
+            const QRectF plate(1.5, 1.5, w - 3, h - 3);
+            DrawPlate(p, plate, s, 7);
+            const qreal iconSize = h - 16;
+            icon(p, QRectF(10, (h - iconSize) / 2, iconSize + 4, iconSize), s);
+            p.setPen(ButtonPalette(s).text);
+            p.setFont(UiFont(h >= 48 ? 17 : 16));
+            p.drawText(QRectF(iconSize + 18, 0, w - iconSize - 24, h), Qt::AlignCenter, text);
+        },
+        scale);
 }
 
-QImage SquareButton(const QString &text, IconFn icon, State s)
+QImage SquareButton(const QString &text, IconFn icon, State s, int scale)
 {
     const int w = 48, h = 48;
-    return RenderKeyed(w, h, kButtonKey, [&](QPainter &p) {
-        DrawPlate(p, QRectF(1.5, 1.5, w - 3, h - 3), s, 6);
-        icon(p, QRectF(9, 5, 30, 24), s);
-        p.setPen(ButtonPalette(s).text);
-        p.setFont(UiFont(11));
-        p.drawText(QRectF(0, 30, w, 15), Qt::AlignCenter, text);
-    });
+    return RenderKeyed(
+        w, h, kButtonKey,
+        [&](QPainter &p) {
+            DrawPlate(p, QRectF(1.5, 1.5, w - 3, h - 3), s, 6);
+            icon(p, QRectF(9, 5, 30, 24), s);
+            p.setPen(ButtonPalette(s).text);
+            p.setFont(UiFont(11));
+            p.drawText(QRectF(0, 30, w, 15), Qt::AlignCenter, text);
+        },
+        scale);
 }
 
 // The small framed buttons: the frame is drawn by the button itself, so the picture fills the square.
-QImage SmallButton(IconFn icon, State s)
+QImage SmallButton(IconFn icon, State s, int scale)
 {
     const int w = 38, h = 38;
-    return RenderKeyed(w, h, kButtonKey, [&](QPainter &p) {
-        if (s != Normal) {
-            QLinearGradient g(0, 0, 0, h);
-            g.setColorAt(0, s == Hot ? QColor(255, 250, 232) : QColor(205, 218, 238));
-            g.setColorAt(1, s == Hot ? QColor(255, 226, 165) : QColor(170, 190, 222));
-            p.setPen(Qt::NoPen);
-            p.setBrush(g);
-            p.drawRect(QRectF(0, 0, w, h));
-        }
-        const qreal off = s == Pressed ? 1 : 0;
-        icon(p, QRectF(6 + off, 6 + off, 26, 26), s);
-    });
+    return RenderKeyed(
+        w, h, kButtonKey,
+        [&](QPainter &p) {
+            if (s != Normal) {
+                QLinearGradient g(0, 0, 0, h);
+                g.setColorAt(0, s == Hot ? QColor(255, 250, 232) : QColor(205, 218, 238));
+                g.setColorAt(1, s == Hot ? QColor(255, 226, 165) : QColor(170, 190, 222));
+                p.setPen(Qt::NoPen);
+                p.setBrush(g);
+                p.drawRect(QRectF(0, 0, w, h));
+            }
+            const qreal off = s == Pressed ? 1 : 0;
+            icon(p, QRectF(6 + off, 6 + off, 26, 26), s);
+        },
+        scale);
 }
 
 bool MakeButtons()
@@ -387,22 +417,31 @@ bool MakeButtons()
                           {"kind-glyph", "外字", IconGlyphGrid}};
     const char *suffix[] = {"normal", "hot", "pressed"};
     bool ok = true;
+    const auto name = [&](const char *family, int s) {
+        return QStringLiteral("%1-%2").arg(QLatin1String(family), QLatin1String(suffix[s]));
+    };
     for (const Kind &k : kinds)
         for (int s = 0; s < 3; ++s)
-            ok &= Save(KindButton(QString::fromUtf8(k.text), k.icon, State(s), 144, 48),
-                       QStringLiteral("%1-%2.png").arg(QLatin1String(k.name), QLatin1String(suffix[s])));
+            ok &= SaveBothScales(name(k.name, s), [&](int scale) {
+                return KindButton(QString::fromUtf8(k.text), k.icon, State(s), 144, 48, scale);
+            });
     for (int s = 0; s < 3; ++s) {
-        ok &= Save(KindButton(QStringLiteral("外字編集"), IconPencil, State(s), 132, 43),
-                   QStringLiteral("glyph-edit-%1.png").arg(QLatin1String(suffix[s])));
-        ok &= Save(SquareButton(QStringLiteral("転送"), IconArrowRight, State(s)),
-                   QStringLiteral("transfer-%1.png").arg(QLatin1String(suffix[s])));
-        ok &= Save(SquareButton(QStringLiteral("コピー"), IconCopy, State(s)),
-                   QStringLiteral("copy-%1.png").arg(QLatin1String(suffix[s])));
-        ok &= Save(SquareButton(QStringLiteral("貼り付け"), IconPaste, State(s)),
-                   QStringLiteral("paste-%1.png").arg(QLatin1String(suffix[s])));
-        ok &= Save(SmallButton(IconFolder, State(s)), QStringLiteral("open-file-%1.png").arg(QLatin1String(suffix[s])));
-        ok &= Save(SmallButton(IconPrinter, State(s)),
-                   QStringLiteral("printer-%1.png").arg(QLatin1String(suffix[s])));
+        ok &= SaveBothScales(name("glyph-edit", s), [&](int scale) {
+            return KindButton(QStringLiteral("外字編集"), IconPencil, State(s), 132, 43, scale);
+        });
+        ok &= SaveBothScales(name("transfer", s), [&](int scale) {
+            return SquareButton(QStringLiteral("転送"), IconArrowRight, State(s), scale);
+        });
+        ok &= SaveBothScales(name("copy", s), [&](int scale) {
+            return SquareButton(QStringLiteral("コピー"), IconCopy, State(s), scale);
+        });
+        ok &= SaveBothScales(name("paste", s), [&](int scale) {
+            return SquareButton(QStringLiteral("貼り付け"), IconPaste, State(s), scale);
+        });
+        ok &= SaveBothScales(name("open-file", s),
+                             [&](int scale) { return SmallButton(IconFolder, State(s), scale); });
+        ok &= SaveBothScales(name("printer", s),
+                             [&](int scale) { return SmallButton(IconPrinter, State(s), scale); });
     }
     return ok;
 }
@@ -470,18 +509,24 @@ void ToolHelp(QPainter &p, const QRectF &r)
     p.drawText(QRectF(r.left() + 1, r.top() + 0.5, 13.5, 13.5), Qt::AlignCenter, QStringLiteral("?"));
 }
 
-bool MakeToolbar()
+QImage ToolbarStrip(int scale)
 {
     void (*tools[])(QPainter &, const QRectF &) = {ToolNew, ToolSave, ToolCut, ToolDelete, ToolHelp};
     const int w = 16, h = 15, n = 5;
-    QImage strip(w * n, h, QImage::Format_ARGB32);
+    QImage strip(w * n * scale, h * scale, QImage::Format_ARGB32);
     strip.fill(Qt::transparent);
     QPainter p(&strip);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     for (int i = 0; i < n; ++i)
         tools[i](p, QRectF(i * w, 0, w, h));
     p.end();
-    return Save(strip, QStringLiteral("toolbar.png"));
+    return strip;
+}
+
+bool MakeToolbar()
+{
+    return SaveBothScales(QStringLiteral("toolbar"), ToolbarStrip);
 }
 
 // ---- program icon, About picture, splash ------------------------------------------------------
@@ -496,7 +541,8 @@ void DrawAppIcon(QPainter &p, const QRectF &r)
     p.setBrush(g);
     p.drawRoundedRect(r.adjusted(r.width() * 0.03, r.width() * 0.03, -r.width() * 0.03, -r.width() * 0.03),
                       r.width() * 0.18, r.width() * 0.18);
-    QRectF tape(r.left() + r.width() * 0.12, r.top() + r.height() * 0.58, r.width() * 0.76, r.height() * 0.24);
+    QRectF tape(r.left() + r.width() * 0.12, r.top() + r.height() * 0.58, r.width() * 0.76,
+                r.height() * 0.24);
     p.setPen(QPen(QColor(160, 160, 160), r.width() / 64));
     p.setBrush(Qt::white);
     p.drawRoundedRect(tape, r.width() * 0.04, r.width() * 0.04);
@@ -524,18 +570,74 @@ bool MakeIcons()
         p.end();
         ok &= Save(icon, QStringLiteral("nubo-%1.png").arg(size));
     }
-    ok &= Save(RenderKeyed(48, 48, kAboutKey, [](QPainter &p) { DrawAppIcon(p, QRectF(0, 0, 48, 48)); }),
-               QStringLiteral("about.png"));
+    ok &= SaveBothScales(QStringLiteral("about"), [](int scale) {
+        return RenderKeyed(
+            48, 48, kAboutKey, [](QPainter &p) { DrawAppIcon(p, QRectF(0, 0, 48, 48)); }, scale);
+    });
     return ok;
 }
 
-bool MakeSplash()
+// The icon of .zvd documents: a sheet with a folded corner, lines of text and the program's tile.
+void DrawDocumentIcon(QPainter &p, const QRectF &r)
+{
+    const qreal u = r.width() / 32; // drawn on a 32-unit grid
+    const qreal fold = 8 * u;
+    const QRectF sheet(r.left() + 5 * u, r.top() + 1 * u, 22 * u, 30 * u);
+    QPainterPath page;
+    page.moveTo(sheet.topLeft());
+    page.lineTo(sheet.right() - fold, sheet.top());
+    page.lineTo(sheet.right(), sheet.top() + fold);
+    page.lineTo(sheet.bottomRight());
+    page.lineTo(sheet.bottomLeft());
+    page.closeSubpath();
+    QLinearGradient paper(sheet.topLeft(), sheet.bottomRight());
+    paper.setColorAt(0, QColor(255, 255, 255));
+    paper.setColorAt(1, QColor(226, 232, 242));
+    p.setPen(QPen(QColor(110, 120, 140), qMax(1.0, r.width() / 96)));
+    p.setBrush(paper);
+    p.drawPath(page);
+    QPainterPath corner;
+    corner.moveTo(sheet.right() - fold, sheet.top());
+    corner.lineTo(sheet.right() - fold, sheet.top() + fold);
+    corner.lineTo(sheet.right(), sheet.top() + fold);
+    corner.closeSubpath();
+    p.setBrush(QColor(200, 210, 226));
+    p.drawPath(corner);
+    // Lines of text above the tile, only where there are pixels enough to show them.
+    if (r.width() >= 32) {
+        p.setPen(QPen(QColor(150, 165, 190), 1.5 * u, Qt::SolidLine, Qt::RoundCap));
+        for (int i = 0; i < 3; ++i) {
+            const qreal y = sheet.top() + (6 + 3.5 * i) * u;
+            p.drawLine(QPointF(sheet.left() + 3 * u, y),
+                       QPointF(sheet.right() - (i == 0 ? fold + 1 * u : 4 * u), y));
+        }
+    }
+    DrawAppIcon(p, QRectF(r.left() + 9 * u, r.top() + 15 * u, 14 * u, 14 * u));
+}
+
+bool MakeDocumentIcons()
+{
+    bool ok = true;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        QImage icon(size, size, QImage::Format_ARGB32);
+        icon.fill(Qt::transparent);
+        QPainter p(&icon);
+        p.setRenderHint(QPainter::Antialiasing);
+        DrawDocumentIcon(p, QRectF(0, 0, size, size));
+        p.end();
+        ok &= Save(icon, QStringLiteral("mimetypes/application-x-nubo-zvd-%1.png").arg(size));
+    }
+    return ok;
+}
+
+QImage Splash(int scale)
 {
     const int w = 450, h = 300;
-    QImage img(w, h, QImage::Format_RGB888);
+    QImage img(w * scale, h * scale, QImage::Format_RGB888);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(scale, scale);
     QLinearGradient bg(0, 0, 0, h);
     bg.setColorAt(0, QColor(232, 242, 255));
     bg.setColorAt(0.6, QColor(170, 200, 240));
@@ -558,7 +660,8 @@ bool MakeSplash()
     p.setBrush(QColor(255, 255, 255, 235));
     p.drawPath(ribbon);
     p.setPen(Qt::NoPen);
-    const QColor marks[] = {QColor(240, 140, 20), QColor(40, 150, 90), QColor(60, 110, 200), QColor(210, 60, 70)};
+    const QColor marks[] = {QColor(240, 140, 20), QColor(40, 150, 90), QColor(60, 110, 200),
+                            QColor(210, 60, 70)};
     for (int i = 0; i < 9; ++i) {
         const qreal t = (i + 0.5) / 9.0;
         const QPointF at = ribbon.pointAtPercent(t * 0.5);
@@ -595,7 +698,12 @@ bool MakeSplash()
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(1, 1, w - 2, h - 2));
     p.end();
-    return Save(img, QStringLiteral("splash.png"));
+    return img;
+}
+
+bool MakeSplash()
+{
+    return SaveBothScales(QStringLiteral("splash"), Splash);
 }
 
 } // namespace
@@ -612,6 +720,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
-    const bool ok = MakeButtons() && MakeToolbar() && MakeIcons() && MakeSplash();
+    const bool ok = MakeButtons() && MakeToolbar() && MakeIcons() && MakeDocumentIcons() && MakeSplash();
     return ok ? 0 : 1;
 }

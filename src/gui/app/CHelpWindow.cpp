@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include "CommandIds.h"
@@ -40,15 +41,20 @@ private:
     QHelpEngine *m_pEngine;
 };
 
+// The folder for the help's collection file: cacheDir when one is given, else "nubo" in the user's cache
+// folder ($XDG_CACHE_HOME, else ~/.cache). Empty when that folder cannot be made or is not writable.
 QString CollectionFolder(const QString &cacheDir)
 {
-    if (!cacheDir.isEmpty() && QDir().mkpath(cacheDir) && QFileInfo(cacheDir).isWritable())
-        return cacheDir;
-    QString fallback = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (fallback.isEmpty())
-        fallback = QDir::tempPath();
-    QDir().mkpath(fallback);
-    return fallback;
+    QString folder = cacheDir;
+    if (folder.isEmpty()) {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (cache.isEmpty())
+            return {};
+        folder = QDir(cache).filePath(QStringLiteral("nubo"));
+    }
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
+        return {};
+    return folder;
 }
 
 } // namespace
@@ -62,8 +68,19 @@ CHelpWindow::CHelpWindow(const QString &helpFile, const QString &cacheDir, QWidg
     setWindowTitle(QStringLiteral("NUBO ﾍﾙﾌﾟ"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    const QString collection = QDir(CollectionFolder(cacheDir)).filePath(QStringLiteral("NUBO.qhc"));
+    // Without a cache folder the collection lives in a private temporary folder, removed after the engine
+    // has closed it.
+    QString folder = CollectionFolder(cacheDir);
+    QTemporaryDir *temporary = nullptr;
+    if (folder.isEmpty()) {
+        temporary = new QTemporaryDir;
+        if (temporary->isValid())
+            folder = temporary->path();
+    }
+    const QString collection =
+        folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("NUBO.qhc"));
     m_pEngine = new QHelpEngine(collection, this);
+    connect(m_pEngine, &QObject::destroyed, [temporary]() { delete temporary; });
     // The collection file is the window's own: it registers the help in it.
     m_pEngine->setReadOnly(false);
     m_bReady = m_pEngine->setupData();

@@ -18,9 +18,10 @@ public:
     enum Tab { ContentsTab = 0, IndexTab = 1, SearchTab = 2 };
 
     // helpFile is the compiled help beside the program; the window keeps its own collection file in
-    // cacheDir (a temporary folder when empty or not writable). The window is a top-level window of
-    // its own, not a child of owner, so that a window modal to the owner (the glyph editor over the
-    // main window) does not block it; it is deleted together with owner.
+    // cacheDir, or when that is empty in "nubo" in the user's cache folder ($XDG_CACHE_HOME); when that
+    // folder cannot be made or written, in a temporary folder removed with the window. The window is a
+    // top-level window of its own, not a child of owner, so that a window modal to the owner (the glyph
+    // editor over the main window) does not block it; it is deleted together with owner.
     CHelpWindow(const QString &helpFile, const QString &cacheDir, QWidget *owner = nullptr);
     ~CHelpWindow() override;
 

@@ -17,6 +17,7 @@
 #include "CommandIds.h"
 #include "KeyboardLocks.h"
 #include "Profile.h"
+#include "ProgramIcon.h"
 #include "Prompter.h"
 #include "TableText.h"
 #include "app/StringTable.h"
@@ -37,7 +38,7 @@ CMainFrame::CMainFrame(Host host, QWidget *parent) : QMainWindow(parent), m_host
     setObjectName(QStringLiteral("CMainFrame"));
     // The caption is the application title alone; no document name is ever added to it.
     setWindowTitle(m_host.title);
-    setWindowIcon(QIcon(QStringLiteral(":/images/nubo-48.png")));
+    setWindowIcon(ProgramIcon());
     m_pCommands = new CCommandTable(this);
     connect(m_pCommands, &CCommandTable::updated, this, &CMainFrame::UpdatePanes);
     qApp->installEventFilter(this);

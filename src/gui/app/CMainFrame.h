@@ -32,7 +32,7 @@ public:
         QString title;
         // The compiled help file beside the program.
         QString helpFile;
-        // A writable folder for the help window's own collection file.
+        // A folder for the help window's own collection file; empty: the user's cache folder.
         QString helpCacheDir;
     };
 

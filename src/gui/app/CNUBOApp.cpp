@@ -163,7 +163,6 @@ bool CNUBOApp::CreateWindows(const Options &options)
     };
     host.title = QString::fromStdString(m_state.m_strTitle);
     host.helpFile = HelpFilePath();
-    host.helpCacheDir = QString::fromStdString(m_state.m_strWorkDir);
     m_pFrame = std::make_unique<CMainFrame>(std::move(host));
 
     m_pView = new CNUBOView(m_state, m_pFrame.get());

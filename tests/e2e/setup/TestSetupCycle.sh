@@ -20,6 +20,7 @@ mkdir "$records"
 export NUBO_PRODUCT_RECORDS=$records NUBO_PREFIX=$prefix
 # The desktop reads the prefix's share folder, so the installer refreshes its caches there.
 export XDG_DATA_DIRS="$prefix/share:/usr/share" XDG_DATA_HOME=$work/data-home
+readonly desktop_id=io.github.nubo_project.nubo
 readonly nubo_name='「ORBEL」PRO DATAメモリーシステム NUBO'
 
 fail() {
@@ -52,7 +53,7 @@ listing() {
 
 step "making the medium"
 "$cmake" "-DNUBO_BUILD_DIR=$build" "-DNUBO_SOURCE_DIR=$source" "-DNUBO_SETUP_PROGRAM=$setup_program" \
-  "-DNUBO_MEDIUM_DIR=$medium" -P "$source/packaging/MakeMedium.cmake"
+  "-DNUBO_MEDIUM_DIR=$medium" "-DNUBO_DESKTOP_ID=$desktop_id" -P "$source/packaging/MakeMedium.cmake"
 [ -x "$medium/SetUp" ] || fail "the medium lacks SetUp"
 [ -x "$medium/Application/Setup" ] || fail "the medium lacks its installer"
 "$medium/SetUp" --version | grep -q '^NUBO SetUp' || fail "SetUp on the medium does not run"
@@ -62,14 +63,14 @@ run_setup 32771,1 0 $'page 133\npage 145'
 "$prefix/bin/nubo" --version | grep -q '^NUBO ' || fail "nubo --version from the prefix"
 "$prefix/lib/nubo/nubo-tool" --version | grep -q '^nubo-tool ' || fail "nubo-tool --version from the prefix"
 for f in lib/nubo/printers.ini lib/nubo/driver/3/libprnlink.so share/mime/packages/nubo.xml \
-  share/icons/hicolor/48x48/apps/nubo.png share/applications/nubo.desktop; do
+  share/icons/hicolor/48x48/apps/nubo.png share/applications/$desktop_id.desktop; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
 done
 grep -qFx "DisplayName=$nubo_name" "$records/ZENKOR_NUBO.ini" || fail "the product record's display name"
 grep -qFx "UninstallString='$prefix/lib/nubo/Setup'" "$records/ZENKOR_NUBO.ini" || fail "the uninstall command"
-grep -qFx "Exec=\"$prefix/bin/nubo\" %f" "$prefix/share/applications/nubo.desktop" || fail "the desktop entry's Exec"
+grep -qFx "Exec=\"$prefix/bin/nubo\" %f" "$prefix/share/applications/$desktop_id.desktop" || fail "the desktop entry's Exec"
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$prefix/share/applications/nubo.desktop" || fail "the desktop entry is not valid"
+  desktop-file-validate "$prefix/share/applications/$desktop_id.desktop" || fail "the desktop entry is not valid"
 fi
 if command -v update-mime-database >/dev/null; then
   grep -q '^[0-9]*:application/x-nubo-zvd:\*\.zvd' "$prefix/share/mime/globs2" || fail "*.zvd is not registered"
@@ -81,8 +82,8 @@ diff <(listing "$work/cmake prefix") \
   <(listing "$prefix" | grep -v -e '^\./lib/nubo/Setup$' -e '^\./lib/nubo/install-manifest$' \
     -e '^\./share/applications/mimeinfo\.cache$' -e '^\./share/mime/[^p]' -e '^\./share/mime/packages$') ||
   fail "the installer and cmake --install lay out different files"
-diff <(sed "s|$work/cmake prefix|PREFIX|" "$work/cmake prefix/share/applications/nubo.desktop") \
-  <(sed "s|$prefix|PREFIX|" "$prefix/share/applications/nubo.desktop") || fail "the desktop entries differ"
+diff <(sed "s|$work/cmake prefix|PREFIX|" "$work/cmake prefix/share/applications/$desktop_id.desktop") \
+  <(sed "s|$prefix|PREFIX|" "$prefix/share/applications/$desktop_id.desktop") || fail "the desktop entries differ"
 rm -rf "$work/cmake prefix"
 
 step "removing: SetUp again takes the removal path"

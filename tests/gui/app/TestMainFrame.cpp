@@ -3,6 +3,8 @@
 
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QHelpSearchEngine>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -78,6 +80,8 @@ private slots:
     void missingHelpFileNamesItsPath();
     void helpRequestsOpenTheHelpWindow();
     void helpSearchFindsPagesWhenItsTabIsClicked();
+    void helpCollectionIsKeptInTheUserCache();
+    void windowIconComesInEverySize();
 
 private:
     std::unique_ptr<AppTestEnv> m_env;
@@ -387,6 +391,35 @@ void TestMainFrame::helpSearchFindsPagesWhenItsTabIsClicked()
             QTest::qWait(200);
     }
     QVERIFY(hits > 0);
+}
+
+void TestMainFrame::helpCollectionIsKeptInTheUserCache()
+{
+    const QString cache = m_env->Path(QStringLiteral("cache"));
+    {
+        auto frame = MakeFrame(nullptr, AppTestEnv::BinDir() + QStringLiteral("/NUBO.qch"));
+        frame->WinHelp(0, HELP_FINDER);
+        QVERIFY(frame->HelpWindow() && frame->HelpWindow()->IsReady());
+        QVERIFY(QFileInfo(cache + QStringLiteral("/nubo/NUBO.qhc")).isFile());
+    }
+    // A cache folder that cannot be made (its parent is a file): the help still opens and shows its page.
+    QFile blocker(m_env->Path(QStringLiteral("not-a-folder")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(blocker.fileName() + QStringLiteral("/cache")));
+    auto frame = MakeFrame(nullptr, AppTestEnv::BinDir() + QStringLiteral("/NUBO.qch"));
+    frame->WinHelp(0, HELP_CONTENTS);
+    QVERIFY(m_prompter->Asked().empty());
+    QVERIFY(frame->HelpWindow() && frame->HelpWindow()->IsReady());
+    QVERIFY(frame->HelpWindow()->CurrentUrl().toString().endsWith(QStringLiteral("index.html")));
+}
+
+void TestMainFrame::windowIconComesInEverySize()
+{
+    auto frame = MakeFrame();
+    const QList<QSize> sizes = frame->windowIcon().availableSizes();
+    for (int size : {16, 32, 48, 64, 128, 256})
+        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
 }
 
 QTEST_MAIN(TestMainFrame)

@@ -1,0 +1,15 @@
+#include "ProgramIcon.h"
+
+#include <QString>
+
+namespace nubo {
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/images/nubo-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace nubo
