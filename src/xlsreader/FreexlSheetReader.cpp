@@ -47,7 +47,8 @@ std::string CellText(const FreeXL_CellValue &cell)
 
 } // namespace
 
-bool ReadFirstSheetWithFreexl(const std::string &path, const SheetReadLimits &limits, std::vector<SheetRow> &rows)
+bool ReadFirstSheetWithFreexl(const std::string &path, const SheetReadLimits &limits,
+                              std::vector<SheetRow> &rows)
 {
     rows.clear();
     FreexlHandle handle;

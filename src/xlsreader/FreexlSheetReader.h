@@ -7,6 +7,7 @@
 namespace nubo {
 
 // False when the file is no readable .xls workbook (a password-protected one included).
-bool ReadFirstSheetWithFreexl(const std::string &path, const SheetReadLimits &limits, std::vector<SheetRow> &rows);
+bool ReadFirstSheetWithFreexl(const std::string &path, const SheetReadLimits &limits,
+                              std::vector<SheetRow> &rows);
 
 } // namespace nubo

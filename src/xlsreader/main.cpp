@@ -53,7 +53,9 @@ bool ParseCommandLine(int argc, char **argv, nubo::SheetReadLimits &limits, std:
         const std::string_view option = argv[i];
         if (option == "--")
             break;
-        size_t *target = option == "--rows" ? &limits.maxRows : option == "--columns" ? &limits.maxColumns : nullptr;
+        size_t *target = option == "--rows"      ? &limits.maxRows
+                         : option == "--columns" ? &limits.maxColumns
+                                                 : nullptr;
         if (!target || !ParseCount(argv[i + 1], *target))
             return false;
     }

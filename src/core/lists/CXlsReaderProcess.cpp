@@ -43,13 +43,14 @@ public:
         sigset_t all;
         sigemptyset(&none);
         sigfillset(&all);
-        m_bReady = m_bActions && m_bAttributes &&
-                   posix_spawn_file_actions_adddup2(&m_actions, outFd, STDOUT_FILENO) == 0 &&
-                   posix_spawn_file_actions_addopen(&m_actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0 &&
-                   posix_spawn_file_actions_addclosefrom_np(&m_actions, STDERR_FILENO + 1) == 0 &&
-                   posix_spawnattr_setsigmask(&m_attributes, &none) == 0 &&
-                   posix_spawnattr_setsigdefault(&m_attributes, &all) == 0 &&
-                   posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
+        m_bReady =
+            m_bActions && m_bAttributes &&
+            posix_spawn_file_actions_adddup2(&m_actions, outFd, STDOUT_FILENO) == 0 &&
+            posix_spawn_file_actions_addopen(&m_actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0 &&
+            posix_spawn_file_actions_addclosefrom_np(&m_actions, STDERR_FILENO + 1) == 0 &&
+            posix_spawnattr_setsigmask(&m_attributes, &none) == 0 &&
+            posix_spawnattr_setsigdefault(&m_attributes, &all) == 0 &&
+            posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
     }
     ~SpawnSetup()
     {
@@ -142,8 +143,8 @@ bool WithinLimits(const std::vector<SheetRow> &rows, const SheetReadLimits &limi
     if (limits.maxRows && rows.size() > limits.maxRows)
         return false;
     return !limits.maxColumns || std::all_of(rows.begin(), rows.end(), [&](const SheetRow &row) {
-               return row.size() <= limits.maxColumns;
-           });
+        return row.size() <= limits.maxColumns;
+    });
 }
 
 } // namespace
@@ -154,10 +155,16 @@ CXlsReaderProcess::CXlsReaderProcess(std::string program, std::chrono::milliseco
 {
 }
 
-std::vector<std::string> CXlsReaderProcess::Arguments(const std::string &path, const SheetReadLimits &limits) const
+std::vector<std::string> CXlsReaderProcess::Arguments(const std::string &path,
+                                                      const SheetReadLimits &limits) const
 {
-    return {m_strProgram, "--rows", std::to_string(limits.maxRows), "--columns", std::to_string(limits.maxColumns),
-            "--", path};
+    return {m_strProgram,
+            "--rows",
+            std::to_string(limits.maxRows),
+            "--columns",
+            std::to_string(limits.maxColumns),
+            "--",
+            path};
 }
 
 bool CXlsReaderProcess::Read(const std::string &path, const SheetReadLimits &limits,
