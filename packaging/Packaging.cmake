@@ -1,6 +1,7 @@
 # How NUBO is laid out when installed, and the ways to install it.
 #
-#   <prefix>/lib/nubo/                    the programs nubo and nubo-tool, printers.ini and the other data
+#   <prefix>/lib/nubo/                    the programs nubo, nubo-tool and nubo-xls-reader, printers.ini and
+#                                         the other data
 #   <prefix>/lib/nubo/driver/3/           libprnlink.so, the emulated printer's library
 #   <prefix>/bin/nubo                     a link to the program
 #   <prefix>/share/applications/<id>.desktop, share/mime/packages/nubo.xml (*.zvd),
@@ -53,7 +54,7 @@ if(TARGET nubo-setup)
     COMMENT "Making the installation medium in ${CMAKE_BINARY_DIR}/medium"
     VERBATIM)
   # Every target whose files are installed.
-  add_dependencies(medium nubo nubo-tool prnlink nubo-setup)
+  add_dependencies(medium nubo nubo-tool nubo-xls-reader prnlink nubo-setup)
 endif()
 
 # The Debian package: cpack -G DEB in the build folder, or the target package.

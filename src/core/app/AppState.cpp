@@ -2,6 +2,7 @@
 
 #include "app/AppStrings.h"
 #include "app/IniFile.h"
+#include "app/RunningProgram.h"
 #include "app/StringTable.h"
 #include "app/UserFolders.h"
 #include "app/WorkFolder.h"
@@ -15,19 +16,6 @@
 namespace nubo {
 
 namespace {
-
-std::string RunningProgramFile()
-{
-    std::vector<char> buf(PATH_MAX);
-    for (;;) {
-        ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
-        if (n < 0)
-            return {};
-        if (static_cast<size_t>(n) < buf.size())
-            return std::string(buf.data(), static_cast<size_t>(n));
-        buf.resize(buf.size() * 2);
-    }
-}
 
 const char *ListFolderName(DATAKIND kind)
 {

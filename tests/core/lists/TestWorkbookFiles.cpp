@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <random>
+#include <sys/wait.h>
 
 using namespace nubo;
 using nubo::test::TempDir;
@@ -241,4 +243,6 @@ TEST(WorkbookFiles, WorkbooksThatCrashedTheXlsReaderFailTheImportOnly)
             EXPECT_EQ(test::FieldOf(image, DATAKIND_NAME, 0, 0), "山田") << name;
         }
     }
+    // Every reader started has been reaped.
+    EXPECT_TRUE(waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD);
 }
