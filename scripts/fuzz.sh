@@ -53,8 +53,8 @@ for name in "${targets[@]}"; do
   mkdir -p "$work/$name/corpus" "$work/$name/artifacts"
   cp "$corpus/$name"/* "$work/$name/corpus/"
   echo "== fuzz: $name for up to ${seconds}s"
-  # A worker may fork (the .xls reader runs libfreexl in a child); only the exit status of the fuzzer
-  # itself counts.
+  # A worker may start a child (the .xls reader is a program of its own); only the exit status of the
+  # fuzzer itself counts.
   if "$program" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 "${extra[@]}" \
       -artifact_prefix="$work/$name/artifacts/" "$work/$name/corpus" >"$work/$name/log" 2>&1; then
     grep -E '^Done ' "$work/$name/log" | tail -n 1 || true
