@@ -1,6 +1,8 @@
 #include "XlsSheetReader.h"
 
 #include "CellNumberFormat.h"
+#include "app/CByteReader.h"
+#include "app/WriteAll.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -94,29 +96,29 @@ bool ReadWithFreexl(const std::string &path, const SheetReadLimits &limits, std:
 }
 
 // The rows travel from the reading process as counts and lengths (32 bits each) and bytes.
-void PutCount(std::string &out, size_t n)
+std::vector<uint8_t> EncodeRows(const std::vector<SheetRow> &rows)
 {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(char((n >> (8 * i)) & 0xFF));
-}
-
-std::string EncodeRows(const std::vector<SheetRow> &rows)
-{
-    std::string out;
-    PutCount(out, rows.size());
+    std::vector<uint8_t> out;
+    PutU32(out, uint32_t(rows.size()));
     for (const SheetRow &row : rows) {
-        PutCount(out, row.size());
+        PutU32(out, uint32_t(row.size()));
         for (const std::string &cell : row) {
-            PutCount(out, cell.size());
-            out += cell;
+            PutU32(out, uint32_t(cell.size()));
+            out.insert(out.end(), cell.begin(), cell.end());
         }
     }
     return out;
 }
 
+bool SendRows(int fd, const std::vector<SheetRow> &rows)
+{
+    const std::vector<uint8_t> bytes = EncodeRows(rows);
+    return WriteAll(fd, bytes.data(), bytes.size());
+}
+
 class RowDecoder {
 public:
-    explicit RowDecoder(const std::string &bytes) : m_bytes(bytes) {}
+    explicit RowDecoder(const std::vector<uint8_t> &bytes) : m_bytes(bytes), m_reader(bytes) {}
     bool Decode(std::vector<SheetRow> &rows)
     {
         size_t rowCount = 0;
@@ -132,7 +134,8 @@ public:
                 size_t length = 0;
                 if (!Count(length) || length > m_bytes.size() - m_nPos)
                     return false;
-                cell = m_bytes.substr(m_nPos, length);
+                cell.assign(m_bytes.begin() + std::ptrdiff_t(m_nPos),
+                            m_bytes.begin() + std::ptrdiff_t(m_nPos + length));
                 m_nPos += length;
             }
         }
@@ -142,39 +145,24 @@ public:
 private:
     bool Count(size_t &n)
     {
-        if (m_bytes.size() - m_nPos < 4)
+        if (!m_reader.Has(m_nPos, 4))
             return false;
-        n = 0;
-        for (int i = 0; i < 4; ++i)
-            n |= size_t(static_cast<unsigned char>(m_bytes[m_nPos + size_t(i)])) << (8 * i);
+        n = m_reader.U32(m_nPos);
         m_nPos += 4;
         return true;
     }
 
-    const std::string &m_bytes;
+    const std::vector<uint8_t> &m_bytes;
+    CByteReader m_reader;
     size_t m_nPos = 0;
 };
 
-bool WriteAll(int fd, const std::string &bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
 // Reads what the child sends until it closes the pipe, the deadline passes or the size limit is
 // exceeded; false in the last two cases.
-bool ReadFromChild(int fd, std::string &bytes)
+bool ReadFromChild(int fd, std::vector<uint8_t> &bytes)
 {
     const auto deadline = std::chrono::steady_clock::now() + kReadTimeLimit;
-    char buffer[65536];
+    uint8_t buffer[65536];
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -195,7 +183,7 @@ bool ReadFromChild(int fd, std::string &bytes)
             return true;
         if (bytes.size() + size_t(n) > kTransferLimit)
             return false;
-        bytes.append(buffer, size_t(n));
+        bytes.insert(bytes.end(), buffer, buffer + n);
     }
 }
 
@@ -218,11 +206,11 @@ bool ReadXlsFirstSheet(const std::string &path, const SheetReadLimits &limits, s
     if (child == 0) {
         close(fds[0]);
         std::vector<SheetRow> read;
-        const bool ok = ReadWithFreexl(path, limits, read) && WriteAll(fds[1], EncodeRows(read));
+        const bool ok = ReadWithFreexl(path, limits, read) && SendRows(fds[1], read);
         _exit(ok ? 0 : 1);
     }
     close(fds[1]);
-    std::string bytes;
+    std::vector<uint8_t> bytes;
     const bool received = ReadFromChild(fds[0], bytes);
     close(fds[0]);
     if (!received)
