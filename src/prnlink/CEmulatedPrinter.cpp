@@ -4,6 +4,7 @@
 #include "CPrinterRequest.h"
 #include "CPrinterSessions.h"
 #include "PrinterModel.h"
+#include "app/WriteAll.h"
 #include "glyph/CGlyph.h"
 #include "link/CPrinterCommand.h"
 #include "link/LinkProtocol.h"
@@ -33,20 +34,6 @@ Bytes ReplyAnswer(uint8_t a, uint8_t b)
     const Bytes reply = link::BuildReplyRecord(a, b);
     answer.insert(answer.end(), reply.begin(), reply.end());
     return answer;
-}
-
-bool WriteAll(int fd, const Bytes &bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
 }
 
 std::string NameFrom(const char *printer)
@@ -127,7 +114,7 @@ int CEmulatedPrinter::SoftSetData(const uint8_t *request, int32_t length, int an
     }
     if (m_knobs.FaultApplies(exchange))
         ApplyFault(answer);
-    return WriteAll(answerFd, answer) ? 1 : 0;
+    return WriteAll(answerFd, answer.data(), answer.size()) ? 1 : 0;
 }
 
 Bytes CEmulatedPrinter::Answer(const CPrinterRequest &request, CPrinterMemory &memory, bool &changed) const

@@ -7,9 +7,9 @@
 // Exit status 0 with the rows written, 1 when the workbook cannot be read, 2 for a wrong command line.
 
 #include "FreexlSheetReader.h"
+#include "app/WriteAll.h"
 #include "lists/SheetRowCodec.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -65,20 +65,6 @@ bool ParseCommandLine(int argc, char **argv, nubo::SheetReadLimits &limits, std:
     return true;
 }
 
-bool WriteAll(int fd, const std::vector<uint8_t> &bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -96,5 +82,6 @@ int main(int argc, char **argv)
     std::vector<nubo::SheetRow> rows;
     if (!nubo::ReadFirstSheetWithFreexl(path, limits, rows))
         return kUnreadable;
-    return WriteAll(STDOUT_FILENO, nubo::EncodeSheetRows(rows)) ? kRead : kUnreadable;
+    const std::vector<uint8_t> bytes = nubo::EncodeSheetRows(rows);
+    return nubo::WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()) ? kRead : kUnreadable;
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppStrings.h"
 #include "app/IniFile.h"
+#include "app/PathParts.h"
 #include "app/RunningProgram.h"
 #include "app/StringTable.h"
 #include "app/UserFolders.h"
@@ -57,13 +58,7 @@ void AppState::SetProgramFolder(const std::string &programFile)
         path = resolved;
         std::free(resolved);
     }
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        m_strProgramDir = ".";
-    else if (slash == 0)
-        m_strProgramDir = "/";
-    else
-        m_strProgramDir = path.substr(0, slash);
+    m_strProgramDir = FolderToOpen(path);
 }
 
 void AppState::ReadModelList()

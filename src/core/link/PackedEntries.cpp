@@ -1,21 +1,13 @@
 #include "PackedEntries.h"
 
+#include "app/CByteReader.h"
+
 namespace nubo {
 
 namespace {
 
 constexpr size_t kCountSize = 4;
 constexpr size_t kRecordHeadSize = 10;
-
-uint32_t Le32(PayloadView b, size_t at)
-{
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
-
-uint16_t Le16(PayloadView b, size_t at)
-{
-    return uint16_t(b[at] | b[at + 1] << 8);
-}
 
 } // namespace
 
@@ -28,10 +20,11 @@ bool ParsePackedEntries(PayloadView block, size_t count, std::vector<PackedEntry
     for (size_t i = 0; i < count; ++i) {
         if (block.size() - pos < kRecordHeadSize)
             return false;
+        CByteReader head(block.subspan(pos, kRecordHeadSize));
         PackedEntry entry;
-        entry.bPresent = int32_t(Le32(block, pos));
-        entry.wGroup = Le16(block, pos + 4);
-        const int32_t length = int32_t(Le32(block, pos + 6));
+        entry.bPresent = int32_t(head.U32(0));
+        entry.wGroup = head.U16(4);
+        const int32_t length = int32_t(head.U32(6));
         pos += kRecordHeadSize;
         if (length < 0 || block.size() - pos < size_t(length))
             return false;

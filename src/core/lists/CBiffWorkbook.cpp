@@ -1,6 +1,7 @@
 #include "CBiffWorkbook.h"
 
-#include "CByteReader.h"
+#include "app/CByteReader.h"
+#include "app/Utf8Text.h"
 
 #include <algorithm>
 #include <map>
@@ -64,41 +65,6 @@ constexpr uint16_t kGlobalsType = 0x0005;
 constexpr uint16_t kWorksheetType = 0x0010;
 constexpr size_t kMaxRows = 65536;
 constexpr size_t kMaxColumns = 256;
-
-std::u16string Utf8ToUtf16(std::string_view text)
-{
-    std::u16string out;
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        uint32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (b < 0x80) {
-            cp = b;
-        } else if (b >= 0xC2 && b < 0xE0 && i + 1 < text.size()) {
-            cp = (b & 0x1Fu) << 6 | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-            len = 2;
-        } else if (b >= 0xE0 && b < 0xF0 && i + 2 < text.size()) {
-            cp = (b & 0x0Fu) << 12 | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6 |
-                 (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
-            len = 3;
-        } else if (b >= 0xF0 && b < 0xF5 && i + 3 < text.size()) {
-            cp = (b & 0x07u) << 18 | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 12 |
-                 (static_cast<unsigned char>(text[i + 2]) & 0x3Fu) << 6 |
-                 (static_cast<unsigned char>(text[i + 3]) & 0x3Fu);
-            len = 4;
-        }
-        if (cp >= 0x10000 && cp <= 0x10FFFF) {
-            cp -= 0x10000;
-            out.push_back(char16_t(0xD800 + (cp >> 10)));
-            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(char16_t(cp));
-        }
-        i += len;
-    }
-    return out;
-}
 
 std::u16string ReadShortName(std::span<const uint8_t> data, size_t offset)
 {

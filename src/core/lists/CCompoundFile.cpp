@@ -1,6 +1,6 @@
 #include "CCompoundFile.h"
 
-#include "CByteReader.h"
+#include "app/CByteReader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <expat.h>
+#include <filesystem>
 #include <vector>
 
 namespace nubo {
@@ -188,8 +189,7 @@ std::string ResolvePartName(const std::string &sourcePart, const std::string &ta
     if (!target.empty() && target[0] == '/') {
         path = target.substr(1);
     } else {
-        const size_t slash = sourcePart.rfind('/');
-        path = (slash == std::string::npos ? std::string() : sourcePart.substr(0, slash + 1)) + target;
+        path = (std::filesystem::path(sourcePart).parent_path() / target).string();
     }
     // Remove "." and ".." segments.
     std::vector<std::string> parts;
@@ -215,10 +215,8 @@ std::string ResolvePartName(const std::string &sourcePart, const std::string &ta
 
 std::string RelationshipsPartOf(const std::string &part)
 {
-    const size_t slash = part.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
-    const std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
-    return folder + "_rels/" + file + ".rels";
+    const std::filesystem::path name(part);
+    return (name.parent_path() / "_rels" / (name.filename().string() + ".rels")).string();
 }
 
 } // namespace nubo

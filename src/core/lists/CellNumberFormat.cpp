@@ -1,5 +1,7 @@
 #include "CellNumberFormat.h"
 
+#include "app/Utf8Text.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -42,16 +44,16 @@ bool StartsWithNoCase(std::string_view text, size_t pos, std::string_view word)
     return true;
 }
 
-// Length of the UTF-8 sequence that starts with byte b (1 for a stray byte).
-size_t Utf8Length(unsigned char b)
+// The character at text[pos] as UTF-8 text (U+FFFD for bytes that are not one) and its length in bytes.
+std::string CharacterAt(std::string_view text, size_t pos, size_t &length)
 {
-    if (b >= 0xF0 && b <= 0xF4)
-        return 4;
-    if (b >= 0xE0)
-        return b <= 0xEF ? 3 : 1;
-    if (b >= 0xC2)
-        return 2;
-    return 1;
+    const Utf8Char ch = NextUtf8Char(text, pos);
+    length = ch.length;
+    if (ch.valid)
+        return std::string(text.substr(pos, ch.length));
+    std::string replacement;
+    AppendUtf8(replacement, ch.codePoint);
+    return replacement;
 }
 
 std::vector<std::string> SplitSections(std::string_view code)
@@ -128,9 +130,10 @@ std::vector<Token> Tokenize(std::string_view code, Condition &cond)
             i = stop + 1;
         } else if (c == '\\' || c == '_' || c == '*') {
             if (i + 1 < code.size()) {
-                const size_t len = Utf8Length(static_cast<unsigned char>(code[i + 1]));
+                size_t len = 0;
+                const std::string escaped = CharacterAt(code, i + 1, len);
                 if (c == '\\')
-                    literal(code.substr(i + 1, len));
+                    literal(escaped);
                 else if (c == '_')
                     literal(" ");
                 i += 1 + len;
@@ -175,8 +178,8 @@ std::vector<Token> Tokenize(std::string_view code, Condition &cond)
             tokens.push_back({Tok::Date, std::string(n, lc)});
             i += n;
         } else {
-            const size_t len = Utf8Length(static_cast<unsigned char>(c));
-            literal(code.substr(i, len));
+            size_t len = 0;
+            literal(CharacterAt(code, i, len));
             i += len;
         }
     }

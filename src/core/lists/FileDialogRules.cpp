@@ -1,6 +1,7 @@
 #include "FileDialogRules.h"
 
 #include "ListStrings.h"
+#include "app/PathParts.h"
 #include "app/StringTable.h"
 #include "model/CGxFile.h"
 
@@ -59,8 +60,8 @@ std::string GetDocumentContentsText(const std::string &path)
 std::string SwitchListExtension(const std::string &typedName, int filterIndex)
 {
     static const char *const kExtensions[] = {".xls", ".xlsx", ".txt", ".csv"};
-    const size_t slash = typedName.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    // Everything from the first dot of the file name on is the extension that is replaced.
+    const size_t nameStart = typedName.size() - FileNameOf(typedName).size();
     std::string name = typedName;
     const size_t dot = name.find('.', nameStart);
     if (dot != std::string::npos)

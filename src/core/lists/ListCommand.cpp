@@ -1,9 +1,9 @@
 #include "ListCommand.h"
 
-#include "CByteReader.h"
 #include "ListFile.h"
 #include "ListStrings.h"
 #include "SheetConverter.h"
+#include "app/CByteReader.h"
 #include "app/StringTable.h"
 #include "model/CGxFile.h"
 #include "model/CReplacementFile.h"

@@ -5,6 +5,8 @@
 #include "ListFieldRules.h"
 #include "ListFieldSplitter.h"
 #include "SheetCsv.h"
+#include "app/PathParts.h"
+#include "app/Utf8Text.h"
 #include "model/CReplacementFile.h"
 #include "model/Cp932Codec.h"
 #include "model/EntryText.h"
@@ -35,38 +37,6 @@ bool HasUtf8Bom(const std::string &line)
     return line.size() >= 3 && line.compare(0, 3, "\xEF\xBB\xBF") == 0;
 }
 
-// Length of the valid UTF-8 sequence at pos, or 0 when the bytes there are none.
-size_t Utf8SequenceAt(const std::string &text, size_t pos)
-{
-    const auto b = static_cast<unsigned char>(text[pos]);
-    size_t len = 0;
-    uint32_t min = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-        len = 2;
-        min = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        len = 3;
-        min = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        len = 4;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (pos + len > text.size())
-        return 0;
-    uint32_t cp = b & (0xFFu >> (len + 1));
-    for (size_t i = 1; i < len; ++i) {
-        const auto c = static_cast<unsigned char>(text[pos + i]);
-        if ((c & 0xC0) != 0x80)
-            return 0;
-        cp = cp << 6 | (c & 0x3Fu);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
 // 1 when the text is UTF-8 with at least one character beyond ASCII, 0 when it is pure ASCII, -1 when
 // it is not UTF-8.
 int Utf8Evidence(const std::string &text)
@@ -77,11 +47,11 @@ int Utf8Evidence(const std::string &text)
             ++pos;
             continue;
         }
-        const size_t len = Utf8SequenceAt(text, pos);
-        if (len == 0)
+        const Utf8Char ch = NextUtf8Char(text, pos);
+        if (!ch.valid)
             return -1;
         evidence = 1;
-        pos += len;
+        pos += ch.length;
     }
     return evidence;
 }
@@ -263,10 +233,8 @@ bool IsSpreadsheetListPath(const std::string &path, int kind)
 {
     if (kind == DATAKIND_ADDRESS)
         return ContainsXls(Utf8Length4Tail(path));
-    const size_t slash = path.rfind('/');
-    const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = fileName.rfind('.');
-    return dot != std::string::npos && ContainsXls(fileName.substr(dot + 1));
+    const std::string extension = ExtensionOf(path);
+    return !extension.empty() && ContainsXls(extension.substr(1));
 }
 
 } // namespace nubo

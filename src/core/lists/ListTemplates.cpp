@@ -1,9 +1,9 @@
 #include "ListTemplates.h"
 
 #include "CBiffWorkbook.h"
-#include "CByteReader.h"
 #include "CCompoundFile.h"
 #include "CZipLibrary.h"
+#include "app/CByteReader.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "SheetRowCodec.h"
 
-#include "CByteReader.h"
+#include "app/CByteReader.h"
 
 namespace nubo {
 

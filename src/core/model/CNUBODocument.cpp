@@ -4,19 +4,9 @@
 #include "CGxFile.h"
 #include "FileErrors.h"
 #include "ZvdFile.h"
+#include "app/PathParts.h"
 
 namespace nubo {
-
-namespace {
-
-// The last part of a path, as a message names a file.
-std::string FileNameOf(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-} // namespace
 
 CNUBODocument::CNUBODocument()
 {

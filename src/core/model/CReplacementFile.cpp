@@ -1,5 +1,6 @@
 #include "model/CReplacementFile.h"
 
+#include "app/PathParts.h"
 #include "app/WorkFolder.h"
 #include "model/CGxFile.h"
 
@@ -21,14 +22,6 @@ namespace {
 constexpr char kStagingName[] = ".~nubo-";
 constexpr int kNameAttempts = 64;
 constexpr uint32_t kCopyBlock = 0x10000;
-
-std::string FolderOf(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // The file a path names, following symbolic links of the last part, so that the link stays.
 std::string ResolveTarget(const std::string &path)
@@ -157,7 +150,7 @@ bool CReplacementFile::Create(const std::string &target)
     const bool exists = stat(m_strTarget.c_str(), &st) == 0;
     // The new version of an existing file stays private until it takes the old one's owner and mode;
     // a new file gets the usual mode.
-    const int err = MakeUniqueFile(FolderOf(m_strTarget), exists ? 0600 : 0666, m_strStaging);
+    const int err = MakeUniqueFile(FolderToOpen(m_strTarget), exists ? 0600 : 0666, m_strStaging);
     m_bBeside = err == 0;
     if (m_bBeside)
         return true;
@@ -235,7 +228,7 @@ bool CReplacementFile::RenameOverTarget(CGxFile &staging, const struct stat *old
     if (std::rename(m_strStaging.c_str(), m_strTarget.c_str()) != 0)
         return Fail(errno);
     m_strStaging.clear();
-    SyncFolder(FolderOf(m_strTarget));
+    SyncFolder(FolderToOpen(m_strTarget));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "model/Cp932Codec.h"
 
+#include "app/Utf8Text.h"
+
 #include <memory>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -9,8 +11,6 @@
 namespace nubo {
 
 namespace {
-
-constexpr UChar32 kReplacementChar = 0xFFFD;
 
 struct ConverterCloser {
     void operator()(UConverter *c) const { ucnv_close(c); }
@@ -22,7 +22,7 @@ void ToUnicodeWithReplacement(const void *, UConverterToUnicodeArgs *args, const
 {
     if (reason > UCNV_IRREGULAR)
         return; // reset, close or clone: nothing to write
-    const UChar replacement = static_cast<UChar>(kReplacementChar);
+    const UChar replacement = static_cast<UChar>(kReplacementCharacter);
     *err = U_ZERO_ERROR;
     ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
 }
@@ -59,70 +59,9 @@ UConverter *Converter()
     return conv.get();
 }
 
-void AppendUtf8(std::string &out, UChar32 cp)
-{
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// Reads one code point of strict UTF-8 at s[i] and advances i. A sequence cut short (a missing
-// continuation byte, or the end of the text) gives one U+FFFD for the bytes it has; an overlong form, a
-// surrogate or a value past U+10FFFF gives U+FFFD for each of its bytes.
-UChar32 NextCodePoint(std::string_view s, size_t &i)
-{
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    ++i;
-    if (b0 < 0x80)
-        return b0;
-    size_t extra;
-    UChar32 cp;
-    UChar32 minimum;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        extra = 1, cp = b0 & 0x1F, minimum = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        extra = 2, cp = b0 & 0x0F, minimum = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        extra = 3, cp = b0 & 0x07, minimum = 0x10000;
-    } else {
-        return kReplacementChar;
-    }
-    const size_t start = i;
-    for (size_t k = 0; k < extra; ++k) {
-        if (start + k >= s.size())
-            break;
-        const auto b = static_cast<unsigned char>(s[start + k]);
-        if ((b & 0xC0) != 0x80)
-            break;
-        cp = (cp << 6) | (b & 0x3F);
-        if (k + 1 == extra) {
-            if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-                i = start; // the bytes after the lead are read again as strays
-                return kReplacementChar;
-            }
-            i = start + extra;
-            return cp;
-        }
-        i = start + k + 1;
-    }
-    return kReplacementChar;
-}
-
 // The forms that text typed or pasted on other systems uses for the two characters whose
 // code-page-932 forms are U+FF5E and U+FF0D.
-UChar32 Cp932Preferred(UChar32 cp)
+char16_t Cp932Preferred(char16_t cp)
 {
     if (cp == 0x301C) // wave dash
         return 0xFF5E;
@@ -131,18 +70,8 @@ UChar32 Cp932Preferred(UChar32 cp)
     return cp;
 }
 
-void AppendUtf16(std::vector<UChar> &out, UChar32 cp)
-{
-    if (cp < 0x10000) {
-        out.push_back(static_cast<UChar>(cp));
-    } else {
-        out.push_back(static_cast<UChar>(0xD7C0 + (cp >> 10)));
-        out.push_back(static_cast<UChar>(0xDC00 | (cp & 0x3FF)));
-    }
-}
-
 // Without the converter (no ICU data) only ASCII has a known form.
-Cp932Result EncodeAsciiOnly(const std::vector<UChar> &text, const std::string &replacement)
+Cp932Result EncodeAsciiOnly(std::u16string_view text, const std::string &replacement)
 {
     Cp932Result result;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -159,7 +88,7 @@ Cp932Result EncodeAsciiOnly(const std::vector<UChar> &text, const std::string &r
     return result;
 }
 
-Cp932Result Encode(const std::vector<UChar> &text, const std::string &replacement)
+Cp932Result Encode(std::u16string_view text, const std::string &replacement)
 {
     UConverter *conv = Converter();
     if (!conv)
@@ -209,7 +138,7 @@ std::string Cp932ToUtf8(std::string_view bytes)
     UConverter *conv = Converter();
     if (!conv) {
         for (unsigned char b : bytes)
-            AppendUtf8(out, b < 0x80 ? b : kReplacementChar);
+            AppendUtf8(out, b < 0x80 ? b : kReplacementCharacter);
         return out;
     }
     UErrorCode err = U_ZERO_ERROR;
@@ -223,16 +152,7 @@ std::string Cp932ToUtf8(std::string_view bytes)
     ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &resetErr);
     if (U_FAILURE(err))
         return std::string(bytes.size(), '?'); // cannot happen with the sizes above
-    for (int32_t i = 0; i < n; ++i) {
-        UChar32 cp = units[static_cast<size_t>(i)];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n) {
-            UChar32 low = units[static_cast<size_t>(i) + 1];
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            ++i;
-        }
-        AppendUtf8(out, cp);
-    }
-    return out;
+    return Utf16ToUtf8(std::u16string_view(units.data(), static_cast<size_t>(n)));
 }
 
 Cp932Result Utf8ToCp932(std::string_view utf8, std::string_view replacement)
@@ -242,10 +162,9 @@ Cp932Result Utf8ToCp932(std::string_view utf8, std::string_view replacement)
     if (!replacement.empty())
         replacementBytes = Utf8ToCp932(replacement).bytes;
 
-    std::vector<UChar> text;
-    text.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();)
-        AppendUtf16(text, Cp932Preferred(NextCodePoint(utf8, i)));
+    std::u16string text = Utf8ToUtf16(utf8);
+    for (char16_t &unit : text)
+        unit = Cp932Preferred(unit); // both characters lie below U+10000: one unit each
     return Encode(text, replacementBytes);
 }
 

@@ -11,6 +11,8 @@
 #include "CGxFile.h"
 #include "CReplacementFile.h"
 #include "FileErrors.h"
+#include "app/CByteReader.h"
+#include "app/PathParts.h"
 #include "link/Vx420Conversion.h"
 
 namespace nubo {
@@ -19,28 +21,6 @@ namespace {
 
 constexpr size_t kMagicLength = sizeof(kZvdMagic) - 1;
 constexpr size_t kMagicField = 16;
-
-uint16_t GetLE16(const uint8_t *p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-uint32_t GetLE32(const uint8_t *p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-void PutLE16(uint8_t *p, uint16_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-
-void PutLE32(uint8_t *p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
 
 // The flag bit of the i-th table in storage order (files, addresses, glyphs, names).
 constexpr uint32_t TableBit(size_t i)
@@ -177,12 +157,12 @@ bool PayloadsFitTheArea(const std::vector<uint8_t> &directory, const PayloadArea
     };
     std::vector<Range> ranges;
     ranges.reserve(directory.size() / kZvdDirEntrySize);
+    CByteReader reader(directory);
     for (size_t at = 0; at + kZvdDirEntrySize <= directory.size(); at += kZvdDirEntrySize) {
-        const uint8_t *dirEntry = directory.data() + at;
-        const uint32_t length = GetLE32(dirEntry + 4);
-        if (GetLE16(dirEntry) == kZvdSlotEmpty || length == 0)
+        const uint32_t length = reader.U32(at + 4);
+        if (reader.U16(at) == kZvdSlotEmpty || length == 0)
             continue;
-        const uint64_t start = GetLE32(dirEntry + 8);
+        const uint64_t start = reader.U32(at + 8);
         if (start + length > area.size)
             return false;
         ranges.push_back({start, start + length});
@@ -196,14 +176,16 @@ bool PayloadsFitTheArea(const std::vector<uint8_t> &directory, const PayloadArea
 }
 
 // Fills one slot from its 12-byte directory entry.
-int ReadSlot(MEMORYENTRY &entry, const uint8_t *dirEntry, FileWindow &reader, const PayloadArea &area)
+int ReadSlot(MEMORYENTRY &entry, std::span<const uint8_t> dirEntry, FileWindow &reader,
+             const PayloadArea &area)
 {
-    if (GetLE16(dirEntry) == kZvdSlotEmpty)
+    CByteReader fields(dirEntry);
+    if (fields.U16(0) == kZvdSlotEmpty)
         return FILE_OK;
-    const uint16_t group = GetLE16(dirEntry + 2);
-    const uint32_t length = GetLE32(dirEntry + 4);
-    const uint32_t offset = GetLE32(dirEntry + 8);
-    if (length > uint32_t{INT32_MAX} || uint64_t{offset} + length > area.size)
+    const uint16_t group = fields.U16(2);
+    const uint32_t length = fields.U32(4);
+    const uint32_t offset = fields.U32(8);
+    if (!fields.Ok() || length > uint32_t{INT32_MAX} || uint64_t{offset} + length > area.size)
         return FILE_ACCESS_ERROR;
 
     std::unique_ptr<uint8_t[]> block;
@@ -257,15 +239,15 @@ int BuildImageBytes(const MEMORYIMAGE &image, const TablePlan &plan, std::vector
     }
 
     std::memcpy(bytes.data(), kZvdMagic, kMagicLength);
-    PutLE32(bytes.data() + kZvdFlagsOffset, plan.flags);
-    PutLE32(bytes.data() + kZvdCountOffset, plan.count);
+    SetU32(bytes, kZvdFlagsOffset, plan.flags);
+    SetU32(bytes, kZvdCountOffset, plan.count);
     size_t d = 0;
     for (size_t i = 0; i < kImageTableOrder.size(); ++i) {
         if (!plan.included[i])
             continue;
         const DATAKIND kind = kImageTableOrder[i];
         for (const MEMORYENTRY &entry : Table(image, kind)) {
-            uint8_t *dirEntry = bytes.data() + kZvdHeaderSize + d * kZvdDirEntrySize;
+            const size_t dirEntry = kZvdHeaderSize + d * kZvdDirEntrySize;
             const PayloadView payload = entry.Payload();
             const uint32_t offset = uint32_t(bytes.size() - payloadStart);
             uint16_t flags = kZvdSlotEmpty;
@@ -276,23 +258,14 @@ int BuildImageBytes(const MEMORYIMAGE &image, const TablePlan &plan, std::vector
                 group = entry.wGroup;
                 bytes.insert(bytes.end(), payload.begin(), payload.end());
             }
-            PutLE16(dirEntry, flags);
-            PutLE16(dirEntry + 2, group);
-            PutLE32(dirEntry + 4, uint32_t(bytes.size() - payloadStart) - offset);
-            PutLE32(dirEntry + 8, offset);
+            SetU16(bytes, dirEntry, flags);
+            SetU16(bytes, dirEntry + 2, group);
+            SetU32(bytes, dirEntry + 4, uint32_t(bytes.size() - payloadStart) - offset);
+            SetU32(bytes, dirEntry + 8, offset);
             ++d;
         }
     }
     return FILE_OK;
-}
-
-// The folder part of a path: everything before the last '/'; empty when there is none.
-std::string FolderOf(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 // The result of a failed step whose file failure cause is known; without a cause the code stays.
@@ -318,7 +291,7 @@ int ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
         return FILE_BAD_MAGIC;
 
     const TablePlan plan = PlanFromFlags(header[kZvdFlagsOffset]);
-    const uint32_t count = GetLE32(header.data() + kZvdCountOffset);
+    const uint32_t count = CByteReader(header).U32(kZvdCountOffset);
     if (count < plan.count)
         return FILE_ACCESS_ERROR;
     if (plan.count == 0)
@@ -344,8 +317,9 @@ int ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
         if (!plan.included[i])
             continue;
         for (MEMORYENTRY &entry : Table(image, kImageTableOrder[i])) {
-            if (const int r = ReadSlot(entry, directory.data() + d * kZvdDirEntrySize, reader, area);
-                r != FILE_OK)
+            const auto dirEntry =
+                std::span<const uint8_t>(directory).subspan(d * kZvdDirEntrySize, kZvdDirEntrySize);
+            if (const int r = ReadSlot(entry, dirEntry, reader, area); r != FILE_OK)
                 return r;
             ++d;
         }

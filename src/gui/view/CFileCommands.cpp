@@ -13,6 +13,7 @@
 
 #include "app/AppState.h"
 #include "app/CommandIds.h"
+#include "app/PathParts.h"
 #include "app/Prompter.h"
 #include "app/StringTable.h"
 #include "app/TableText.h"
@@ -127,20 +128,6 @@ void CFileCommands::Install()
     m_view.SetSavePrompts([this]() { PromptSaveActive(); }, [this]() { PromptSaveAll(); });
 }
 
-std::string CFileCommands::FileNamePart(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(slash + 1);
-}
-
-std::string CFileCommands::FolderPart(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return std::string();
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 std::optional<QString> CFileCommands::Choose(const FileDialogRequest &request)
 {
     if (m_chooser)
@@ -169,7 +156,7 @@ void CFileCommands::PromptSaveAll()
         // The program closes after this, so a save that was asked for and did not happen is offered
         // again: the changes are only dropped when the user answers No.
         while (image->bModified) {
-            const std::string name = FileNamePart(image->strPath);
+            const std::string name = FileNameOf(image->strPath);
             if (!GetPrompter().AskYesNo(FormatString(kSaveChangesToId, {name}), PromptIcon::Question))
                 break;
             if (SaveImagePrompted(*image))
@@ -184,11 +171,11 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
     request.mode = FileDialogRequest::SaveDocument;
     request.title = TableText(kSaveAsTitleId);
     request.filter = TableText(kSaveFilterId) + QStringLiteral("|*.zvd||");
-    const std::string name = FileNamePart(path);
+    const std::string name = FileNameOf(path);
     request.fileName = FromLocal(name);
-    request.folder = FromLocal(FolderPart(path));
+    request.folder = FromLocal(FolderOf(path));
     // An untitled image's name lies in the documents' data folder, which may not exist yet.
-    if (FolderPart(path) == m_state.GetDataFolder(false))
+    if (FolderOf(path) == m_state.GetDataFolder(false))
         m_state.MakeDataFolder(false);
     if (name.size() >= 3)
         request.defaultSuffix = FromLocal(name.substr(name.size() - 3));
@@ -272,7 +259,7 @@ void CFileCommands::OpenFileInto(Side side)
     const MEMORYIMAGE *other = m_view.Image(otherSide);
     const bool otherIsPrinter = otherSide == CNUBOView::Right && m_view.RightIsPrinter();
     if (other && !otherIsPrinter && SameFile(other->strPath, path)) {
-        GetPrompter().Ask(FormatString(kAlreadyOpenId, {FileNamePart(path)}), PromptButtons::Ok,
+        GetPrompter().Ask(FormatString(kAlreadyOpenId, {FileNameOf(path)}), PromptButtons::Ok,
                           PromptIcon::Exclamation);
         return;
     }
@@ -283,7 +270,7 @@ void CFileCommands::OpenFileInto(Side side)
     auto loaded = std::make_unique<MEMORYIMAGE>();
     const int code = LoadImageFile(*loaded, path);
     if (code != 0) {
-        GetPrompter().Ask(ReportFileError(code, false, FileNamePart(path)), PromptButtons::Ok,
+        GetPrompter().Ask(ReportFileError(code, false, FileNameOf(path)), PromptButtons::Ok,
                           PromptIcon::Exclamation);
         m_view.UpdateAddressBoxes(); // the save question may have named an untitled image
         return;
@@ -409,10 +396,10 @@ void CFileCommands::SaveActiveAs()
     const Side side = m_view.ActiveSide();
     std::string path = image->strPath;
     std::string proposal = path;
-    if (FileNamePart(path).empty()) {
+    if (FileNameOf(path).empty()) {
         std::string fallback;
         m_view.MakeDefaultDocumentName(fallback, 1);
-        proposal = FolderPart(path).empty() ? fallback : FolderPart(path) + "/" + FileNamePart(fallback);
+        proposal = FolderOf(path).empty() ? fallback : FolderOf(path) + "/" + FileNameOf(fallback);
     }
     std::string chosen;
     const bool go = RunSaveDialog(proposal, chosen);

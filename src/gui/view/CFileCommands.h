@@ -46,10 +46,6 @@ public:
     // Saves one image, asking for a name when it is untitled; false when nothing was saved.
     bool SaveImagePrompted(MEMORYIMAGE &image);
 
-    // The part of a path after its last '/', and the part before it.
-    static std::string FileNamePart(const std::string &path);
-    static std::string FolderPart(const std::string &path);
-
 private:
     // The save dialog with the name fix-up: ".zvd" added, the overwrite question, a read-only target
     // refused. False when nothing is to be saved.

@@ -5,6 +5,7 @@
 
 #include "app/AppState.h"
 #include "app/CommandIds.h"
+#include "app/PathParts.h"
 #include "app/Prompter.h"
 #include "app/StringTable.h"
 #include "app/TableText.h"
@@ -12,7 +13,6 @@
 #undef slots
 #include "lists/ListCommand.h"
 #include "lists/ListFile.h"
-#include "view/CFileCommands.h"
 
 namespace nubo {
 
@@ -89,7 +89,7 @@ void CListCommands::ExportList(int kind)
     request.title = TableText(kind == DATAKIND_ADDRESS ? kExportAddressTitleId : kExportNameTitleId);
     request.filter = TableText(kExportFilterId);
     request.folder = QFile::decodeName(QByteArray::fromStdString(folder));
-    request.fileName = QFile::decodeName(QByteArray::fromStdString(CFileCommands::FileNamePart(proposal)));
+    request.fileName = QFile::decodeName(QByteArray::fromStdString(FileNameOf(proposal)));
     request.defaultSuffix = QStringLiteral("xls");
     const std::optional<QString> picked = Choose(request);
     m_view.ActivateSide(side);

@@ -1,5 +1,7 @@
 #include "PaneClipboard.h"
 
+#include "app/CByteReader.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -11,31 +13,6 @@ namespace nubo {
 namespace {
 
 constexpr size_t kRecordHead = 10;
-
-void PutU32(Bytes &out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void PutU16(Bytes &out, uint16_t v)
-{
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-uint32_t GetU32(PayloadView in, size_t pos)
-{
-    uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t>(in[pos + i]) << (8 * i);
-    return v;
-}
-
-uint16_t GetU16(PayloadView in, size_t pos)
-{
-    return static_cast<uint16_t>(in[pos] | (in[pos + 1] << 8));
-}
 
 } // namespace
 
@@ -65,7 +42,8 @@ bool ParsePaneClipBlock(PayloadView block, std::vector<PaneClipRecord> &records)
     records.clear();
     if (block.size() < 4)
         return false;
-    const uint32_t count = GetU32(block, 0);
+    CByteReader reader(block);
+    const uint32_t count = reader.U32(0);
     // Every record takes at least its head, so a count the block cannot hold is refused at once.
     if (count > (block.size() - 4) / kRecordHead)
         return false;
@@ -76,9 +54,9 @@ bool ParsePaneClipBlock(PayloadView block, std::vector<PaneClipRecord> &records)
         if (block.size() - pos < kRecordHead)
             return false;
         PaneClipRecord record;
-        record.bPresent = static_cast<int32_t>(GetU32(block, pos));
-        record.wGroup = GetU16(block, pos + 4);
-        const auto length = static_cast<int32_t>(GetU32(block, pos + 6));
+        record.bPresent = static_cast<int32_t>(reader.U32(pos));
+        record.wGroup = reader.U16(pos + 4);
+        const auto length = static_cast<int32_t>(reader.U32(pos + 6));
         pos += kRecordHead;
         if (length < 0 || static_cast<size_t>(length) > block.size() - pos)
             return false;

@@ -1,6 +1,6 @@
 #include "ListTestHelpers.h"
+#include "app/CByteReader.h"
 #include "lists/CBiffWorkbook.h"
-#include "lists/CByteReader.h"
 #include "lists/CCompoundFile.h"
 #include "lists/CZipArchive.h"
 #include "lists/ListCommand.h"

@@ -15,6 +15,7 @@
 
 #include "PaneTestEnv.h"
 #include "app/CommandIds.h"
+#include "app/PathParts.h"
 #include "app/StringTable.h"
 #include "glyph/CGlyph.h"
 #include "view/CGlyphBridge.h"
@@ -203,7 +204,7 @@ private slots:
         QVERIFY(t.Start());
         PutAddress(t.Left(), 0, kA);
         t.Left().bModified = 1;
-        const std::string name = CFileCommands::FileNamePart(t.Left().strPath);
+        const std::string name = FileNameOf(t.Left().strPath);
         Chooser chooser({std::nullopt, Q(t.DataFile(QStringLiteral("kept.zvd")))});
         t.Files().SetFileChooser(chooser.Get());
         t.prompter.Script({IDYES, IDYES});
@@ -258,7 +259,7 @@ private slots:
         QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({3}));
         t.view->RunCommand(IDC_OPEN_RIGHT);
         if (same) {
-            const std::string shown = CFileCommands::FileNamePart(t.DataFile(name));
+            const std::string shown = FileNameOf(t.DataFile(name));
             QCOMPARE(t.prompter.Texts(), std::vector<std::string>({FormatString(4307, {shown})}));
             QVERIFY(PresentSlots(t.Right(), DATAKIND_ADDRESS).empty());
         } else {

@@ -1,4 +1,4 @@
-#include "CByteReader.h"
+#include "app/CByteReader.h"
 
 namespace nubo {
 
