@@ -242,7 +242,7 @@ void CFileCommands::NewImage()
     m_view.UpdateAddressBoxes();
 }
 
-void CFileCommands::OpenFileInto(Side side)
+void CFileCommands::OpenFileInto(Side side, const QString &given)
 {
     FileDialogRequest request;
     request.mode = FileDialogRequest::OpenDocument;
@@ -250,7 +250,7 @@ void CFileCommands::OpenFileInto(Side side)
     request.filter = TableText(kOpenFilterId) + QStringLiteral("|*.zvd||");
     request.fileName = QStringLiteral("*.zvd");
     request.folder = FromLocal(m_state.MakeDataFolder(false));
-    const std::optional<QString> picked = Choose(request);
+    const std::optional<QString> picked = given.isEmpty() ? Choose(request) : std::optional<QString>(given);
     m_view.ActivateSide(side);
     if (!picked || picked->isEmpty())
         return;

@@ -28,7 +28,9 @@ public:
     void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
     void NewImage();
-    void OpenFileInto(Side side);
+    // Opens a document into a pane: the one chosen in the open dialog, or path without the dialog
+    // (a file dropped on the pane), with the same questions and messages.
+    void OpenFileInto(Side side, const QString &path = QString());
     void ReadPrinter();
     // Button 本体: the right pane, the read, then input made during the read is dropped.
     void ReadPrinterButton();

@@ -51,7 +51,7 @@ std::optional<QString> CListCommands::Choose(const FileDialogRequest &request)
     return RunFileDialog(request, m_view.window());
 }
 
-void CListCommands::ImportList(int kind)
+void CListCommands::ImportList(int kind, const QString &given)
 {
     const CNUBOView::Side side = m_view.ActiveSide();
     FileDialogRequest request;
@@ -59,7 +59,7 @@ void CListCommands::ImportList(int kind)
     request.title = TableText(kind == DATAKIND_ADDRESS ? kImportAddressTitleId : kImportNameTitleId);
     request.filter = TableText(kImportFilterId);
     request.folder = QFile::decodeName(QByteArray::fromStdString(m_state.MakeDataFolder(true)));
-    const std::optional<QString> picked = Choose(request);
+    const std::optional<QString> picked = given.isEmpty() ? Choose(request) : std::optional<QString>(given);
     m_view.ActivateSide(side);
     MEMORYIMAGE *image = m_view.Image(side);
     if (!picked || picked->isEmpty() || !image)

@@ -17,7 +17,9 @@ public:
     void Install();
     void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
-    void ImportList(int kind);
+    // Reads a list file into the active pane: the one chosen in the dialog, or path without the dialog
+    // (a file dropped on the pane), with the same messages.
+    void ImportList(int kind, const QString &path = QString());
     void ExportList(int kind);
 
 private:

@@ -10,6 +10,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include <span>
+
 #include "app/AppState.h"
 #include "app/CCommandTable.h"
 #include "app/CMainFrame.h"
@@ -283,6 +285,27 @@ QRect CNUBOView::TemplateRect(int id) const
 {
     const auto it = m_templateRects.find(id);
     return it == m_templateRects.end() ? QRect() : it->second;
+}
+
+QRect CNUBOView::PaneRect(Side side) const
+{
+    static constexpr int kLeft[] = {IDC_OPEN_LEFT, IDC_LABEL_LEFT, IDC_ADDRESS_LEFT, IDC_CONTAINER_LEFT};
+    static constexpr int kRight[] = {IDC_OPEN_RIGHT, IDC_READ_PRINTER, IDC_LABEL_RIGHT, IDC_ADDRESS_RIGHT,
+                                     IDC_CONTAINER_RIGHT};
+    QRect area;
+    for (int id : side == Left ? std::span<const int>(kLeft) : std::span<const int>(kRight))
+        area |= ControlRect(id);
+    return area;
+}
+
+void CNUBOView::ShowStatusText(const QString &text)
+{
+    if (!m_pFrame)
+        return;
+    if (text.isEmpty())
+        m_pFrame->SetIdlePrompt();
+    else
+        m_pFrame->SetMessageText(text);
 }
 
 // ---- frame and commands --------------------------------------------------------------------------

@@ -112,6 +112,10 @@ public:
     QRect ControlRect(int id) const;
     // The template rectangle of a control, in pixels.
     QRect TemplateRect(int id) const;
+    // The area of a pane in the form: its open button(s), address and list with preview.
+    QRect PaneRect(Side side) const;
+    // A text in the status bar (empty: the idle prompt again).
+    void ShowStatusText(const QString &text);
 
     QSize sizeHint() const override;
     QSize FormSize() const;

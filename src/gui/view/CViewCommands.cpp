@@ -1,6 +1,7 @@
 #include "CViewCommands.h"
 
 #include "view/CFileCommands.h"
+#include "view/CFileDropHandler.h"
 #include "view/CGlyphBridge.h"
 #include "view/CListCommands.h"
 #include "view/CNUBOView.h"
@@ -21,6 +22,7 @@ CViewCommands::CViewCommands(CNUBOView &view, AppState &state, CPrinterEnvironme
     m_pFiles->Install();
     m_pLists->Install();
     m_pGlyphs->Install();
+    new CFileDropHandler(view, *m_pFiles, *m_pLists, this);
 }
 
 CViewCommands::~CViewCommands() = default;

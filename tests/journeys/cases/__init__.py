@@ -8,3 +8,4 @@ from . import clipboard  # noqa: F401
 from . import lists  # noqa: F401
 from . import glyphs  # noqa: F401
 from . import help_and_printer  # noqa: F401
+from . import drops  # noqa: F401

@@ -56,6 +56,22 @@ class Input:
             args += self._move_args(x, y)
         self._run(*args, "mouseup", "1")
 
+    def button_down(self, x, y):
+        """Moves to x, y and holds button 1 down."""
+        self._run(*self._move_args(x, y), "mousedown", "1")
+
+    def move_held(self, start, end, steps=8):
+        """Moves the pointer from start to end in steps, a button held since start."""
+        args = []
+        for i in range(1, steps + 1):
+            args += self._move_args(start[0] + (end[0] - start[0]) * i // steps,
+                                    start[1] + (end[1] - start[1]) * i // steps)
+        if args:
+            self._run(*args)
+
+    def button_up(self):
+        self._run("mouseup", "1")
+
     def key(self, *keys):
         """Presses keys one after the other, each a chord such as ctrl+s."""
         self._run("key", "--clearmodifiers", *keys)

@@ -1,0 +1,237 @@
+#include "CFileDropHandler.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/CCommandTable.h"
+#include "app/CommandIds.h"
+#include "app/Prompter.h"
+#include "app/StringTable.h"
+#include "controls/CNUBOEdit.h"
+#include "controls/CNUBOListBox.h"
+#include "model/MemoryImage.h"
+#include "view/CFileCommands.h"
+#include "view/CListCommands.h"
+
+namespace nubo {
+
+namespace {
+
+constexpr int kOneFileId = 4311;
+constexpr int kLocalFileId = 4312;
+constexpr int kFolderId = 4313;
+constexpr int kListKindId = 4314;
+constexpr int kPrinterPaneId = 4315;
+constexpr int kFileTypeId = 4316;
+
+// The program's own formats (entries dragged between the lists) start with this.
+const QString kEntryFormatPrefix = QStringLiteral("application/x-nubo-");
+
+bool CarriesEntries(const QMimeData &data)
+{
+    for (const QString &format : data.formats())
+        if (format.startsWith(kEntryFormatPrefix))
+            return true;
+    return false;
+}
+
+bool IsListSuffix(const QString &suffix)
+{
+    return suffix == QLatin1String("csv") || suffix == QLatin1String("txt") ||
+           suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx");
+}
+
+bool IsListKind(int kind)
+{
+    return kind == DATAKIND_ADDRESS || kind == DATAKIND_NAME;
+}
+
+CFileDropHandler::Decision Refused(int id)
+{
+    return {CFileDropHandler::Action::Refuse, id, QString()};
+}
+
+QString Text(int id)
+{
+    return QString::fromStdString(LoadString(id)).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+} // namespace
+
+CFileDropHandler::Decision CFileDropHandler::Decide(const QMimeData *data, const Target &target)
+{
+    if (!data || !data->hasUrls() || CarriesEntries(*data))
+        return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.isEmpty())
+        return {};
+    if (urls.size() > 1)
+        return Refused(kOneFileId);
+    if (!urls.front().isLocalFile())
+        return Refused(kLocalFileId);
+    const QString path = urls.front().toLocalFile();
+    const QFileInfo info(path);
+    if (info.isDir())
+        return Refused(kFolderId);
+    const QString suffix = info.suffix().toLower();
+    if (suffix == QLatin1String("zvd"))
+        return {Action::OpenDocument, 0, path};
+    if (!IsListSuffix(suffix))
+        return Refused(kFileTypeId);
+    if (!IsListKind(target.kind))
+        return Refused(kListKindId);
+    if (target.printer)
+        return Refused(kPrinterPaneId);
+    return {Action::ImportList, 0, path};
+}
+
+CFileDropHandler::CFileDropHandler(CNUBOView &view, CFileCommands &files, CListCommands &lists,
+                                   QObject *parent)
+    : QObject(parent), m_view(view), m_files(files), m_lists(lists)
+{
+    view.Form()->setAcceptDrops(true);
+    view.Form()->installEventFilter(this);
+    // The address boxes take drops of their own; the lists may, for entries. Files dropped on them are
+    // still taken here.
+    for (const Side side : {CNUBOView::Left, CNUBOView::Right}) {
+        view.AddressBox(side)->installEventFilter(this);
+        view.List(side)->installEventFilter(this);
+        view.List(side)->viewport()->installEventFilter(this);
+    }
+}
+
+std::optional<CFileDropHandler::Side> CFileDropHandler::SideAt(QObject *watched,
+                                                               const QDropEvent &event) const
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    QWidget *form = m_view.Form();
+    if (!widget)
+        return std::nullopt;
+    QPoint at = event.position().toPoint();
+    if (widget != form)
+        at = widget->mapTo(form, at);
+    for (const Side side : {CNUBOView::Left, CNUBOView::Right})
+        if (m_view.PaneRect(side).contains(at))
+            return side;
+    return std::nullopt;
+}
+
+CFileDropHandler::Decision CFileDropHandler::DecideAt(QObject *watched, const QDropEvent &event,
+                                                      std::optional<Side> &side) const
+{
+    side = SideAt(watched, event);
+    Target target;
+    target.kind = m_view.CurrentKind();
+    target.printer = side == CNUBOView::Right && m_view.RightIsPrinter();
+    return Decide(event.mimeData(), target);
+}
+
+bool CFileDropHandler::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter: {
+        auto &enter = static_cast<QDragEnterEvent &>(*event);
+        if (Decide(enter.mimeData(), {}).action == Action::NotFiles)
+            return false;
+        // Taken, so that the moves follow; the move sent right after it decides what the pointer shows.
+        enter.acceptProposedAction();
+        return true;
+    }
+    case QEvent::DragMove: {
+        auto &move = static_cast<QDragMoveEvent &>(*event);
+        if (Decide(move.mimeData(), {}).action == Action::NotFiles)
+            return false;
+        OnDragMove(watched, move);
+        return true;
+    }
+    case QEvent::DragLeave:
+        m_view.ShowStatusText(QString());
+        return false;
+    case QEvent::Drop: {
+        auto &drop = static_cast<QDropEvent &>(*event);
+        if (Decide(drop.mimeData(), {}).action == Action::NotFiles)
+            return false;
+        OnDrop(watched, drop);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CFileDropHandler::OnDragMove(QObject *watched, QDropEvent &event)
+{
+    std::optional<Side> side;
+    const Decision decision = DecideAt(watched, event, side);
+    if (!side) {
+        event.ignore();
+        m_view.ShowStatusText(QString());
+        return;
+    }
+    m_view.ShowStatusText(StatusText(*side, decision));
+    if (decision.action == Action::Refuse) {
+        event.ignore();
+        return;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
+void CFileDropHandler::OnDrop(QObject *watched, QDropEvent &event)
+{
+    std::optional<Side> side;
+    const Decision decision = DecideAt(watched, event, side);
+    m_view.ShowStatusText(QString());
+    if (!side) {
+        event.ignore();
+        return;
+    }
+    if (decision.action == Action::Refuse) {
+        event.ignore();
+    } else {
+        event.setDropAction(Qt::CopyAction);
+        event.accept();
+    }
+    const Side pane = *side;
+    QTimer::singleShot(0, this, [this, pane, decision]() { Carry(pane, decision); });
+}
+
+void CFileDropHandler::Carry(Side side, const Decision &decision)
+{
+    if (decision.action == Action::Refuse) {
+        GetPrompter().Ask(LoadString(decision.messageId), PromptButtons::Ok, PromptIcon::Exclamation);
+        return;
+    }
+    if (decision.action == Action::OpenDocument) {
+        m_files.OpenFileInto(side, decision.path);
+        return;
+    }
+    // The read goes to the pane it was dropped on, under the same rule as the menu's read command.
+    const int kind = m_view.CurrentKind();
+    if (m_view.ActivateSide(side)) {
+        m_view.UpdateAddressBoxes();
+        m_view.Form()->update();
+    }
+    if (m_view.IsCommandEnabled(kind == DATAKIND_ADDRESS ? ID_ADDRESS_READ : ID_NAME_READ))
+        m_lists.ImportList(kind, decision.path);
+}
+
+QString CFileDropHandler::StatusText(Side side, const Decision &decision) const
+{
+    switch (decision.action) {
+    case Action::Refuse:
+        return Text(decision.messageId);
+    case Action::OpenDocument:
+        return PromptText(side == CNUBOView::Left ? IDC_OPEN_LEFT : IDC_OPEN_RIGHT);
+    case Action::ImportList:
+        return PromptText(m_view.CurrentKind() == DATAKIND_ADDRESS ? ID_ADDRESS_READ : ID_NAME_READ);
+    default:
+        return QString();
+    }
+}
+
+} // namespace nubo
