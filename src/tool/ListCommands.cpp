@@ -1,6 +1,7 @@
 #include "ListCommands.h"
 
 #include "app/AppState.h"
+#include "link/DocumentSave.h"
 #include "lists/ListCommand.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"

@@ -1,8 +1,8 @@
 #include "FileDialogRules.h"
 
 #include "ListStrings.h"
+#include "app/CGxFile.h"
 #include "app/StringTable.h"
-#include "model/CGxFile.h"
 
 #include <cstring>
 

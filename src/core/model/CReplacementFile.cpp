@@ -1,7 +1,7 @@
 #include "model/CReplacementFile.h"
 
+#include "app/CGxFile.h"
 #include "app/WorkFolder.h"
-#include "model/CGxFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -17,6 +17,7 @@
 #include "app/CommandIds.h"
 #include "app/StringTable.h"
 #include "glyph/CGlyph.h"
+#include "link/DocumentSave.h"
 #include "view/CGlyphBridge.h"
 #include "view/COpenFileDialog.h"
 #include "view/CSaveFileDialog.h"
