@@ -1,9 +1,9 @@
 # Small helpers shared by every folder of the tree.
 
 # Strict warnings for our own targets; third-party headers come in as system headers.
-# -Wconversion and -Wsign-conversion are not among them: the byte-layout and Qt code narrows int,
-# size_t and qsizetype with functional casts and implicit conversions throughout, and no target builds
-# clean with them yet. They come on target by target once one does.
+# -Wconversion and -Wsign-conversion are not among them: they were never in effect (each was switched
+# off again right after it), and the code has not been made clean for them. They are to come on target
+# by target, each once it builds clean with them.
 function(nubo_strict_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                            -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual)
