@@ -2,13 +2,17 @@
 """The layer check on small made-up core trees: what it rejects, what it lets through, and that it
 names the file, the line and the include."""
 
+import contextlib
+import importlib.util
+import io
 import pathlib
-import subprocess
-import sys
 import tempfile
 import unittest
 
 SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-layers.py"
+_spec = importlib.util.spec_from_file_location("check_layers", SCRIPT)
+check_layers = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(check_layers)
 
 # (file, its text, offending line or None when the tree passes)
 CASES = [
@@ -39,8 +43,10 @@ class CheckLayers(unittest.TestCase):
                 (core / base).write_text("#pragma once\n")
             (core / name).parent.mkdir(parents=True, exist_ok=True)
             (core / name).write_text(text)
-            done = subprocess.run([sys.executable, str(SCRIPT), str(core)], capture_output=True, text=True)
-            return done.returncode, done.stdout.replace(str(core) + "/", "")
+            out = io.StringIO()
+            with contextlib.redirect_stdout(out), contextlib.redirect_stderr(io.StringIO()):
+                code = check_layers.main(["check-layers.py", str(core)])
+            return code, out.getvalue().replace(str(core) + "/", "")
 
     def test_cases(self):
         for name, text, line in CASES:
