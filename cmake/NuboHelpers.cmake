@@ -1,11 +1,12 @@
 # Small helpers shared by every folder of the tree.
 
 # Strict warnings for our own targets; third-party headers come in as system headers.
+# -Wconversion and -Wsign-conversion are not among them: they were never in effect (each was switched
+# off again right after it), and the code has not been made clean for them. They are to come on target
+# by target, each once it builds clean with them.
 function(nubo_strict_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                           -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
-                                           -Wconversion -Wsign-conversion -Wno-sign-conversion
-                                           -Wno-conversion)
+                                           -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual)
   if(NUBO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -1,5 +1,6 @@
 #include "CPrinterMemory.h"
 
+#include "link/DocumentSave.h"
 #include "model/ZvdFile.h"
 
 #include <cerrno>

@@ -2,6 +2,7 @@
 
 #include "CToolCommandLine.h"
 #include "app/AppState.h"
+#include "link/DocumentSave.h"
 #include "lists/ListCommand.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"

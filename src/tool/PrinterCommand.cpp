@@ -7,6 +7,7 @@
 #include "link/CPrinterDiscovery.h"
 #include "link/CPrinterEnvironment.h"
 #include "link/CPrinterLink.h"
+#include "link/DocumentSave.h"
 #include "link/LinkErrorText.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"

@@ -5,13 +5,14 @@
 #include "BenchSupport.h"
 
 #include "app/AppState.h"
+#include "app/CGxFile.h"
 #include "link/CPrinterCommand.h"
 #include "link/CPrinterDiscovery.h"
 #include "link/CPrinterEnvironment.h"
 #include "link/CPrinterLink.h"
 #include "link/CRequestFiles.h"
+#include "link/DocumentSave.h"
 #include "link/LinkProtocol.h"
-#include "model/CGxFile.h"
 #include "model/ZvdFile.h"
 
 #include <benchmark/benchmark.h>

@@ -4,6 +4,7 @@
 
 #include "BenchSupport.h"
 
+#include "link/DocumentSave.h"
 #include "model/ZvdFile.h"
 
 #include <benchmark/benchmark.h>

@@ -7,6 +7,7 @@
 #include "FaultInjection.h"
 #include "TempDir.h"
 
+#include "link/DocumentSave.h"
 #include "model/Cp932Codec.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"

@@ -12,6 +12,7 @@
 
 #include "app/CommandIds.h"
 #include "app/StringTable.h"
+#include "link/DocumentSave.h"
 #include "lists/ListStrings.h"
 #include "model/FileErrors.h"
 

@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "glyph/CGlyph.h"
+#include "glyph/GlyphPreview.h"
 #include "glyph/MonoBitmap.h"
 #include "link/GlyphSizeFilter.h"
 #include "link/Vx420Conversion.h"

@@ -11,6 +11,7 @@
 #include "glyph/CGlyph.h"
 #include "link/AnswerChecks.h"
 #include "link/CPrinterCommand.h"
+#include "link/DocumentSave.h"
 #include "link/LinkProtocol.h"
 #include "model/ZvdFile.h"
 

@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "glyph/GlyphPreview.h"
 #include "glyph/MonoBitmap.h"
 #include "model/EntryText.h"
 

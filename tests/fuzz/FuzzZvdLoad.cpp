@@ -3,6 +3,7 @@
 
 #include "FuzzSupport.h"
 
+#include "link/DocumentSave.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"
 

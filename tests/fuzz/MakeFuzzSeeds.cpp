@@ -9,14 +9,15 @@
 
 #include "CEmulatedPrinter.h"
 #include "EntryFixtures.h"
+#include "app/CGxFile.h"
 #include "glyph/CGlyphCanvas.h"
 #include "link/CPrinterCommand.h"
 #include "link/CRequestFiles.h"
+#include "link/DocumentSave.h"
 #include "link/GlyphSizeFilter.h"
 #include "link/Vx420Conversion.h"
 #include "lists/ListCommand.h"
 #include "lists/ListFile.h"
-#include "model/CGxFile.h"
 #include "model/Cp932Codec.h"
 #include "model/ZvdFile.h"
 

@@ -5,10 +5,11 @@
 // the kind of data the view shows and the usable slot counts. The application object owns one.
 // The printer-utility library is bound elsewhere.
 
+#include "app/DataKind.h"
 #include "app/ORBELMODELINFO.h"
-#include "model/MemoryImage.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "app/IniFile.h"
 
-#include "model/CGxFile.h"
+#include "app/CGxFile.h"
 
 #include <new>
 

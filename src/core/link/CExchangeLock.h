@@ -6,7 +6,7 @@
 // is an advisory lock on an empty file beside the exchange files; the system drops it when the holder
 // ends, however it ends, so a stale lock file never keeps anyone out.
 
-#include "model/CGxFile.h"
+#include "app/CGxFile.h"
 
 #include <chrono>
 #include <string>

@@ -9,7 +9,7 @@
 #include "PackedEntries.h"
 #include "Vx420Conversion.h"
 #include "app/AppState.h"
-#include "model/CGxFile.h"
+#include "app/CGxFile.h"
 
 #include <algorithm>
 #include <new>

@@ -4,7 +4,7 @@
 #include "GlyphSizeFilter.h"
 #include "LinkErrorText.h"
 #include "LinkProtocol.h"
-#include "model/CGxFile.h"
+#include "app/CGxFile.h"
 
 #include <new>
 #include <unistd.h>

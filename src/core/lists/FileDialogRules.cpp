@@ -1,9 +1,9 @@
 #include "FileDialogRules.h"
 
 #include "ListStrings.h"
+#include "app/CGxFile.h"
 #include "app/PathParts.h"
 #include "app/StringTable.h"
-#include "model/CGxFile.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include "ListStrings.h"
 #include "SheetConverter.h"
 #include "app/CByteReader.h"
+#include "app/CGxFile.h"
 #include "app/StringTable.h"
-#include "model/CGxFile.h"
 #include "model/CReplacementFile.h"
 
 #include <cctype>

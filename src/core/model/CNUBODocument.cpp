@@ -1,9 +1,9 @@
 #include "CNUBODocument.h"
 
 #include "CDocumentView.h"
-#include "CGxFile.h"
 #include "FileErrors.h"
 #include "ZvdFile.h"
+#include "app/CGxFile.h"
 #include "app/PathParts.h"
 
 namespace nubo {

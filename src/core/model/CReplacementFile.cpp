@@ -1,8 +1,8 @@
 #include "model/CReplacementFile.h"
 
+#include "app/CGxFile.h"
 #include "app/PathParts.h"
 #include "app/WorkFolder.h"
-#include "model/CGxFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,8 @@
 #pragma once
 
-// The texts that show an entry: the caption line of the entry lists, the preview lines under them,
-// the field texts that list export reads, and for glyphs two small pictures.
+// The texts that show an entry: the caption line of the entry lists, the preview lines under them
+// and the field texts that list export reads. The glyph pictures of a preview are drawn in
+// glyph/GlyphPreview.h.
 //
 // Every text here is code-page-932 bytes, as the payload holds them; the codec turns them into
 // Unicode for display. Nothing here changes an entry, and every walk stays inside the payload:
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "glyph/MonoBitmap.h"
 #include "model/MemoryImage.h"
 
 namespace nubo {
@@ -59,18 +59,9 @@ std::string GetFieldText(const MEMORYENTRY &entry, int index);
 std::string GetEntryCaption(const MEMORYIMAGE &image, int kind, int slot);
 std::string GetEntryCaption(const MEMORYENTRY &entry, int kind);
 
-// The preview of a slot: lines is cleared and then filled (nothing for a slot that is not present
-// or has no payload). For glyphs both bitmaps are set: the smallest and the largest stored pattern,
-// upright, each left empty when the entry has no such pattern. Other kinds leave them untouched.
-void GetEntryPreview(const MEMORYIMAGE &image, int kind, int slot, std::vector<std::string> &lines,
-                     MonoBitmap &small, MonoBitmap &large);
-void GetEntryPreview(const MEMORYENTRY &entry, int kind, std::vector<std::string> &lines, MonoBitmap &small,
-                     MonoBitmap &large);
-
-// The two glyph pictures of a glyph payload: the pattern with the smallest data length below 288
-// bytes (a 48-dot pattern never counts as the smallest) and the first pattern with the largest data
-// length. A pattern that cannot be decoded (missing, larger than 48 dots, cut short) gives an empty
-// bitmap.
-void MakeGlyphPreviewBitmaps(PayloadView payload, MonoBitmap &small, MonoBitmap &large);
+// The preview lines of a slot: lines is cleared and then filled (nothing for a slot that is not
+// present or has no payload).
+void GetEntryPreview(const MEMORYIMAGE &image, int kind, int slot, std::vector<std::string> &lines);
+void GetEntryPreview(const MEMORYENTRY &entry, int kind, std::vector<std::string> &lines);
 
 } // namespace nubo

@@ -1,6 +1,6 @@
 #include "FileErrors.h"
 
-#include "CGxFile.h"
+#include "app/CGxFile.h"
 #include "app/StringTable.h"
 
 namespace nubo {

@@ -87,11 +87,6 @@ uint8_t KindCode(DATAKIND kind)
     return IsValidKind(kind) ? kKindCodes[size_t(kind)] : 0;
 }
 
-bool IsValidKind(int kind)
-{
-    return kind >= 0 && kind < kKindCount;
-}
-
 PayloadView MEMORYENTRY::Payload() const
 {
     if (!pData || nLength <= 0)

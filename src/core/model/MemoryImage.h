@@ -16,26 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "app/DataKind.h"
+
 namespace nubo {
-
-enum DATAKIND : int {
-    DATAKIND_FILE = 0,
-    DATAKIND_ADDRESS = 1,
-    DATAKIND_NAME = 2,
-    DATAKIND_GLYPH = 3,
-};
-
-constexpr int kKindCount = 4;
-constexpr int kFileSlots = 100;
-constexpr int kAddressSlots = 100;
-constexpr int kNameSlots = 40;
-constexpr int kGlyphSlots = 20;
 
 // Number of slots of a kind's table (0 for a value outside the four kinds).
 int SlotCount(int kind);
 // The kind code in byte 0 of a payload and on the wire: 0x01, 0x02, 0x03, 0x10.
 uint8_t KindCode(DATAKIND kind);
-bool IsValidKind(int kind);
 
 // The order in which the four tables are stored and iterated: files, addresses, glyphs, names.
 constexpr std::array<DATAKIND, 4> kImageTableOrder = {DATAKIND_FILE, DATAKIND_ADDRESS, DATAKIND_GLYPH,
@@ -119,7 +107,7 @@ bool BuildNameEntry(MEMORYENTRY &entry, const std::vector<std::string> &fields);
 
 constexpr int kAddressFieldCount = 7;
 constexpr int kNameFieldCount = 4;
-constexpr uint8_t kHalfBlankLead = 0xEC;  // 0xECA6: the printer's half-width blank
+constexpr uint8_t kHalfBlankLead = 0xEC; // 0xECA6: the printer's half-width blank
 constexpr uint8_t kHalfBlankTrail = 0xA6;
 constexpr uint8_t kFieldRecordType = 0x30;
 

@@ -8,12 +8,11 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "CGxFile.h"
 #include "CReplacementFile.h"
 #include "FileErrors.h"
 #include "app/CByteReader.h"
+#include "app/CGxFile.h"
 #include "app/PathParts.h"
-#include "link/Vx420Conversion.h"
 
 namespace nubo {
 
@@ -203,24 +202,9 @@ int ReadSlot(MEMORYENTRY &entry, std::span<const uint8_t> dirEntry, FileWindow &
     return FILE_OK;
 }
 
-// Slot flags of a present entry: 2 when the VX420 conversion would change a copy of it.
-int SlotFlags(const MEMORYENTRY &entry, DATAKIND kind, uint16_t &flags)
-{
-    flags = kZvdSlotPresent;
-    if (kind != DATAKIND_FILE && kind != DATAKIND_GLYPH)
-        return FILE_OK;
-    MEMORYENTRY scratch;
-    if (!CopyEntry(scratch, entry))
-        return FILE_NO_MEMORY;
-    const bool changed =
-        kind == DATAKIND_FILE ? ConvertFileDataForVX420(scratch) : ConvertGlyphDataForVX420(scratch);
-    if (changed)
-        flags = kZvdSlotConvertible;
-    return FILE_OK;
-}
-
 // The whole file in memory (header, directory, payloads), so that a save writes it with one call.
-int BuildImageBytes(const MEMORYIMAGE &image, const TablePlan &plan, std::vector<uint8_t> &bytes)
+int BuildImageBytes(const MEMORYIMAGE &image, const TablePlan &plan, SlotFlagRule slotFlags,
+                    std::vector<uint8_t> &bytes)
 {
     const size_t payloadStart = kZvdHeaderSize + size_t{kZvdDirEntrySize} * plan.count;
     uint64_t total = payloadStart;
@@ -253,7 +237,7 @@ int BuildImageBytes(const MEMORYIMAGE &image, const TablePlan &plan, std::vector
             uint16_t flags = kZvdSlotEmpty;
             uint16_t group = 0;
             if (entry.bPresent && !payload.empty()) {
-                if (const int r = SlotFlags(entry, kind, flags); r != FILE_OK)
+                if (const int r = slotFlags(entry, kind, flags); r != FILE_OK)
                     return r;
                 group = entry.wGroup;
                 bytes.insert(bytes.end(), payload.begin(), payload.end());
@@ -358,13 +342,13 @@ int PrepareSaveTarget(const std::string &path)
     return FILE_OK;
 }
 
-int SaveImageFile(MEMORYIMAGE &image, const std::string &path)
+int WriteImageFile(MEMORYIMAGE &image, const std::string &path, SlotFlagRule slotFlags)
 {
     if (const int r = PrepareSaveTarget(path); r != FILE_OK)
         return r;
 
     std::vector<uint8_t> bytes;
-    if (const int r = BuildImageBytes(image, PlanFromImage(image), bytes); r != FILE_OK)
+    if (const int r = BuildImageBytes(image, PlanFromImage(image), slotFlags, bytes); r != FILE_OK)
         return r;
 
     CReplacementFile target;

@@ -47,11 +47,16 @@ int LoadImageFile(MEMORYIMAGE &image, const std::string &path);
 // -10 and never a large allocation.
 int ReadImageBody(MEMORYIMAGE &image, CGxFile &file);
 
+// The slot flags of a present entry of a kind (kZvdSlotPresent or kZvdSlotConvertible); returns 0,
+// or -2 when it runs out of memory. The rule that tells which entries a VX420 would receive altered
+// belongs to the printer link, which hands it to the writer (link/DocumentSave.h).
+using SlotFlagRule = int (*)(const MEMORYENTRY &entry, DATAKIND kind, uint16_t &flags);
+
 // Writes the image to path, replacing an existing file through CReplacementFile: a failed save
 // leaves an existing file exactly as it was and no staging file behind, and the replaced file keeps
 // its owner, group, mode and hard links. On success strPath becomes path and bModified and bUntitled
 // are cleared; on failure the image, its path and its flags stay as they were.
-int SaveImageFile(MEMORYIMAGE &image, const std::string &path);
+int WriteImageFile(MEMORYIMAGE &image, const std::string &path, SlotFlagRule slotFlags);
 
 // Checks that path can be saved to: an existing file must be writable (-18 when it is not, or when
 // it is marked read-only by its permission bits); for a new file a missing folder is created, one

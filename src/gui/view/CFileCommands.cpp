@@ -21,6 +21,7 @@
 #include "link/CComMsg.h"
 #include "link/CPrinterLink.h"
 #include "link/CWaitCursor.h"
+#include "link/DocumentSave.h"
 #include "link/LinkErrorText.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"

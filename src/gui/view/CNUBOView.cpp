@@ -25,6 +25,7 @@
 #include "controls/CStaticContainer.h"
 #include "controls/CStaticPreview.h"
 #include "controls/FormMetrics.h"
+#include "glyph/GlyphPreview.h"
 #include "model/CNUBODocument.h"
 #include "model/Cp932Codec.h"
 #include "model/EntryText.h"

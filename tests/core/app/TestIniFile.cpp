@@ -1,5 +1,5 @@
+#include "app/CGxFile.h"
 #include "app/IniFile.h"
-#include "model/CGxFile.h"
 
 #include "TempDir.h"
 

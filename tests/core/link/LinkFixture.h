@@ -9,6 +9,7 @@
 #include "link/CPrinterDiscovery.h"
 #include "link/CPrinterEnvironment.h"
 #include "link/CPrinterLink.h"
+#include "link/DocumentSave.h"
 #include "model/ZvdFile.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // folder of the build. Every test has its own spooler INI, state folder and work folder.
 
 #include "LinkFixture.h"
+#include "app/CGxFile.h"
 #include "link/AnswerChecks.h"
 #include "link/CDeclineOverwrite.h"
 #include "link/CPrinterUtility.h"
 #include "link/CRequestFiles.h"
 #include "link/LinkErrorText.h"
-#include "model/CGxFile.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include "EntryFixtures.h"
 #include "TempDir.h"
+#include "link/DocumentSave.h"
 #include "model/CDocumentView.h"
 #include "model/CNUBODocument.h"
 #include "model/FileErrors.h"

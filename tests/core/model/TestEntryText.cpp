@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EntryFixtures.h"
+#include "glyph/GlyphPreview.h"
 #include "model/EntryText.h"
 
 namespace nubo {

@@ -14,8 +14,9 @@
 
 #include "EntryFixtures.h"
 #include "TempDir.h"
+#include "app/CGxFile.h"
 #include "app/ProcessSignals.h"
-#include "model/CGxFile.h"
+#include "link/DocumentSave.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"
 

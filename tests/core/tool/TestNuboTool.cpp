@@ -17,6 +17,7 @@
 
 #include "../model/EntryFixtures.h"
 #include "TempDir.h"
+#include "link/DocumentSave.h"
 #include "link/Vx420Conversion.h"
 #include "model/EntryText.h"
 #include "model/ZvdFile.h"

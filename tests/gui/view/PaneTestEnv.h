@@ -13,6 +13,7 @@
 #include "app/CNUBOApp.h"
 #include "app/ScriptedPrompter.h"
 #include "controls/CNUBOListBox.h"
+#include "link/DocumentSave.h"
 #include "model/MemoryImage.h"
 #include "model/ZvdFile.h"
 #include "view/CFileCommands.h"

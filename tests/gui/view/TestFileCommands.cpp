@@ -18,6 +18,7 @@
 #include "app/PathParts.h"
 #include "app/StringTable.h"
 #include "glyph/CGlyph.h"
+#include "link/DocumentSave.h"
 #include "view/CGlyphBridge.h"
 #include "view/COpenFileDialog.h"
 #include "view/CSaveFileDialog.h"

@@ -17,6 +17,7 @@
 #include "app/StringTable.h"
 #include "controls/CNUBOButton.h"
 #include "controls/CNUBOEdit.h"
+#include "link/DocumentSave.h"
 #include "link/LinkErrorText.h"
 #include "model/FileErrors.h"
 

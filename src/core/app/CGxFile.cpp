@@ -1,4 +1,4 @@
-#include "model/CGxFile.h"
+#include "app/CGxFile.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,0 +1,20 @@
+#pragma once
+
+// Saving a document as the program does: the .zvd writer of model/ZvdFile.h, with the slot flag
+// that marks the entries a VX420 printer would receive altered.
+
+#include <cstdint>
+#include <string>
+
+#include "model/MemoryImage.h"
+
+namespace nubo {
+
+// kZvdSlotConvertible for a file or glyph entry that the VX420 conversion would change (tried on a
+// copy), kZvdSlotPresent otherwise. Returns 0, or -2 when the copy cannot be made.
+int Vx420SlotFlags(const MEMORYENTRY &entry, DATAKIND kind, uint16_t &flags);
+
+// WriteImageFile with the slot flags above; the results and guarantees are those of WriteImageFile.
+int SaveImageFile(MEMORYIMAGE &image, const std::string &path);
+
+} // namespace nubo
