@@ -9,6 +9,7 @@
 
 #include "CToolCommandLine.h"
 #include "glyph/CGlyph.h"
+#include "link/DocumentSave.h"
 #include "model/Cp932Codec.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"

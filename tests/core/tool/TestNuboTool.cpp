@@ -372,9 +372,7 @@ TEST_F(NuboTool, SampleWritesADocumentThatLoadsBackWithItsEntries)
 
     // The address fields land in their places.
     std::vector<std::string> lines;
-    MonoBitmap small;
-    MonoBitmap large;
-    GetEntryPreview(image->addresses[0], DATAKIND_ADDRESS, lines, small, large);
+    GetEntryPreview(image->addresses[0], DATAKIND_ADDRESS, lines);
     std::string preview;
     for (const std::string &line : lines)
         preview += Cp932ToUtf8(line) + "\n";
