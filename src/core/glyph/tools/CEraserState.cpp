@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "CEraserCommand.h"
-#include "IGlyphCanvas.h"
+#include "glyph/IGlyphCanvas.h"
+#include "glyph/commands/CEraserCommand.h"
 
 namespace nubo {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "CPolylineCommand.h"
-#include "IGlyphCanvas.h"
+#include "glyph/IGlyphCanvas.h"
+#include "glyph/commands/CPolylineCommand.h"
 
 namespace nubo {
 
