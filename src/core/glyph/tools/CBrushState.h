@@ -1,18 +1,18 @@
 #pragma once
 
-#include "CPenState.h"
+#include "CFreehandState.h"
 
 namespace nubo {
 
-// The brush: a two-dot-wide freehand stroke, growing right and down from the pointer.
-class CBrushState : public CPenState {
+// The brush: a two-dot-wide stroke, growing right and down from the pointer.
+class CBrushState : public CFreehandState {
 public:
-    using CPenState::CPenState;
+    using CFreehandState::CFreehandState;
 
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnMouseMove(int x, int y) override;
-    CanvasCursor OnSetCursor(int x, int y) override;
+protected:
+    void DrawStroke(CGlyph &glyph, std::span<const GlyphPoint> points) const override;
+    std::unique_ptr<CDrawCommand> MakeCommand(std::vector<GlyphPoint> points) const override;
+    CanvasCursor StrokeCursor() const override { return CanvasCursor::Brush; }
 };
 
 } // namespace nubo

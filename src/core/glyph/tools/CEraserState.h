@@ -1,29 +1,18 @@
 #pragma once
 
-#include <vector>
-
-#include "CDrawState.h"
+#include "CFreehandState.h"
 
 namespace nubo {
 
-// The eraser: clears a one-dot path through the points the mouse passes.
-class CEraserState : public CDrawState {
+// The eraser: clears a one-dot path.
+class CEraserState : public CFreehandState {
 public:
-    using CDrawState::CDrawState;
+    using CFreehandState::CFreehandState;
 
-    const CGlyph *GetDisplayGlyph() const override;
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnMouseMove(int x, int y) override;
-    CanvasCursor OnSetCursor(int x, int y) override;
-    void OnCancelMode() override;
-
-private:
-    void RedrawStroke();
-
-    std::vector<GlyphPoint> m_points;
-    CGlyph m_preview;
-    bool m_bDragging = false;
+protected:
+    void DrawStroke(CGlyph &glyph, std::span<const GlyphPoint> points) const override;
+    std::unique_ptr<CDrawCommand> MakeCommand(std::vector<GlyphPoint> points) const override;
+    CanvasCursor StrokeCursor() const override { return CanvasCursor::Eraser; }
 };
 
 } // namespace nubo

@@ -1,30 +1,18 @@
 #pragma once
 
-#include <vector>
-
-#include "CDrawState.h"
+#include "CFreehandState.h"
 
 namespace nubo {
 
-// The pencil: a one-dot freehand stroke through every point the mouse passes.
-class CPenState : public CDrawState {
+// The pencil: a one-dot stroke.
+class CPenState : public CFreehandState {
 public:
-    using CDrawState::CDrawState;
-
-    const CGlyph *GetDisplayGlyph() const override;
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnMouseMove(int x, int y) override;
-    CanvasCursor OnSetCursor(int x, int y) override;
-    void OnCancelMode() override;
+    using CFreehandState::CFreehandState;
 
 protected:
-    // Redraws the whole stroke into a fresh preview and repaints if it changed.
-    void RedrawStroke(int thickness);
-
-    CGlyph m_preview;
-    std::vector<GlyphPoint> m_points;
-    bool m_bDragging = false;
+    void DrawStroke(CGlyph &glyph, std::span<const GlyphPoint> points) const override;
+    std::unique_ptr<CDrawCommand> MakeCommand(std::vector<GlyphPoint> points) const override;
+    CanvasCursor StrokeCursor() const override { return CanvasCursor::Pencil; }
 };
 
 } // namespace nubo
