@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <cstring>
 
-#include "CBrushState.h"
-#include "CDeleteCommand.h"
-#include "CDrawEllipseState.h"
-#include "CDrawRectState.h"
-#include "CEraserState.h"
-#include "CFillEllipseState.h"
-#include "CFillRectState.h"
-#include "CInvertCommand.h"
-#include "CLineState.h"
-#include "CPasteCommand.h"
-#include "CPenState.h"
-#include "CRotateLeftCommand.h"
-#include "CRotateRightCommand.h"
-#include "CSelectRectState.h"
 #include "MonoStretch.h"
+#include "glyph/commands/CDeleteCommand.h"
+#include "glyph/commands/CInvertCommand.h"
+#include "glyph/commands/CPasteCommand.h"
+#include "glyph/commands/CRotateLeftCommand.h"
+#include "glyph/commands/CRotateRightCommand.h"
+#include "glyph/tools/CBrushState.h"
+#include "glyph/tools/CDrawEllipseState.h"
+#include "glyph/tools/CDrawRectState.h"
+#include "glyph/tools/CEraserState.h"
+#include "glyph/tools/CFillEllipseState.h"
+#include "glyph/tools/CFillRectState.h"
+#include "glyph/tools/CLineState.h"
+#include "glyph/tools/CPenState.h"
+#include "glyph/tools/CSelectRectState.h"
 
 namespace nubo {
 

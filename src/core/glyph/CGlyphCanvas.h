@@ -15,8 +15,6 @@
 #include <span>
 #include <vector>
 
-#include "CDrawCommand.h"
-#include "CDrawState.h"
 #include "CGlyph.h"
 #include "CanvasCursor.h"
 #include "CanvasLayout.h"
@@ -24,11 +22,13 @@
 #include "IGlyphCanvas.h"
 #include "IGlyphCanvasHost.h"
 #include "MonoBitmap.h"
+#include "glyph/commands/CDrawCommand.h"
+#include "glyph/tools/CDrawState.h"
 
 namespace nubo {
 
 constexpr int kToolCount = 10;
-// Tool numbers (toolbar command id − 1012).
+// Tool numbers: each picks one drawing state; the editor window maps its tool buttons onto them.
 enum GlyphTool : int {
     kToolNone = 0,
     kToolPencil = 1,

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "CDrawCommand.h"
 #include "CanvasLayout.h"
+#include "glyph/commands/CDrawCommand.h"
 
 namespace nubo {
 

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "CCommandTable.h"
 #include "controls/FormMetrics.h"
 
 namespace nubo {
@@ -33,14 +34,14 @@ QPixmap AboutPicture(const QColor &face)
 
 CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("100"));
+    CCommandTable::SetId(this, 100);
     setWindowTitle(QStringLiteral("NUBOのﾊﾞｰｼﾞｮﾝ情報"));
     setFont(MainFormFont());
     const FormMetrics dlu(font());
     setFixedSize(dlu.MapRect(0, 0, 277, 122).size());
 
     m_pPicture = new QLabel(this);
-    m_pPicture->setObjectName(QStringLiteral("1064"));
+    CCommandTable::SetId(m_pPicture, 1064);
     m_pPicture->setPixmap(AboutPicture(palette().color(QPalette::Button)));
     m_pPicture->setAccessibleName(QStringLiteral("NUBO"));
     const QRect pictureRect = dlu.MapRect(11, 14, 28, 28);
@@ -54,7 +55,7 @@ CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
     version->setGeometry(dlu.MapRect(40, 48, 226, 10));
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
+    CCommandTable::SetId(ok, 1);
     ok->setDefault(true);
     ok->setGeometry(dlu.MapRect(113, 96, 50, 16));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -47,8 +47,7 @@ QAction *CCommandTable::Add(int id, const QString &text, const QKeySequence &sho
     // The key named after a tab is the action's shortcut, which the menu shows beside the item and
     // the accessibility interface reports on its own; the item's name is the text before the tab.
     auto *action = new QAction(text.section(QLatin1Char('\t'), 0, 0), m_pWindow);
-    action->setProperty(kIdProperty, id);
-    action->setObjectName(QString::number(id));
+    SetId(action, id);
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -145,9 +144,15 @@ void CCommandTable::ScheduleUpdate()
     });
 }
 
-int CCommandTable::IdOf(const QAction *action)
+void CCommandTable::SetId(QObject *object, int id)
 {
-    return action ? action->property(kIdProperty).toInt() : 0;
+    object->setProperty(kIdProperty, id);
+    object->setObjectName(QString::number(id));
+}
+
+int CCommandTable::IdOf(const QObject *object)
+{
+    return object ? object->property(kIdProperty).toInt() : 0;
 }
 
 bool CCommandTable::eventFilter(QObject *watched, QEvent *event)

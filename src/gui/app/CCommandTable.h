@@ -50,8 +50,11 @@ public:
     // Another table updated together with this one (a dialog's own commands), or nullptr.
     void SetChainedTable(CCommandTable *table) { m_chained = table; }
 
-    // The id of a command action, or 0.
-    static int IdOf(const QAction *action);
+    // Marks an action or widget with the command or control id it stands for, which IdOf reads
+    // back. The object name carries the same number, by which tests find the widget.
+    static void SetId(QObject *object, int id);
+    // The id of a command action or a marked widget, or 0.
+    static int IdOf(const QObject *object);
 
 signals:
     void updated();

@@ -197,7 +197,7 @@ void CMainFrame::CreateStatusBar()
 
     auto makePane = [bar](int id, const QString &sizeText) {
         auto *pane = new QLabel(bar);
-        pane->setObjectName(QString::number(id));
+        CCommandTable::SetId(pane, id);
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         pane->setAlignment(Qt::AlignCenter);
         pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(sizeText) + 8);
@@ -433,9 +433,8 @@ unsigned CMainFrame::ContextAt(QObject *target, const QPoint &globalPos) const
             return kHelpCommandBase + static_cast<unsigned>(id);
     }
     for (QObject *o = target; o; o = o->parent()) {
-        bool ok = false;
-        const int id = o->objectName().toInt(&ok);
-        if (ok && id > 0 && o->isWidgetType())
+        const int id = CCommandTable::IdOf(o);
+        if (id > 0 && o->isWidgetType())
             return kHelpControlBase + static_cast<unsigned>(id);
     }
     return kHelpResourceBase + kMainFrameResource;

@@ -76,7 +76,7 @@ CGlyphDialog::CGlyphDialog(IGlyphEditorHost *host, QWidget *parent)
         m_glyphs[size_t(i)].SetSize(kGlyphSizes[i], kGlyphSizes[i]);
     m_savedGlyphs = m_glyphs;
 
-    setObjectName(QString::number(kResourceId));
+    CCommandTable::SetId(this, kResourceId);
     setWindowTitle(QStringLiteral("外字編集"));
     setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     setSizeGripEnabled(false);
@@ -185,13 +185,14 @@ void CGlyphDialog::AddCommands()
 
     auto *tools = new QActionGroup(this);
     tools->setExclusive(true);
-    for (int id = ID_GLYPH_TOOL_FIRST; id <= ID_GLYPH_TOOL_LAST; ++id) {
+    for (const GlyphToolRow &row : GlyphToolRows()) {
+        const int id = row.id;
         QAction *action = t.Add(id, TipText(id));
-        action->setIcon(ToolIcon(id - 1012));
+        action->setIcon(ToolIcon(row));
         action->setCheckable(true);
         tools->addAction(action);
         t.SetHandler(id, [this, id]() { SelectTool(id); });
-        t.SetCheckRule(id, [this, id]() { return m_pCanvas->Tool() == id - 1012; });
+        t.SetCheckRule(id, [this, tool = row.tool]() { return m_pCanvas->Tool() == tool; });
     }
 }
 
@@ -236,8 +237,8 @@ void CGlyphDialog::CreateToolBar()
     m_pToolBar->setFloatable(false);
     m_pToolBar->setIconSize(QSize(16, 15));
     m_pToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (int id = ID_GLYPH_TOOL_FIRST; id <= ID_GLYPH_TOOL_LAST; ++id) {
-        m_pToolBar->addAction(Command(id));
+    for (const GlyphToolRow &row : GlyphToolRows()) {
+        m_pToolBar->addAction(Command(row.id));
         m_pToolBar->addSeparator();
     }
     m_pToolBar->adjustSize();
@@ -259,7 +260,7 @@ void CGlyphDialog::CreateControls()
     place(m_pModelLabel, kModelLabelRect);
     m_pModelLabel->adjustSize();
     m_pModelCombo = new QComboBox(m_pClient);
-    m_pModelCombo->setObjectName(QString::number(IDC_GLYPH_MODEL));
+    CCommandTable::SetId(m_pModelCombo, IDC_GLYPH_MODEL);
     m_pModelCombo->setAccessibleName(QStringLiteral("機種"));
     m_pModelLabel->setBuddy(m_pModelCombo);
     const QRect combo = dlu.MapRect(kModelComboRect.x(), kModelComboRect.y(), kModelComboRect.width(), 12);
@@ -277,7 +278,7 @@ void CGlyphDialog::CreateControls()
     place(m_pList, kListRect);
 
     m_pScroll = new QScrollBar(Qt::Vertical, m_pClient);
-    m_pScroll->setObjectName(QString::number(IDC_GLYPH_SCROLL));
+    CCommandTable::SetId(m_pScroll, IDC_GLYPH_SCROLL);
     m_pScroll->setAccessibleName(QStringLiteral("サイズ一覧のスクロール"));
     m_pScroll->setSingleStep(1);
     place(m_pScroll, kScrollRect);
@@ -286,12 +287,12 @@ void CGlyphDialog::CreateControls()
     connect(m_pScroll, &QScrollBar::valueChanged, this, [this](int value) { m_pList->SetTopIndex(value); });
 
     m_pBack = new QPushButton(QStringLiteral("戻る"), m_pClient);
-    m_pBack->setObjectName(QString::number(IDC_GLYPH_BACK));
+    CCommandTable::SetId(m_pBack, IDC_GLYPH_BACK);
     m_pBack->setAutoDefault(true);
     place(m_pBack, kBackRect);
     connect(m_pBack, &QPushButton::clicked, this, &CGlyphDialog::OnBack);
     m_pNext = new QPushButton(QStringLiteral("次へ"), m_pClient);
-    m_pNext->setObjectName(QString::number(IDC_GLYPH_NEXT));
+    CCommandTable::SetId(m_pNext, IDC_GLYPH_NEXT);
     m_pNext->setAutoDefault(true);
     place(m_pNext, kNextRect);
     connect(m_pNext, &QPushButton::clicked, this, &CGlyphDialog::OnNext);
@@ -338,7 +339,7 @@ void CGlyphDialog::showEvent(QShowEvent *event)
 void CGlyphDialog::InitDialog()
 {
     FillModelCombo();
-    SelectTool(ID_GLYPH_TOOL_FIRST);
+    SelectTool(ID_GLYPH_TOOL_PENCIL);
     FillSizeList();
     m_pBack->setEnabled(false);
     if (m_pHost) {
@@ -492,17 +493,18 @@ void CGlyphDialog::FillFromFirst(CGlyph &target)
 
 void CGlyphDialog::SelectTool(int id)
 {
-    if (id < ID_GLYPH_TOOL_FIRST || id > ID_GLYPH_TOOL_LAST)
+    const GlyphToolRow *tool = FindToolById(id);
+    if (!tool)
         return;
-    m_pCanvas->SetTool(id - 1012);
-    for (int other = ID_GLYPH_TOOL_FIRST; other <= ID_GLYPH_TOOL_LAST; ++other)
-        Command(other)->setChecked(other == id);
+    m_pCanvas->SetTool(tool->tool);
+    for (const GlyphToolRow &other : GlyphToolRows())
+        Command(other.id)->setChecked(other.id == id);
 }
 
 void CGlyphDialog::SelectAll()
 {
     if (m_pCanvas->Tool() != kToolSelect)
-        SelectTool(int(ID_GLYPH_TOOL_FIRST) + int(kToolSelect) - 1);
+        SelectTool(ID_GLYPH_TOOL_SELECT);
     m_pCanvas->SelectAll();
 }
 

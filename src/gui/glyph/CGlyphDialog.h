@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "GlyphToolTable.h"
 #include "app/ORBELMODELINFO.h"
 #include "glyph/CGlyph.h"
 #include "model/MemoryImage.h"
@@ -45,8 +46,6 @@ enum GlyphDialogId : int {
     IDC_GLYPH_MODEL = 1010,
     IDC_GLYPH_BACK = 1011,
     IDC_GLYPH_NEXT = 1012,
-    ID_GLYPH_TOOL_FIRST = 1013, // pencil; tool number = id − 1012
-    ID_GLYPH_TOOL_LAST = 1021,  // eraser
     IDC_GLYPH_SCROLL = 1079,
     ID_GLYPH_INVERT = 32781,
     ID_GLYPH_ROTATE_RIGHT = 32782,

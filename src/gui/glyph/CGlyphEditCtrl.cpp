@@ -13,6 +13,7 @@
 #include <span>
 
 #include "GlyphImages.h"
+#include "app/CCommandTable.h"
 #include "glyph/CNUBOTracker.h"
 #include "glyph/MonoBitmap.h"
 
@@ -61,7 +62,7 @@ bool ImageToMono(const QImage &picture, MonoBitmap &out)
 
 CGlyphEditCtrl::CGlyphEditCtrl(QWidget *parent) : QWidget(parent), m_canvas(*this)
 {
-    setObjectName(QString::number(kControlId));
+    CCommandTable::SetId(this, kControlId);
     setAccessibleName(QStringLiteral("外字描画エリア"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);

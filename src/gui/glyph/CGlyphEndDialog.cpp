@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/CCommandTable.h"
 #include "app/StringTable.h"
 #include "controls/FormMetrics.h"
 #include "model/Cp932Codec.h"
@@ -18,25 +19,25 @@ constexpr int kReadingText = 196; // "読み : %1"
 
 CGlyphEndDialog::CGlyphEndDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QString::number(kResourceId));
+    CCommandTable::SetId(this, kResourceId);
     setWindowTitle(QStringLiteral("読み確認"));
     setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     const FormMetrics dlu(font());
     setFixedSize(dlu.MapRect(0, 0, 187, 58).size());
 
     m_pReading = new QLabel(QStringLiteral("読み:"), this);
-    m_pReading->setObjectName(QStringLiteral("1059"));
+    CCommandTable::SetId(m_pReading, 1059);
     m_pReading->setGeometry(dlu.MapRect(7, 7, 173, 10));
     auto *question = new QLabel(QStringLiteral("この内容でよろしいですか?"), this);
     question->setGeometry(dlu.MapRect(7, 21, 173, 10));
 
     auto *yes = new QPushButton(QStringLiteral("はい"), this);
-    yes->setObjectName(QStringLiteral("1"));
+    CCommandTable::SetId(yes, 1);
     yes->setDefault(true);
     yes->setGeometry(dlu.MapRect(37, 38, 50, 14));
     connect(yes, &QPushButton::clicked, this, &QDialog::accept);
     auto *no = new QPushButton(QStringLiteral("いいえ"), this);
-    no->setObjectName(QStringLiteral("2"));
+    CCommandTable::SetId(no, 2);
     no->setGeometry(dlu.MapRect(100, 38, 50, 14));
     connect(no, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "CGlyphListDelegate.h"
+#include "app/CCommandTable.h"
 
 namespace nubo {
 
@@ -22,7 +23,7 @@ int Area(const CGlyph &glyph)
 
 CGlyphListBox::CGlyphListBox(QWidget *parent) : QListWidget(parent)
 {
-    setObjectName(QString::number(kControlId));
+    CCommandTable::SetId(this, kControlId);
     setAccessibleName(QStringLiteral("サイズ一覧"));
     setItemDelegate(new CGlyphListDelegate(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -7,6 +7,7 @@
 #include "CGlyphEndDialog.h"
 #include "Cp932LimitValidator.h"
 #include "ReadingRules.h"
+#include "app/CCommandTable.h"
 #include "app/Prompter.h"
 #include "app/StringTable.h"
 #include "controls/FormMetrics.h"
@@ -33,7 +34,7 @@ bool AskEndDialog(QWidget *parent, const std::string &reading)
 
 CInputHiraDialog::CInputHiraDialog(QWidget *parent) : QDialog(parent), m_confirm(AskEndDialog)
 {
-    setObjectName(QString::number(kResourceId));
+    CCommandTable::SetId(this, kResourceId);
     setWindowTitle(QStringLiteral("読み入力画面"));
     setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     const FormMetrics dlu(font());
@@ -43,19 +44,19 @@ CInputHiraDialog::CInputHiraDialog(QWidget *parent) : QDialog(parent), m_confirm
     prompt->setGeometry(dlu.MapRect(7, 7, 69, 16));
 
     m_pEdit = new QLineEdit(this);
-    m_pEdit->setObjectName(QString::number(kEditId));
+    CCommandTable::SetId(m_pEdit, kEditId);
     m_pEdit->setAccessibleName(QStringLiteral("読み"));
     m_pEdit->setGeometry(dlu.MapRect(79, 8, 120, 14));
     m_pEdit->setValidator(new Cp932LimitValidator(kReadingMaxBytes, m_pEdit));
     prompt->setBuddy(m_pEdit);
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
+    CCommandTable::SetId(ok, 1);
     ok->setDefault(true);
     ok->setGeometry(dlu.MapRect(45, 30, 50, 14));
     connect(ok, &QPushButton::clicked, this, &CInputHiraDialog::accept);
     auto *cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(QStringLiteral("2"));
+    CCommandTable::SetId(cancel, 2);
     cancel->setGeometry(dlu.MapRect(111, 30, 50, 14));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

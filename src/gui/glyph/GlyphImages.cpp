@@ -15,44 +15,20 @@ static void InitGlyphResources()
 
 namespace nubo {
 
-namespace {
-
-struct CursorPicture {
-    CanvasCursor cursor;
-    const char *file;
-    int hotX;
-    int hotY;
-};
-
-// The hot spots are the tips drawn by resources/images/glyph/make-glyph-images.py.
-constexpr CursorPicture kCursorPictures[] = {
-    {CanvasCursor::Pencil, ":/glyph/cursor-pencil.png", 1, 30},
-    {CanvasCursor::Brush, ":/glyph/cursor-brush.png", 1, 30},
-    {CanvasCursor::Eraser, ":/glyph/cursor-eraser.png", 2, 26},
-};
-
-constexpr const char *kToolFiles[] = {
-    "tool-pencil.png",  "tool-brush.png",        "tool-line.png",   "tool-rect.png",   "tool-fill-rect.png",
-    "tool-ellipse.png", "tool-fill-ellipse.png", "tool-select.png", "tool-eraser.png",
-};
-
-} // namespace
-
-QIcon ToolIcon(int tool)
+QIcon ToolIcon(const GlyphToolRow &tool)
 {
     InitGlyphResources();
-    if (tool < 1 || tool > 9)
-        return {};
-    return QIcon(QStringLiteral(":/glyph/") + QLatin1String(kToolFiles[tool - 1]));
+    return QIcon(QStringLiteral(":/glyph/tool-%1.png").arg(QLatin1String(tool.icon)));
 }
 
 QCursor CanvasQCursor(CanvasCursor cursor)
 {
     InitGlyphResources();
-    for (const CursorPicture &p : kCursorPictures) {
-        if (p.cursor != cursor)
+    for (const GlyphToolRow &tool : GlyphToolRows()) {
+        const CursorPicture &p = tool.cursorPicture;
+        if (tool.cursor != cursor || !p.name)
             continue;
-        const QPixmap pixmap(QLatin1String(p.file));
+        const QPixmap pixmap(QStringLiteral(":/glyph/cursor-%1.png").arg(QLatin1String(p.name)));
         if (pixmap.isNull())
             return QCursor(Qt::CrossCursor);
         return QCursor(pixmap, p.hotX, p.hotY);

@@ -6,12 +6,13 @@
 #include <QCursor>
 #include <QIcon>
 
+#include "GlyphToolTable.h"
 #include "glyph/CanvasCursor.h"
 
 namespace nubo {
 
-// The toolbar image of a tool (1 pencil … 9 eraser); a null icon for another number.
-QIcon ToolIcon(int tool);
+// The toolbar image of a tool.
+QIcon ToolIcon(const GlyphToolRow &tool);
 
 // The mouse cursor for a canvas cursor choice. The tool cursors have their hot spot at the tip of
 // the pencil, the brush and the eraser.

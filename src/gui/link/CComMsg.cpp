@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/CCommandTable.h"
 #include "app/StringTable.h"
 
 namespace nubo {
@@ -20,7 +21,7 @@ constexpr int kTextId = 3302;
 
 CComMsg::CComMsg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setObjectName(QStringLiteral("134"));
+    CCommandTable::SetId(this, 134);
     setWindowTitle(QString::fromStdString(LoadString(kCaptionId)));
     setModal(false);
     auto *layout = new QVBoxLayout(this);
@@ -28,7 +29,7 @@ CComMsg::CComMsg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt:
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
     m_pBar = new QProgressBar(this);
-    m_pBar->setObjectName(QString::number(kProgressId));
+    CCommandTable::SetId(m_pBar, kProgressId);
     m_pBar->setAccessibleName(QString::fromStdString(LoadString(kCaptionId)));
     m_pBar->setTextVisible(false);
     m_pBar->setRange(0, 100);

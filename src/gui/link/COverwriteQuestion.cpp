@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/CCommandTable.h"
 #include "app/TableText.h"
 
 namespace nubo {
@@ -22,7 +23,7 @@ COverwriteQuestion::COverwriteQuestion(const QString &objectName, int messageId,
     setWindowTitle(TableText(kCaptionId));
     auto *layout = new QVBoxLayout(this);
     m_pMessage = new QLabel(this);
-    m_pMessage->setObjectName(QString::number(messageId));
+    CCommandTable::SetId(m_pMessage, messageId);
     layout->addWidget(m_pMessage);
     m_pButtonRow = new QHBoxLayout;
     layout->addLayout(m_pButtonRow);
@@ -57,7 +58,7 @@ void COverwriteQuestion::showEvent(QShowEvent *event)
 QPushButton *COverwriteQuestion::AddButton(int id, int stringId, int result)
 {
     auto *button = new QPushButton(TableText(stringId), this);
-    button->setObjectName(QString::number(id));
+    CCommandTable::SetId(button, id);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this, result]() { Finish(result); });
     m_buttons.append({id, button});

@@ -119,7 +119,7 @@ CNUBOView::CNUBOView(AppState &state, QWidget *parent) : QScrollArea(parent), m_
     setFrameStyle(QFrame::NoFrame);
     setWidgetResizable(false);
     m_pForm = new QWidget;
-    m_pForm->setObjectName(QStringLiteral("101"));
+    CCommandTable::SetId(m_pForm, 101);
     m_pForm->setFont(MainFormFont());
     m_pForm->setMouseTracking(true);
     m_pForm->setAutoFillBackground(true);
@@ -223,7 +223,7 @@ void CNUBOView::CreateControls()
         case IDC_CONTAINER_RIGHT: {
             const Side side = item.id == IDC_CONTAINER_LEFT ? Left : Right;
             auto *container = new CStaticContainer(this);
-            container->setObjectName(QString::number(item.id));
+            CCommandTable::SetId(container, item.id);
             m_pContainers[side] = container;
             break;
         }
@@ -232,7 +232,7 @@ void CNUBOView::CreateControls()
         }
         if (!control)
             continue;
-        control->setObjectName(QString::number(item.id));
+        CCommandTable::SetId(control, item.id);
         control->setAccessibleName(text);
         control->setGeometry(rect);
         control->installEventFilter(this);
@@ -768,7 +768,7 @@ QWidget *CNUBOView::UpdateHover()
     if (!chosen)
         chosen = QApplication::focusWidget();
     if (chosen != old) {
-        if (auto *button = qobject_cast<CNUBOButton *>(chosen); button && m_controls.count(button->objectName().toInt()))
+        if (auto *button = qobject_cast<CNUBOButton *>(chosen); button && m_controls.count(CCommandTable::IdOf(button)))
             button->SetHot(true);
         if (old)
             old->SetHot(false);
@@ -781,9 +781,8 @@ void CNUBOView::UpdateStatusPrompt()
     QWidget *chosen = UpdateHover();
     if (!m_pFrame)
         return;
-    bool ok = false;
-    const int id = chosen ? chosen->objectName().toInt(&ok) : 0;
-    const QString prompt = ok ? PromptText(id) : QString();
+    const int id = CCommandTable::IdOf(chosen);
+    const QString prompt = id ? PromptText(id) : QString();
     if (prompt.isEmpty())
         m_pFrame->SetIdlePrompt();
     else

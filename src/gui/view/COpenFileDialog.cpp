@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/CCommandTable.h"
 #include "app/StringTable.h"
 #include "lists/FileDialogRules.h"
 
@@ -20,7 +21,7 @@ COpenFileDialog::COpenFileDialog(QWidget *parent) : QFileDialog(parent)
     setOption(QFileDialog::DontUseNativeDialog, true);
     auto *label = new QLabel(QString::fromStdString(LoadString(kContentsLabelId)), this);
     m_pContents = new QLineEdit(this);
-    m_pContents->setObjectName(QString::number(kContentsId));
+    CCommandTable::SetId(m_pContents, kContentsId);
     m_pContents->setReadOnly(true);
     m_pContents->setAccessibleName(label->text());
     label->setBuddy(m_pContents);

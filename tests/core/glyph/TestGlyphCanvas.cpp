@@ -6,8 +6,8 @@
 
 #include "GlyphTestUtil.h"
 #include "glyph/CGlyphCanvas.h"
-#include "glyph/CMoveCommand.h"
-#include "glyph/CPolylineCommand.h"
+#include "glyph/commands/CMoveCommand.h"
+#include "glyph/commands/CPolylineCommand.h"
 
 namespace nubo {
 namespace {

@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(dialog->Canvas()->Glyph().Width(), 16);
         QVERIFY(!dialog->BackButton()->isEnabled());
         QCOMPARE(dialog->Canvas()->Tool(), int(kToolPencil));
-        QVERIFY(dialog->Commands().Action(ID_GLYPH_TOOL_FIRST)->isChecked());
+        QVERIFY(dialog->Commands().Action(ID_GLYPH_TOOL_PENCIL)->isChecked());
         QCOMPARE(m_host.registered, &dialog->Commands());
         QVERIFY(!dialog->IsModified());
     }
@@ -246,7 +246,7 @@ private slots:
         // A dot drawn and rubbed out again by hand leaves the dots as they were.
         Click(*dialog->Canvas(), 6, 6);
         QVERIFY(dialog->IsModified());
-        QTest::mouseClick(dialog->ToolBar()->widgetForAction(dialog->Commands().Action(ID_GLYPH_TOOL_LAST)),
+        QTest::mouseClick(dialog->ToolBar()->widgetForAction(dialog->Commands().Action(ID_GLYPH_TOOL_ERASER)),
                           Qt::LeftButton);
         QCOMPARE(dialog->Canvas()->Tool(), int(kToolEraser));
         Click(*dialog->Canvas(), 6, 6);
@@ -461,8 +461,8 @@ private slots:
 
         QVERIFY(t.Execute(ID_EDIT_SELECT_ALL));
         QCOMPARE(dialog->Canvas()->Tool(), int(kToolSelect));
-        QVERIFY(t.Action(ID_GLYPH_TOOL_FIRST + 7)->isChecked());
-        QVERIFY(!t.Action(ID_GLYPH_TOOL_FIRST)->isChecked());
+        QVERIFY(t.Action(ID_GLYPH_TOOL_SELECT)->isChecked());
+        QVERIFY(!t.Action(ID_GLYPH_TOOL_PENCIL)->isChecked());
         QVERIFY(t.Execute(ID_GLYPH_INVERT));
         QCOMPARE(CountDots(dialog->Canvas()->Glyph()), 256);
         QVERIFY(t.Execute(ID_EDIT_DELETE));
@@ -473,11 +473,44 @@ private slots:
         t.UpdateAll();
         QVERIFY(!t.Action(ID_GLYPH_SCALE_PASTE)->isChecked());
 
-        dialog->ToolBar()->widgetForAction(t.Action(ID_GLYPH_TOOL_FIRST + 8))->setFocus();
-        qobject_cast<QToolButton *>(dialog->ToolBar()->widgetForAction(t.Action(ID_GLYPH_TOOL_FIRST + 8)))
+        dialog->ToolBar()->widgetForAction(t.Action(ID_GLYPH_TOOL_ERASER))->setFocus();
+        qobject_cast<QToolButton *>(dialog->ToolBar()->widgetForAction(t.Action(ID_GLYPH_TOOL_ERASER)))
             ->click();
         QCOMPARE(dialog->Canvas()->Tool(), int(kToolEraser));
-        QCOMPARE(t.Action(ID_GLYPH_TOOL_FIRST + 8)->toolTip(), QStringLiteral("消しゴム"));
+        QCOMPARE(t.Action(ID_GLYPH_TOOL_ERASER)->toolTip(), QStringLiteral("消しゴム"));
+    }
+
+    // The toolbar lists the nine tools in order; each button shows its picture and tip and picks its
+    // own canvas tool, and only the chosen button stays checked.
+    void eachToolButtonPicksItsTool()
+    {
+        const std::pair<int, QString> expected[] = {
+            {kToolPencil, QStringLiteral("鉛筆")},
+            {kToolBrush, QStringLiteral("ブラシ")},
+            {kToolLine, QStringLiteral("線")},
+            {kToolRect, QStringLiteral("四角形")},
+            {kToolFillRect, QStringLiteral("塗りつぶし四角形")},
+            {kToolEllipse, QStringLiteral("楕円")},
+            {kToolFillEllipse, QStringLiteral("塗りつぶし楕円")},
+            {kToolSelect, QStringLiteral("範囲選択")},
+            {kToolEraser, QStringLiteral("消しゴム")},
+        };
+        auto dialog = Open();
+        QList<QAction *> buttons;
+        for (QAction *action : dialog->ToolBar()->actions()) {
+            if (!action->isSeparator())
+                buttons.append(action);
+        }
+        QCOMPARE(buttons.size(), qsizetype(std::size(expected)));
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            QAction *button = buttons[i];
+            qobject_cast<QToolButton *>(dialog->ToolBar()->widgetForAction(button))->click();
+            QCOMPARE(dialog->Canvas()->Tool(), expected[i].first);
+            QCOMPARE(button->toolTip(), expected[i].second);
+            QVERIFY(!button->icon().isNull());
+            for (QAction *other : buttons)
+                QCOMPARE(other->isChecked(), other == button);
+        }
     }
 
     void mainWindowCommandsArePassedOn()
@@ -561,7 +594,7 @@ private slots:
         QTRY_COMPARE(dialog->Client()->width(), 700);
         for (int i = 0; i < 6; ++i)
             dialog->OnNext();
-        dialog->Commands().Execute(ID_GLYPH_TOOL_FIRST + 7);
+        dialog->Commands().Execute(ID_GLYPH_TOOL_SELECT);
         Band(*dialog->Canvas(), 13, 12, 34, 20);
         QVERIFY(dialog->grab().save(QDir(folder).filePath(QStringLiteral("glyph-editor.png"))));
     }

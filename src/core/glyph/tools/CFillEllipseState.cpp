@@ -1,6 +1,6 @@
 #include "CFillEllipseState.h"
 
-#include "CFillEllipseCommand.h"
+#include "glyph/commands/CFillEllipseCommand.h"
 
 namespace nubo {
 

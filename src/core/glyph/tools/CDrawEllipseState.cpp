@@ -1,6 +1,6 @@
 #include "CDrawEllipseState.h"
 
-#include "CDrawEllipseCommand.h"
+#include "glyph/commands/CDrawEllipseCommand.h"
 
 namespace nubo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CDrawCommand.h"
-#include "MonoBitmap.h"
+#include "glyph/MonoBitmap.h"
 
 namespace nubo {
 

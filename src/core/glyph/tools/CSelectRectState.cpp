@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "CMoveCommand.h"
-#include "IGlyphCanvas.h"
+#include "glyph/IGlyphCanvas.h"
+#include "glyph/commands/CMoveCommand.h"
 
 namespace nubo {
 

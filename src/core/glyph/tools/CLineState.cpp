@@ -1,6 +1,6 @@
 #include "CLineState.h"
 
-#include "CLineCommand.h"
+#include "glyph/commands/CLineCommand.h"
 
 namespace nubo {
 

@@ -1,6 +1,6 @@
 #include "CFillRectState.h"
 
-#include "CFillRectCommand.h"
+#include "glyph/commands/CFillRectCommand.h"
 
 namespace nubo {
 

@@ -11,9 +11,9 @@
 
 #include <optional>
 
-#include "CGlyph.h"
-#include "CanvasCursor.h"
-#include "GlyphRect.h"
+#include "glyph/CGlyph.h"
+#include "glyph/CanvasCursor.h"
+#include "glyph/GlyphRect.h"
 
 namespace nubo {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "CDrawCommand.h"
 #include "CDrawState.h"
+#include "glyph/commands/CDrawCommand.h"
 
 namespace nubo {
 

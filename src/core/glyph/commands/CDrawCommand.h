@@ -5,8 +5,8 @@
 // Each command also carries the selection to show after it has run (RectAfter) and after it has been
 // undone (RectBefore), in half-dot units; an empty rectangle means no selection.
 
-#include "CGlyph.h"
-#include "GlyphRect.h"
+#include "glyph/CGlyph.h"
+#include "glyph/GlyphRect.h"
 
 namespace nubo {
 

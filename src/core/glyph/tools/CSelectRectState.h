@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "CDrawState.h"
-#include "CNUBOTracker.h"
+#include "glyph/CNUBOTracker.h"
 
 namespace nubo {
 

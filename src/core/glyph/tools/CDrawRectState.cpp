@@ -1,6 +1,6 @@
 #include "CDrawRectState.h"
 
-#include "CDrawRectCommand.h"
+#include "glyph/commands/CDrawRectCommand.h"
 
 namespace nubo {
 

@@ -1,6 +1,6 @@
 #include "CDragShapeState.h"
 
-#include "IGlyphCanvas.h"
+#include "glyph/IGlyphCanvas.h"
 
 namespace nubo {
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "CFreehandState.h"
+
+namespace nubo {
+
+// The eraser: clears a one-dot path.
+class CEraserState : public CFreehandState {
+public:
+    using CFreehandState::CFreehandState;
+
+protected:
+    void DrawStroke(CGlyph &glyph, std::span<const GlyphPoint> points) const override;
+    std::unique_ptr<CDrawCommand> MakeCommand(std::vector<GlyphPoint> points) const override;
+    CanvasCursor StrokeCursor() const override { return CanvasCursor::Eraser; }
+};
+
+} // namespace nubo
