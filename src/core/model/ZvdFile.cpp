@@ -196,7 +196,7 @@ bool PayloadsFitTheArea(const std::vector<uint8_t> &directory, const PayloadArea
 }
 
 // Fills one slot from its 12-byte directory entry.
-int ReadSlot(MEMORYENTRY &entry, const uint8_t *dirEntry, FileWindow &reader, const PayloadArea &area)
+FileResult ReadSlot(MEMORYENTRY &entry, const uint8_t *dirEntry, FileWindow &reader, const PayloadArea &area)
 {
     if (GetLE16(dirEntry) == kZvdSlotEmpty)
         return FILE_OK;
@@ -222,7 +222,7 @@ int ReadSlot(MEMORYENTRY &entry, const uint8_t *dirEntry, FileWindow &reader, co
 }
 
 // Slot flags of a present entry: 2 when the VX420 conversion would change a copy of it.
-int SlotFlags(const MEMORYENTRY &entry, DATAKIND kind, uint16_t &flags)
+FileResult SlotFlags(const MEMORYENTRY &entry, DATAKIND kind, uint16_t &flags)
 {
     flags = kZvdSlotPresent;
     if (kind != DATAKIND_FILE && kind != DATAKIND_GLYPH)
@@ -238,7 +238,7 @@ int SlotFlags(const MEMORYENTRY &entry, DATAKIND kind, uint16_t &flags)
 }
 
 // The whole file in memory (header, directory, payloads), so that a save writes it with one call.
-int BuildImageBytes(const MEMORYIMAGE &image, const TablePlan &plan, std::vector<uint8_t> &bytes)
+FileResult BuildImageBytes(const MEMORYIMAGE &image, const TablePlan &plan, std::vector<uint8_t> &bytes)
 {
     const size_t payloadStart = kZvdHeaderSize + size_t{kZvdDirEntrySize} * plan.count;
     uint64_t total = payloadStart;
@@ -271,7 +271,7 @@ int BuildImageBytes(const MEMORYIMAGE &image, const TablePlan &plan, std::vector
             uint16_t flags = kZvdSlotEmpty;
             uint16_t group = 0;
             if (entry.bPresent && !payload.empty()) {
-                if (const int r = SlotFlags(entry, kind, flags); r != FILE_OK)
+                if (const FileResult r = SlotFlags(entry, kind, flags); r != FILE_OK)
                     return r;
                 group = entry.wGroup;
                 bytes.insert(bytes.end(), payload.begin(), payload.end());
@@ -296,7 +296,7 @@ std::string FolderOf(const std::string &path)
 }
 
 // The result of a failed step whose file failure cause is known; without a cause the code stays.
-int MapFailure(int result, uint32_t cause)
+FileResult MapFailure(FileResult result, uint32_t cause)
 {
     if (result == FILE_OK || cause == FILEERR_NONE)
         return result;
@@ -305,7 +305,7 @@ int MapFailure(int result, uint32_t cause)
 
 } // namespace
 
-int ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
+FileResult ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
 {
     const int64_t fileSize = FileSize(file);
     if (fileSize < 0)
@@ -344,7 +344,7 @@ int ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
         if (!plan.included[i])
             continue;
         for (MEMORYENTRY &entry : Table(image, kImageTableOrder[i])) {
-            if (const int r = ReadSlot(entry, directory.data() + d * kZvdDirEntrySize, reader, area);
+            if (const FileResult r = ReadSlot(entry, directory.data() + d * kZvdDirEntrySize, reader, area);
                 r != FILE_OK)
                 return r;
             ++d;
@@ -353,13 +353,13 @@ int ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
     return FILE_OK;
 }
 
-int LoadImageFile(MEMORYIMAGE &image, const std::string &path)
+FileResult LoadImageFile(MEMORYIMAGE &image, const std::string &path)
 {
     CGxFile file;
     if (!file.OpenFile(path, CGxFile::modeRead | CGxFile::shareExclusive))
         return FILE_OPEN_FAILED;
     ClearImage(image);
-    int r = ReadImageBody(image, file);
+    FileResult r = ReadImageBody(image, file);
     const uint32_t cause = file.GetLastFileError();
     file.Close();
     if (r == FILE_ACCESS_ERROR)
@@ -373,7 +373,7 @@ int LoadImageFile(MEMORYIMAGE &image, const std::string &path)
     return r;
 }
 
-int PrepareSaveTarget(const std::string &path)
+FileResult PrepareSaveTarget(const std::string &path)
 {
     struct stat st {};
     if (stat(path.c_str(), &st) == 0)
@@ -384,13 +384,13 @@ int PrepareSaveTarget(const std::string &path)
     return FILE_OK;
 }
 
-int SaveImageFile(MEMORYIMAGE &image, const std::string &path)
+FileResult SaveImageFile(MEMORYIMAGE &image, const std::string &path)
 {
-    if (const int r = PrepareSaveTarget(path); r != FILE_OK)
+    if (const FileResult r = PrepareSaveTarget(path); r != FILE_OK)
         return r;
 
     std::vector<uint8_t> bytes;
-    if (const int r = BuildImageBytes(image, PlanFromImage(image), bytes); r != FILE_OK)
+    if (const FileResult r = BuildImageBytes(image, PlanFromImage(image), bytes); r != FILE_OK)
         return r;
 
     CReplacementFile target;
