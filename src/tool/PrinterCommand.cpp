@@ -143,10 +143,10 @@ int RunList(AppState &app, CPrinterEnvironment &env, std::ostream &out, std::ost
             << "\tjobs: " << jobs
             << "\tconnected: " << (discovery.IsPrinterConnected(p.strPrinterName) ? "yes" : "no") << '\n';
     }
-    const int r = discovery.FindPrinters();
+    const LinkCode r = discovery.FindPrinters();
     out << "current: " << (app.m_strPrinterName.empty() ? "-" : app.m_strPrinterName) << '\n';
     out << "result: " << r << '\n';
-    return r == 0 ? kToolOk : LinkFailure(err, r);
+    return r == LINK_OK ? kToolOk : LinkFailure(err, r);
 }
 
 int RunRead(CPrinterLink &link, const Arguments &a, std::ostream &out, std::ostream &err)
@@ -156,17 +156,17 @@ int RunRead(CPrinterLink &link, const Arguments &a, std::ostream &out, std::ostr
         return BadUsage(err, "read takes --kind and --out FILE.zvd");
     MEMORYIMAGE image;
     InitImage(image);
-    int r = link.Open();
-    if (r != 0)
+    LinkCode r = link.Open();
+    if (r != LINK_OK)
         return LinkFailure(err, r);
     std::vector<uint32_t> directory;
     r = link.ReadDirectory(directory);
-    if (r == 0 && !directory.empty())
+    if (r == LINK_OK && !directory.empty())
         r = link.ReadEntries(directory, image, nullptr);
     link.Close();
-    if (r != 0)
+    if (r != LINK_OK)
         return LinkFailure(err, r);
-    if (const int f = SaveImageFile(image, path); f != 0)
+    if (const FileResult f = SaveImageFile(image, path); f != FILE_OK)
         return FileFailure(err, f, true, path);
     out << "read " << directory.size() << " entries into " << path << '\n';
     return kToolOk;
@@ -182,7 +182,7 @@ int RunWrite(CPrinterLink &link, int kind, const Arguments &a, std::ostream &out
     const std::string &path = a.files[0];
     MEMORYIMAGE image;
     InitImage(image);
-    if (const int f = LoadImageFile(image, path); f != 0)
+    if (const FileResult f = LoadImageFile(image, path); f != FILE_OK)
         return FileFailure(err, f, false, path);
 
     std::vector<int> indices;
@@ -207,8 +207,8 @@ int RunWrite(CPrinterLink &link, int kind, const Arguments &a, std::ostream &out
         return kToolOk;
     }
 
-    int r = link.Open();
-    if (r != 0)
+    LinkCode r = link.Open();
+    if (r != LINK_OK)
         return LinkFailure(err, r);
     CDeclineOverwrite decline;
     r = policy == "all" ? link.WriteEntries(indices, image, &decline, nullptr)
@@ -217,7 +217,7 @@ int RunWrite(CPrinterLink &link, int kind, const Arguments &a, std::ostream &out
     out << "written: " << SlotList(indices) << '\n';
     if (!decline.Asked().empty())
         out << "used slots left alone: " << decline.Asked().size() << '\n';
-    return r == 0 ? kToolOk : LinkFailure(err, r);
+    return r == LINK_OK ? kToolOk : LinkFailure(err, r);
 }
 
 int RunDelete(CPrinterLink &link, int kind, const Arguments &a, std::ostream &out, std::ostream &err)
@@ -228,19 +228,19 @@ int RunDelete(CPrinterLink &link, int kind, const Arguments &a, std::ostream &ou
         return BadUsage(err, "delete takes --kind and --slots");
     if (!ParseSlots(Option(a, "--slots"), kind, indices, why))
         return BadUsage(err, why);
-    int r = link.Open();
-    if (r != 0)
+    LinkCode r = link.Open();
+    if (r != LINK_OK)
         return LinkFailure(err, r);
     std::vector<int> deleted;
     for (int i : indices) {
         r = link.DeleteEntry(i);
-        if (r != 0)
+        if (r != LINK_OK)
             break;
         deleted.push_back(i);
     }
     link.Close();
     out << "deleted: " << SlotList(deleted) << '\n';
-    return r == 0 ? kToolOk : LinkFailure(err, r);
+    return r == LINK_OK ? kToolOk : LinkFailure(err, r);
 }
 
 } // namespace

@@ -245,8 +245,8 @@ TEST_F(DocumentSaveFaults, AKillAtAnyMomentLeavesOneWholeVersion)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int i = 0;; ++i)
-                SaveImageFile(i % 2 ? *second : *first, path);
+            for (int i = 0;; ++i) // killed at a random point: only what is left on disk counts
+                static_cast<void>(SaveImageFile(i % 2 ? *second : *first, path));
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));
         kill(child, SIGKILL);

@@ -103,7 +103,7 @@ void DocumentSeeds(MEMORYIMAGE &sample, MEMORYIMAGE &whole)
         MEMORYIMAGE *image;
     } documents[] = {{"sample.zvd", &sample}, {"whole.zvd", &whole}, {"empty.zvd", empty.get()}};
     for (const auto &d : documents) {
-        if (SaveImageFile(*d.image, path.string()) != 0) {
+        if (SaveImageFile(*d.image, path.string()) != FILE_OK) {
             std::fprintf(stderr, "cannot save %s\n", d.name);
             std::exit(1);
         }
@@ -120,7 +120,10 @@ public:
         fs::create_directories(m_state);
         auto copy = NewImage();
         CopyImage(*copy, memory);
-        SaveImageFile(*copy, (m_state / "ORBEL-SEED.zvd").string());
+        if (SaveImageFile(*copy, (m_state / "ORBEL-SEED.zvd").string()) != FILE_OK) {
+            std::fprintf(stderr, "cannot save the printer's memory\n");
+            std::exit(1);
+        }
         m_fd = memfd_create("answer", MFD_CLOEXEC);
         prnlink::CEmulatedPrinter printer("ORBEL-SEED", m_state.string());
         printer.SoftStart();
@@ -131,16 +134,23 @@ public:
     {
         CPrinterCommand command;
         command.BuildCommand(KindCode(DATAKIND(kind)), operation, number);
-        m_files.WriteCommandRequest(command);
+        if (m_files.WriteCommandRequest(command) != LINK_OK)
+            Fail(name);
         Exchange(name, operation == PRNOP_READ ? 1 : 0);
     }
     void Write(const std::string &name, int kind, int index, const MEMORYENTRY &entry)
     {
-        m_files.WriteDataRequest(index, kind, entry, -1);
+        if (m_files.WriteDataRequest(index, kind, entry, -1) != LINK_OK)
+            Fail(name);
         Exchange(name, 0);
     }
 
 private:
+    [[noreturn]] static void Fail(const std::string &name)
+    {
+        std::fprintf(stderr, "cannot write the request of %s\n", name.c_str());
+        std::exit(1);
+    }
     void Exchange(const std::string &name, int32_t mode)
     {
         const Bytes request = m_files.ReadRequestFile();
@@ -188,7 +198,10 @@ void ListSeeds(const MEMORYIMAGE &whole)
     } kinds[] = {{DATAKIND_ADDRESS, "address"}, {DATAKIND_NAME, "name"}};
     for (const auto &k : kinds) {
         const fs::path csv = g_work / "list.csv";
-        WriteListFile(whole, k.kind, csv.string(), true);
+        if (WriteListFile(whole, k.kind, csv.string(), true) != LISTWRITE_WRITTEN) {
+            std::fprintf(stderr, "cannot write %s.csv\n", k.name);
+            std::exit(1);
+        }
         const Bytes list = ReadFile(csv);
         Seed("list_text", std::string(k.name) + ".csv", list);
 

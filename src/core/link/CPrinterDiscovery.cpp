@@ -66,7 +66,7 @@ bool CPrinterDiscovery::IsPrinterConnected(const std::string &name) const
     return m_utility.CheckConnect(name, status) != 0 && status != 0;
 }
 
-int CPrinterDiscovery::FindPrinters()
+LinkCode CPrinterDiscovery::FindPrinters()
 {
     std::vector<SpoolerPrinterInfo> printers;
     if (!m_spooler.EnumPrinters(printers))

@@ -5,6 +5,7 @@
 // signature; among those, the one that answers the printer-utility library's connection check becomes
 // the current printer of the application state.
 
+#include "LinkErrorText.h"
 #include "Spooler.h"
 
 #include <memory>
@@ -28,7 +29,7 @@ public:
     // 0; 304 when no printer of the family is installed; 305 when more than one is connected. With
     // exactly one connected, it becomes the current printer (name, driver name, model file); with none,
     // the current printer stays as it was. Every installed printer's name goes into its model record.
-    int FindPrinters();
+    LinkCode FindPrinters();
 
     // The current printer's model record (driver names compared exactly); false, and the record left as
     // it was, when no model has the current driver.

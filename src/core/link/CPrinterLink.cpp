@@ -1,6 +1,7 @@
 #include "CPrinterLink.h"
 
 #include "AnswerChecks.h"
+#include "COverwriteAnswers.h"
 #include "CPrinterCommand.h"
 #include "CPrinterDiscovery.h"
 #include "CPrinterUtility.h"
@@ -18,7 +19,7 @@ namespace nubo {
 
 namespace {
 
-int MapConnectStatus(int32_t status)
+LinkCode MapConnectStatus(int32_t status)
 {
     switch (status) {
     case 2:
@@ -70,9 +71,9 @@ bool CPrinterLink::ValidIndices(const std::vector<int> &indices) const
 
 // ---- connection -------------------------------------------------------------------------------------
 
-int CPrinterLink::Open()
+LinkCode CPrinterLink::Open()
 {
-    if (int r = m_discovery.FindPrinters(); r != 0)
+    if (const LinkCode r = m_discovery.FindPrinters(); r != LINK_OK)
         return r;
     // Another program of the user may be in the middle of its own exchanges: wait for it a little.
     switch (m_exchangeLock.Acquire(m_discovery.App().m_strWorkDir, kExchangeWait)) {
@@ -83,13 +84,13 @@ int CPrinterLink::Open()
     case CExchangeLock::Failed:
         return LINK_FAILED;
     }
-    const int r = Connect();
-    if (r != 0)
+    const LinkCode r = Connect();
+    if (r != LINK_OK)
         m_exchangeLock.Release();
     return r;
 }
 
-int CPrinterLink::Connect()
+LinkCode CPrinterLink::Connect()
 {
     m_hPrinter.reset();
     m_strPrinterName = m_discovery.GetCurrentPrinterName();
@@ -98,15 +99,15 @@ int CPrinterLink::Connect()
     if (!m_hPrinter)
         return LINK_FAILED;
 
-    int r = LINK_OK;
+    LinkCode r = LINK_OK;
     const int jobs = m_hPrinter->GetQueuedJobCount();
     if (jobs != 0)
         r = jobs > 0 ? LINK_BUSY : LINK_FAILED;
-    if (r == 0)
+    if (r == LINK_OK)
         r = ExchangeControl(Control::Check);
-    if (r == 0)
+    if (r == LINK_OK)
         r = ExchangeControl(Control::Start);
-    if (r != 0) {
+    if (r != LINK_OK) {
         m_hPrinter.reset();
         m_strPrinterName.clear();
     }
@@ -116,7 +117,8 @@ int CPrinterLink::Connect()
 void CPrinterLink::Close()
 {
     if (m_hPrinter) {
-        ExchangeControl(Control::End);
+        // The end is sent as a courtesy: the connection is closed whatever the printer answers.
+        static_cast<void>(ExchangeControl(Control::End));
         m_hPrinter.reset();
     }
     m_strPrinterName.clear();
@@ -129,17 +131,17 @@ void CPrinterLink::Close()
     m_exchangeLock.Release();
 }
 
-int CPrinterLink::ExchangeControl(Control control)
+LinkCode CPrinterLink::ExchangeControl(Control control)
 {
     const CRequestFiles files = Files();
-    if (files.WriteCommandRequest(CPrinterCommand()) != 0)
+    if (files.WriteCommandRequest(CPrinterCommand()) != LINK_OK)
         return LINK_FAILED;
-    const int r = TransactControl(control);
+    const LinkCode r = TransactControl(control);
     files.DeleteRequestFile();
     return r;
 }
 
-int CPrinterLink::TransactControl(Control control)
+LinkCode CPrinterLink::TransactControl(Control control)
 {
     const CPrinterUtility &utility = m_discovery.Utility();
     if (!utility.IsLoaded() || !m_hPrinter)
@@ -158,14 +160,14 @@ int CPrinterLink::TransactControl(Control control)
     return LINK_FAILED;
 }
 
-int CPrinterLink::TransactData(int32_t flag)
+LinkCode CPrinterLink::TransactData(int32_t flag)
 {
     if (!m_discovery.Utility().IsLoaded() || !m_hPrinter)
         return LINK_FAILED;
     return CallSetData(flag);
 }
 
-int CPrinterLink::CallSetData(int32_t flag)
+LinkCode CPrinterLink::CallSetData(int32_t flag)
 {
     const CRequestFiles files = Files();
     const Bytes request = files.ReadRequestFile();
@@ -181,7 +183,7 @@ int CPrinterLink::CallSetData(int32_t flag)
 
 // ---- single exchanges -------------------------------------------------------------------------------
 
-int CPrinterLink::ExchangeCommand(uint8_t operation, int number, int32_t flag, Bytes &answer)
+LinkCode CPrinterLink::ExchangeCommand(uint8_t operation, int number, int32_t flag, Bytes &answer)
 {
     answer.clear();
     if (!IsValidKind(Kind()) || number < 1 || number > 255)
@@ -189,10 +191,10 @@ int CPrinterLink::ExchangeCommand(uint8_t operation, int number, int32_t flag, B
     const CRequestFiles files = Files();
     CPrinterCommand command;
     command.BuildCommand(KindCode(DATAKIND(Kind())), operation, uint8_t(number));
-    if (files.WriteCommandRequest(command) != 0)
+    if (files.WriteCommandRequest(command) != LINK_OK)
         return LINK_FAILED;
-    int r = TransactData(flag);
-    if (r == 0)
+    LinkCode r = TransactData(flag);
+    if (r == LINK_OK)
         r = files.ReadAnswerFile(answer);
     else
         files.DeleteAnswerFile();
@@ -200,32 +202,32 @@ int CPrinterLink::ExchangeCommand(uint8_t operation, int number, int32_t flag, B
     return r;
 }
 
-int CPrinterLink::FindNextEntry(int start, int &number, int &group)
+LinkCode CPrinterLink::FindNextEntry(int start, int &number, int &group)
 {
     Bytes answer;
-    int r = ExchangeCommand(PRNOP_FIND_NEXT, start, 0, answer);
+    LinkCode r = ExchangeCommand(PRNOP_FIND_NEXT, start, 0, answer);
     FindResult found;
-    if (r == 0)
+    if (r == LINK_OK)
         r = CheckFindAnswer(answer, found);
-    if (r == 0) {
+    if (r == LINK_OK) {
         number = found.number;
         group = found.group;
     }
     return r;
 }
 
-int CPrinterLink::ReadEntry(int number, Bytes &data)
+LinkCode CPrinterLink::ReadEntry(int number, Bytes &data)
 {
     Bytes answer;
-    int r = ExchangeCommand(PRNOP_READ, number, 1, answer);
-    if (r == 0)
+    LinkCode r = ExchangeCommand(PRNOP_READ, number, 1, answer);
+    if (r == LINK_OK)
         r = ParseReadAnswer(answer, data);
     return r;
 }
 
-int CPrinterLink::WriteEntry(int index, int kind, const MEMORYENTRY &entry)
+LinkCode CPrinterLink::WriteEntry(int index, int kind, const MEMORYENTRY &entry)
 {
-    int r = LINK_OK;
+    LinkCode r = LINK_OK;
     MEMORYENTRY copy;
     if (!CopyEntry(copy, entry)) {
         r = LINK_NO_MEMORY;
@@ -240,22 +242,22 @@ int CPrinterLink::WriteEntry(int index, int kind, const MEMORYENTRY &entry)
         }
         const CRequestFiles files = Files();
         r = files.WriteDataRequest(index, kind, copy, model.nGlyphSizes);
-        if (r == 0)
+        if (r == LINK_OK)
             r = TransactData(0);
         Bytes answer;
-        if (r == 0)
+        if (r == LINK_OK)
             r = files.ReadAnswerFile(answer);
         else
             files.DeleteAnswerFile();
-        if (r == 0)
+        if (r == LINK_OK)
             r = CheckWriteAnswer(answer);
     }
-    if (r != 0)
+    if (r != LINK_OK)
         m_nLastResult = r;
     return r;
 }
 
-int CPrinterLink::WriteSlot(int index, const MEMORYIMAGE &image)
+LinkCode CPrinterLink::WriteSlot(int index, const MEMORYIMAGE &image)
 {
     const MEMORYENTRY *entry = GetEntry(image, Kind(), index);
     if (!entry)
@@ -263,51 +265,23 @@ int CPrinterLink::WriteSlot(int index, const MEMORYIMAGE &image)
     return WriteEntry(index, Kind(), *entry);
 }
 
-int CPrinterLink::DeleteEntry(int index)
+LinkCode CPrinterLink::DeleteEntry(int index)
 {
-    int r = LINK_FAILED;
+    LinkCode r = LINK_FAILED;
     if (index >= 0 && index < SlotCount(Kind())) {
         Bytes answer;
         r = ExchangeCommand(PRNOP_DELETE, index + 1, 0, answer);
-        if (r == 0)
+        if (r == LINK_OK)
             r = CheckDeleteAnswer(answer);
     }
-    if (r != 0)
+    if (r != LINK_OK)
         m_nLastResult = r;
     return r;
 }
 
-int CPrinterLink::ConfirmOverwrite(int number, OverwriteQuestions *view, LinkProgress *progress, bool single)
-{
-    if (!view)
-        return OVERWRITE_CANCEL; // nobody to ask: nothing is overwritten
-    if (progress)
-        progress->Hide();
-    const bool names = Kind() == DATAKIND_NAME;
-    int answer = OVERWRITE_CANCEL;
-    if (single) {
-        if (names)
-            view->ShowNameSlotUsed(NameSlotUsedText());
-        else
-            answer = view->AskOverwrite(OverwriteQuestionText(number)) ? OVERWRITE_ALL : OVERWRITE_CANCEL;
-    } else if (names) {
-        // A used name slot can only be skipped or the batch cancelled.
-        answer = view->AskNameSlotUsedMany(NameSlotUsedText()) == OVERWRITE_CANCEL ? OVERWRITE_CANCEL
-                                                                                   : OVERWRITE_SKIP;
-    } else {
-        answer = view->AskOverwriteMany(OverwriteQuestionText(number));
-        if (answer < OVERWRITE_YES || answer > OVERWRITE_CANCEL)
-            answer = OVERWRITE_CANCEL;
-    }
-    if (progress)
-        progress->Show();
-    view->RepaintView();
-    return answer;
-}
-
 // ---- batches ----------------------------------------------------------------------------------------
 
-int CPrinterLink::ReadDirectory(std::vector<uint32_t> &directory)
+LinkCode CPrinterLink::ReadDirectory(std::vector<uint32_t> &directory)
 {
     directory.clear();
     const int limit = SlotCount(Kind());
@@ -316,7 +290,7 @@ int CPrinterLink::ReadDirectory(std::vector<uint32_t> &directory)
     for (int d = 1; d <= limit;) {
         int number = 0;
         int group = 0;
-        if (int r = FindNextEntry(d, number, group); r != 0)
+        if (const LinkCode r = FindNextEntry(d, number, group); r != LINK_OK)
             return r;
         if (number == 0 || number < d || number > limit)
             break; // a number outside the table is never stored
@@ -343,11 +317,11 @@ void CPrinterLink::StoreEntry(MEMORYIMAGE &image, int number, int group, const B
         slot->bPresent = 0;
 }
 
-int CPrinterLink::ReadEntries(const std::vector<uint32_t> &directory, MEMORYIMAGE &image,
-                              LinkProgress *progress)
+LinkCode CPrinterLink::ReadEntries(const std::vector<uint32_t> &directory, MEMORYIMAGE &image,
+                                   LinkProgress *progress)
 {
     const int limit = SlotCount(Kind());
-    int r = LINK_FAILED;
+    LinkCode r = LINK_FAILED;
     for (uint32_t element : directory) {
         const int number = int(element >> 8 & 0xFF);
         const int group = int(element & 0xFF);
@@ -355,7 +329,7 @@ int CPrinterLink::ReadEntries(const std::vector<uint32_t> &directory, MEMORYIMAG
             continue;
         Bytes data;
         r = ReadEntry(number, data);
-        if (r != 0)
+        if (r != LINK_OK)
             return r;
         StoreEntry(image, number, group, data);
         Step(progress);
@@ -363,34 +337,33 @@ int CPrinterLink::ReadEntries(const std::vector<uint32_t> &directory, MEMORYIMAG
     return r;
 }
 
-int CPrinterLink::WriteLoop(std::vector<int> &indices, const MEMORYIMAGE &image, OverwriteQuestions *view,
-                            LinkProgress *progress, bool ask)
+LinkCode CPrinterLink::WriteLoop(std::vector<int> &indices, const MEMORYIMAGE &image,
+                                 OverwriteQuestions *view, LinkProgress *progress, bool ask)
 {
     if (indices.empty() || !ValidIndices(indices)) {
         indices.clear();
         return LINK_FAILED;
     }
-    const bool single = indices.size() == 1;
-    bool asking = ask;
+    COverwriteAnswers answers(view, Kind(), indices.size(), progress);
+    if (!ask)
+        answers.OverwriteAll();
     std::vector<int> written;
-    int r = LINK_FAILED;
+    LinkCode r = LINK_FAILED;
     for (int i : indices) {
         int number = 0;
         int group = 0;
         r = FindNextEntry(i + 1, number, group);
-        if (r != 0)
+        if (r != LINK_OK)
             break;
-        if (asking && number == i + 1) {
-            const int answer = ConfirmOverwrite(i + 1, view, progress, single);
-            if (answer == OVERWRITE_CANCEL)
+        if (number == i + 1) {
+            const COverwriteAnswers::Action action = answers.ForUsedSlot(i + 1);
+            if (action == COverwriteAnswers::Action::Stop)
                 break;
-            if (answer == OVERWRITE_SKIP)
+            if (action == COverwriteAnswers::Action::Skip)
                 continue;
-            if (answer == OVERWRITE_ALL)
-                asking = false;
         }
         r = WriteSlot(i, image);
-        if (r != 0)
+        if (r != LINK_OK)
             break;
         written.push_back(i);
         Step(progress);
@@ -399,20 +372,20 @@ int CPrinterLink::WriteLoop(std::vector<int> &indices, const MEMORYIMAGE &image,
     return r;
 }
 
-int CPrinterLink::WriteEntriesConfirmed(std::vector<int> &indices, const MEMORYIMAGE &image,
-                                        OverwriteQuestions *view, LinkProgress *progress)
+LinkCode CPrinterLink::WriteEntriesConfirmed(std::vector<int> &indices, const MEMORYIMAGE &image,
+                                             OverwriteQuestions *view, LinkProgress *progress)
 {
     return WriteLoop(indices, image, view, progress, true);
 }
 
-int CPrinterLink::WriteEntries(std::vector<int> &indices, const MEMORYIMAGE &image, OverwriteQuestions *view,
-                               LinkProgress *progress)
+LinkCode CPrinterLink::WriteEntries(std::vector<int> &indices, const MEMORYIMAGE &image,
+                                    OverwriteQuestions *view, LinkProgress *progress)
 {
     return WriteLoop(indices, image, view, progress, false);
 }
 
-int CPrinterLink::PasteEntries(std::vector<int> &indices, PayloadView packed, OverwriteQuestions *view,
-                               LinkProgress *progress, MEMORYIMAGE &printerImage)
+LinkCode CPrinterLink::PasteEntries(std::vector<int> &indices, PayloadView packed, OverwriteQuestions *view,
+                                    LinkProgress *progress, MEMORYIMAGE &printerImage)
 {
     if (indices.empty() || !ValidIndices(indices)) {
         indices.clear();
@@ -429,27 +402,22 @@ int CPrinterLink::PasteEntries(std::vector<int> &indices, PayloadView packed, Ov
         return LINK_NO_MEMORY;
     }
 
-    const bool single = indices.size() == 1;
-    bool asking = true;
+    COverwriteAnswers answers(view, Kind(), indices.size(), progress);
     std::vector<int> written;
     std::vector<int> deletions;
-    int r = LINK_FAILED;
+    LinkCode r = LINK_FAILED;
     for (size_t k = 0; k < indices.size(); ++k) {
         const int d = indices[k];
         const PackedEntry &e = entries[k];
         int number = 0;
         int group = 0;
         r = FindNextEntry(d + 1, number, group);
-        if (r == 0 && number == d + 1) {
-            if (asking) {
-                const int answer = ConfirmOverwrite(d + 1, view, progress, single);
-                if (answer == OVERWRITE_CANCEL)
-                    break;
-                if (answer == OVERWRITE_SKIP)
-                    continue;
-                if (answer == OVERWRITE_ALL)
-                    asking = false;
-            }
+        if (r == LINK_OK && number == d + 1) {
+            const COverwriteAnswers::Action action = answers.ForUsedSlot(d + 1);
+            if (action == COverwriteAnswers::Action::Stop)
+                break;
+            if (action == COverwriteAnswers::Action::Skip)
+                continue;
             if (e.data.empty())
                 deletions.insert(deletions.begin(), d);
         }
@@ -462,17 +430,17 @@ int CPrinterLink::PasteEntries(std::vector<int> &indices, PayloadView packed, Ov
                 r = LINK_NO_MEMORY;
             }
             Step(progress);
-            if (r != 0)
+            if (r != LINK_OK)
                 break;
             written.push_back(d);
-        } else if (r != 0) {
+        } else if (r != LINK_OK) {
             break;
         }
     }
-    if (r == 0) {
+    if (r == LINK_OK) {
         for (int d : deletions) {
             r = DeleteEntry(d);
-            if (r != 0)
+            if (r != LINK_OK)
                 break;
             Step(progress);
             written.push_back(d);

@@ -6,6 +6,7 @@
 // first error, and the slots written before it stay written and are reported back.
 
 #include "CExchangeLock.h"
+#include "LinkErrorText.h"
 #include "LinkProgress.h"
 #include "OverwriteQuestions.h"
 #include "Spooler.h"
@@ -35,7 +36,7 @@ public:
     // Discovery, the work folder's exchange lock (-2 when another program keeps it for kExchangeWait,
     // -1 when it cannot be taken), the spooler, an empty queue (-2 when jobs wait, -1 when unreadable),
     // the connection check and the start. Every failure leaves the link closed and the lock free.
-    int Open();
+    LinkCode Open();
     // Sends the end, closes the printer, removes the request and answer files and frees the lock.
     // Always succeeds. Files are removed only under the lock: a link that holds none removes them only
     // when no other program holds it, so it never deletes another program's exchange.
@@ -49,37 +50,35 @@ public:
 
     // The registered entries in ascending order, each number * 256 + group. A number above the kind's
     // capacity ends the list.
-    int ReadDirectory(std::vector<uint32_t> &directory);
+    LinkCode ReadDirectory(std::vector<uint32_t> &directory);
     // Reads each listed entry into its slot of the image (elements outside the table are skipped).
-    int ReadEntries(const std::vector<uint32_t> &directory, MEMORYIMAGE &image, LinkProgress *progress);
+    LinkCode ReadEntries(const std::vector<uint32_t> &directory, MEMORYIMAGE &image, LinkProgress *progress);
     // Writes the listed slots of the image, asking before a used printer slot is overwritten. Name data
     // is never overwritten. Without questions (null) a used slot cancels the batch.
-    int WriteEntriesConfirmed(std::vector<int> &indices, const MEMORYIMAGE &image, OverwriteQuestions *view,
-                              LinkProgress *progress);
+    LinkCode WriteEntriesConfirmed(std::vector<int> &indices, const MEMORYIMAGE &image,
+                                   OverwriteQuestions *view, LinkProgress *progress);
     // The same without asking.
-    int WriteEntries(std::vector<int> &indices, const MEMORYIMAGE &image, OverwriteQuestions *view,
-                     LinkProgress *progress);
+    LinkCode WriteEntries(std::vector<int> &indices, const MEMORYIMAGE &image, OverwriteQuestions *view,
+                          LinkProgress *progress);
     // Writes packed entries (the clipboard layout: a 32-bit count, then per entry a 32-bit present flag,
     // a 16-bit group, a 32-bit length n and n bytes, little-endian) to the listed slots, the i-th entry
     // to the i-th slot. An empty entry pasted over a used slot deletes it, also in printerImage. A block
     // that does not hold an entry for every slot is refused with 254 before anything is sent.
-    int PasteEntries(std::vector<int> &indices, PayloadView packed, OverwriteQuestions *view,
-                     LinkProgress *progress, MEMORYIMAGE &printerImage);
+    LinkCode PasteEntries(std::vector<int> &indices, PayloadView packed, OverwriteQuestions *view,
+                          LinkProgress *progress, MEMORYIMAGE &printerImage);
     // Deletes one printer slot.
-    int DeleteEntry(int index);
+    LinkCode DeleteEntry(int index);
 
     // Single exchanges.
-    int FindNextEntry(int start, int &number, int &group);
-    int ReadEntry(int number, Bytes &data);
+    LinkCode FindNextEntry(int start, int &number, int &group);
+    LinkCode ReadEntry(int number, Bytes &data);
     // Writes a copy of the entry (converted for a "VX420", glyph sizes cut to the model's mask); the
     // caller's entry is never changed. An entry longer than 65 535 bytes is refused with 254.
-    int WriteEntry(int index, int kind, const MEMORYENTRY &entry);
-    int WriteSlot(int index, const MEMORYIMAGE &image);
-    // 0 yes, 1 overwrite all, 2 skip, 3 cancel.
-    int ConfirmOverwrite(int number, OverwriteQuestions *view, LinkProgress *progress, bool single);
+    LinkCode WriteEntry(int index, int kind, const MEMORYENTRY &entry);
+    LinkCode WriteSlot(int index, const MEMORYIMAGE &image);
 
     // The last nonzero result of WriteEntry or DeleteEntry; the view reads it and sets it back to 0.
-    int32_t m_nLastResult = 0;
+    LinkCode m_nLastResult = LINK_OK;
 
 private:
     enum class Control { Check, Start, End };
@@ -87,16 +86,16 @@ private:
     int Kind() const;
     CRequestFiles Files() const;
     bool ValidIndices(const std::vector<int> &indices) const;
-    int ExchangeControl(Control control);
-    int TransactControl(Control control);
-    int TransactData(int32_t flag);
-    int CallSetData(int32_t flag);
-    int ExchangeCommand(uint8_t operation, int number, int32_t flag, Bytes &answer);
-    int WriteLoop(std::vector<int> &indices, const MEMORYIMAGE &image, OverwriteQuestions *view,
-                  LinkProgress *progress, bool ask);
+    LinkCode ExchangeControl(Control control);
+    LinkCode TransactControl(Control control);
+    LinkCode TransactData(int32_t flag);
+    LinkCode CallSetData(int32_t flag);
+    LinkCode ExchangeCommand(uint8_t operation, int number, int32_t flag, Bytes &answer);
+    LinkCode WriteLoop(std::vector<int> &indices, const MEMORYIMAGE &image, OverwriteQuestions *view,
+                       LinkProgress *progress, bool ask);
     void StoreEntry(MEMORYIMAGE &image, int number, int group, const Bytes &data) const;
 
-    int Connect();
+    LinkCode Connect();
 
     CPrinterDiscovery &m_discovery;
     std::unique_ptr<SpoolerPrinter> m_hPrinter;

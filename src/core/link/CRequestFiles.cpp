@@ -46,7 +46,7 @@ bool CRequestFiles::OpenForWriting(CGxFile &file, const std::string &path) const
     return !m_strWorkDir.empty() && file.OpenFile(path, kWriteFlags);
 }
 
-int CRequestFiles::WriteCommandRequest(const CPrinterCommand &command) const
+LinkCode CRequestFiles::WriteCommandRequest(const CPrinterCommand &command) const
 {
     try {
         const Bytes request = link::BuildCommandRequest(command);
@@ -65,7 +65,8 @@ int CRequestFiles::WriteCommandRequest(const CPrinterCommand &command) const
     }
 }
 
-int CRequestFiles::WriteDataRequest(int index, int kind, const MEMORYENTRY &entry, int32_t glyphMask) const
+LinkCode CRequestFiles::WriteDataRequest(int index, int kind, const MEMORYENTRY &entry,
+                                         int32_t glyphMask) const
 {
     if (!IsValidKind(kind) || index < 0 || index >= SlotCount(kind))
         return LINK_REQUEST_UNWRITABLE;
@@ -117,7 +118,7 @@ bool CRequestFiles::ReadWhole(CGxFile &file, Bytes &out)
     return length == 0 || file.ReadBytes(out.data(), length) == length;
 }
 
-int CRequestFiles::ReadAnswerFile(Bytes &answer) const
+LinkCode CRequestFiles::ReadAnswerFile(Bytes &answer) const
 {
     answer.clear();
     if (m_strWorkDir.empty())

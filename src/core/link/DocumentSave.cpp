@@ -6,7 +6,7 @@
 
 namespace nubo {
 
-int Vx420SlotFlags(const MEMORYENTRY &entry, DATAKIND kind, uint16_t &flags)
+FileResult Vx420SlotFlags(const MEMORYENTRY &entry, DATAKIND kind, uint16_t &flags)
 {
     flags = kZvdSlotPresent;
     if (kind != DATAKIND_FILE && kind != DATAKIND_GLYPH)
@@ -21,7 +21,7 @@ int Vx420SlotFlags(const MEMORYENTRY &entry, DATAKIND kind, uint16_t &flags)
     return FILE_OK;
 }
 
-int SaveImageFile(MEMORYIMAGE &image, const std::string &path)
+FileResult SaveImageFile(MEMORYIMAGE &image, const std::string &path)
 {
     return WriteImageFile(image, path, Vx420SlotFlags);
 }

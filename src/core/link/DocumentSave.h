@@ -6,15 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "model/FileErrors.h"
 #include "model/MemoryImage.h"
 
 namespace nubo {
 
 // kZvdSlotConvertible for a file or glyph entry that the VX420 conversion would change (tried on a
-// copy), kZvdSlotPresent otherwise. Returns 0, or -2 when the copy cannot be made.
-int Vx420SlotFlags(const MEMORYENTRY &entry, DATAKIND kind, uint16_t &flags);
+// copy), kZvdSlotPresent otherwise. Returns FILE_OK, or -2 when the copy cannot be made.
+FileResult Vx420SlotFlags(const MEMORYENTRY &entry, DATAKIND kind, uint16_t &flags);
 
 // WriteImageFile with the slot flags above; the results and guarantees are those of WriteImageFile.
-int SaveImageFile(MEMORYIMAGE &image, const std::string &path);
+FileResult SaveImageFile(MEMORYIMAGE &image, const std::string &path);
 
 } // namespace nubo

@@ -7,7 +7,7 @@
 
 namespace nubo {
 
-enum LinkCode : int {
+enum [[nodiscard]] LinkCode : int {
     LINK_BUSY = -2,   // queued jobs, or the printer reports that it is printing
     LINK_FAILED = -1, // no library, spooler or library call failed, answer missing or short
     LINK_OK = 0,

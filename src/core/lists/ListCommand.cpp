@@ -110,7 +110,7 @@ ListCommandResult ImportSpreadsheet(MEMORYIMAGE &image, int kind, const std::str
     options.maxRows = size_t(SlotCount(kind)) + 1;
     options.maxColumns = kind == DATAKIND_ADDRESS ? kAddressFieldCount : kNameFieldCount;
     options.replaced = &result.replaced;
-    const int converted = ConvertXls2Csv(path, csv.Path(), options);
+    const SheetConversionResult converted = ConvertXls2Csv(path, csv.Path(), options);
     if (converted == SHEETCONV_FAILED)
         return result;
     result.ok = true;
@@ -168,7 +168,7 @@ ListCommandResult ExportList(const MEMORYIMAGE &image, int kind, const std::stri
         return result;
     const bool spreadsheet = UpperTail4(path).find("XLS") != std::string::npos;
     if (!spreadsheet) {
-        const int written = WriteListFile(image, kind, path, false);
+        const ListWriteResult written = WriteListFile(image, kind, path, false);
         if (written == LISTWRITE_NO_DATA)
             result.messages.push_back({IDS_LIST_NO_DATA, {}});
         result.ok = written == LISTWRITE_WRITTEN;

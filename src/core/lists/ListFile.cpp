@@ -181,7 +181,7 @@ std::string ListHeaderLine(int kind)
     return Utf8ToCp932(names).bytes;
 }
 
-int WriteListFile(const MEMORYIMAGE &image, int kind, const std::string &path, bool header)
+ListWriteResult WriteListFile(const MEMORYIMAGE &image, int kind, const std::string &path, bool header)
 {
     if (!IsListKind(kind))
         return LISTWRITE_FAILED;

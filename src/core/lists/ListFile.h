@@ -33,7 +33,7 @@ constexpr size_t kListMaxLineBytes = 64 * 1024;
 ListReadResult ReadListFile(MEMORYIMAGE &image, int kind, const std::string &path, bool skipFirst,
                             ListEncoding encoding = ListEncoding::Detect);
 
-enum ListWriteResult : int {
+enum [[nodiscard]] ListWriteResult : int {
     LISTWRITE_FAILED = -1, // the file could not be written (the old file, if any, is unchanged)
     LISTWRITE_NO_DATA = 0, // no present slot and no header: nothing written
     LISTWRITE_WRITTEN = 1,
@@ -43,7 +43,7 @@ enum ListWriteResult : int {
 // ','. `header` puts the kind's column names first. The customer barcode is written half-width. A
 // field holding ',' or '"' is quoted so that it reads back as it was. The file is replaced only when
 // completely written.
-int WriteListFile(const MEMORYIMAGE &image, int kind, const std::string &path, bool header);
+ListWriteResult WriteListFile(const MEMORYIMAGE &image, int kind, const std::string &path, bool header);
 
 // The column names of a kind, comma-separated, in code page 932.
 std::string ListHeaderLine(int kind);

@@ -62,7 +62,8 @@ bool FillXlsSheet(const std::string &path, const std::string &sheetName, const s
 
 } // namespace
 
-int ConvertXls2Csv(const std::string &sheetPath, const std::string &csvPath, const SheetToCsvOptions &options)
+SheetConversionResult ConvertXls2Csv(const std::string &sheetPath, const std::string &csvPath,
+                                     const SheetToCsvOptions &options)
 {
     const SheetReadLimits limits{options.maxRows, options.maxColumns};
     std::vector<SheetRow> rows;

@@ -10,7 +10,7 @@
 
 namespace nubo {
 
-enum SheetConversionResult : int {
+enum [[nodiscard]] SheetConversionResult : int {
     SHEETCONV_FAILED = 0,  // the file could not be read or written
     SHEETCONV_ROWS = 1,    // the CSV holds the sheet's rows, the first row being the header
     SHEETCONV_NOTHING = 2, // the sheet holds no rows below the header: nothing to import, not an error
@@ -24,8 +24,8 @@ struct SheetToCsvOptions {
 
 // Writes the first worksheet of the workbook `sheetPath` as a code-page-932 CSV file to `csvPath`,
 // each cell as the text it shows.
-int ConvertXls2Csv(const std::string &sheetPath, const std::string &csvPath,
-                   const SheetToCsvOptions &options = {});
+SheetConversionResult ConvertXls2Csv(const std::string &sheetPath, const std::string &csvPath,
+                                     const SheetToCsvOptions &options = {});
 
 // Fills the worksheet `sheetName` ("Sheet1$" names the sheet "Sheet1") of the workbook already placed
 // at `sheetPath` with the rows of the code-page-932 CSV file `csvPath`, at most `columns` cells a

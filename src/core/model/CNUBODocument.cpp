@@ -39,7 +39,7 @@ bool CNUBODocument::OnOpenDocument(const std::string &path)
             return false;
         }
     }
-    const int r = LoadImageFile(m_imageLeft, path);
+    const FileResult r = LoadImageFile(m_imageLeft, path);
     ShowMessage(ReportFileError(r, false));
     if (r != FILE_OK && m_splashOff)
         m_splashOff();

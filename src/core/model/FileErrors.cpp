@@ -17,7 +17,7 @@ constexpr int kIdOpenFailed = 206;
 
 } // namespace
 
-int MapFileErrorCause(uint32_t cause)
+FileResult MapFileErrorCause(uint32_t cause)
 {
     switch (cause) {
     case FILEERR_NONE:

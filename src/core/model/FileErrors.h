@@ -9,7 +9,7 @@
 
 namespace nubo {
 
-enum FileResult : int {
+enum [[nodiscard]] FileResult : int {
     FILE_OK = 0,
     FILE_BAD_MAGIC = -1,      // not a document of this program
     FILE_NO_MEMORY = -2,      // out of memory
@@ -23,7 +23,7 @@ enum FileResult : int {
 
 // Turns the recorded cause of a file failure (CGxFile's cause numbering) into a result code:
 // 0 for no cause, -13 for file not found, -12 for directory or disk full, -10 for any other cause.
-int MapFileErrorCause(uint32_t cause);
+FileResult MapFileErrorCause(uint32_t cause);
 
 // The message (UTF-8, from the string table) that a result code shows; empty for 0.
 // bSaving picks the saving wording of the out-of-memory message; name fills the -11 message.

@@ -175,7 +175,7 @@ bool PayloadsFitTheArea(const std::vector<uint8_t> &directory, const PayloadArea
 }
 
 // Fills one slot from its 12-byte directory entry.
-int ReadSlot(MEMORYENTRY &entry, std::span<const uint8_t> dirEntry, FileWindow &reader,
+FileResult ReadSlot(MEMORYENTRY &entry, std::span<const uint8_t> dirEntry, FileWindow &reader,
              const PayloadArea &area)
 {
     CByteReader fields(dirEntry);
@@ -203,7 +203,7 @@ int ReadSlot(MEMORYENTRY &entry, std::span<const uint8_t> dirEntry, FileWindow &
 }
 
 // The whole file in memory (header, directory, payloads), so that a save writes it with one call.
-int BuildImageBytes(const MEMORYIMAGE &image, const TablePlan &plan, SlotFlagRule slotFlags,
+FileResult BuildImageBytes(const MEMORYIMAGE &image, const TablePlan &plan, SlotFlagRule slotFlags,
                     std::vector<uint8_t> &bytes)
 {
     const size_t payloadStart = kZvdHeaderSize + size_t{kZvdDirEntrySize} * plan.count;
@@ -237,7 +237,7 @@ int BuildImageBytes(const MEMORYIMAGE &image, const TablePlan &plan, SlotFlagRul
             uint16_t flags = kZvdSlotEmpty;
             uint16_t group = 0;
             if (entry.bPresent && !payload.empty()) {
-                if (const int r = slotFlags(entry, kind, flags); r != FILE_OK)
+                if (const FileResult r = slotFlags(entry, kind, flags); r != FILE_OK)
                     return r;
                 group = entry.wGroup;
                 bytes.insert(bytes.end(), payload.begin(), payload.end());
@@ -253,7 +253,7 @@ int BuildImageBytes(const MEMORYIMAGE &image, const TablePlan &plan, SlotFlagRul
 }
 
 // The result of a failed step whose file failure cause is known; without a cause the code stays.
-int MapFailure(int result, uint32_t cause)
+FileResult MapFailure(FileResult result, uint32_t cause)
 {
     if (result == FILE_OK || cause == FILEERR_NONE)
         return result;
@@ -262,7 +262,7 @@ int MapFailure(int result, uint32_t cause)
 
 } // namespace
 
-int ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
+FileResult ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
 {
     const int64_t fileSize = FileSize(file);
     if (fileSize < 0)
@@ -303,7 +303,7 @@ int ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
         for (MEMORYENTRY &entry : Table(image, kImageTableOrder[i])) {
             const auto dirEntry =
                 std::span<const uint8_t>(directory).subspan(d * kZvdDirEntrySize, kZvdDirEntrySize);
-            if (const int r = ReadSlot(entry, dirEntry, reader, area); r != FILE_OK)
+            if (const FileResult r = ReadSlot(entry, dirEntry, reader, area); r != FILE_OK)
                 return r;
             ++d;
         }
@@ -311,13 +311,13 @@ int ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
     return FILE_OK;
 }
 
-int LoadImageFile(MEMORYIMAGE &image, const std::string &path)
+FileResult LoadImageFile(MEMORYIMAGE &image, const std::string &path)
 {
     CGxFile file;
     if (!file.OpenFile(path, CGxFile::modeRead | CGxFile::shareExclusive))
         return FILE_OPEN_FAILED;
     ClearImage(image);
-    int r = ReadImageBody(image, file);
+    FileResult r = ReadImageBody(image, file);
     const uint32_t cause = file.GetLastFileError();
     file.Close();
     if (r == FILE_ACCESS_ERROR)
@@ -331,7 +331,7 @@ int LoadImageFile(MEMORYIMAGE &image, const std::string &path)
     return r;
 }
 
-int PrepareSaveTarget(const std::string &path)
+FileResult PrepareSaveTarget(const std::string &path)
 {
     struct stat st {};
     if (stat(path.c_str(), &st) == 0)
@@ -342,13 +342,13 @@ int PrepareSaveTarget(const std::string &path)
     return FILE_OK;
 }
 
-int WriteImageFile(MEMORYIMAGE &image, const std::string &path, SlotFlagRule slotFlags)
+FileResult WriteImageFile(MEMORYIMAGE &image, const std::string &path, SlotFlagRule slotFlags)
 {
-    if (const int r = PrepareSaveTarget(path); r != FILE_OK)
+    if (const FileResult r = PrepareSaveTarget(path); r != FILE_OK)
         return r;
 
     std::vector<uint8_t> bytes;
-    if (const int r = BuildImageBytes(image, PlanFromImage(image), slotFlags, bytes); r != FILE_OK)
+    if (const FileResult r = BuildImageBytes(image, PlanFromImage(image), slotFlags, bytes); r != FILE_OK)
         return r;
 
     CReplacementFile target;

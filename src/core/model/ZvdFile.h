@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/FileErrors.h"
 #include "model/MemoryImage.h"
 
 namespace nubo {
@@ -39,28 +40,28 @@ constexpr uint16_t kZvdSlotConvertible = 2;
 // lock; when it cannot be opened the result is -11 and the image is not touched. Otherwise the
 // image is cleared first and stays empty when the file is damaged. On success strPath becomes
 // path. bModified and bUntitled are cleared in both cases.
-int LoadImageFile(MEMORYIMAGE &image, const std::string &path);
+FileResult LoadImageFile(MEMORYIMAGE &image, const std::string &path);
 
 // Reads header, directory and payloads from an open file (positioned at its start) into an empty
 // image. Every count, length and offset is checked against the file's real size before anything
 // is allocated or read, and the present entries' payloads must not share bytes: a damaged file gives
 // -10 and never a large allocation.
-int ReadImageBody(MEMORYIMAGE &image, CGxFile &file);
+FileResult ReadImageBody(MEMORYIMAGE &image, CGxFile &file);
 
-// The slot flags of a present entry of a kind (kZvdSlotPresent or kZvdSlotConvertible); returns 0,
+// The slot flags of a present entry of a kind (kZvdSlotPresent or kZvdSlotConvertible); returns FILE_OK,
 // or -2 when it runs out of memory. The rule that tells which entries a VX420 would receive altered
 // belongs to the printer link, which hands it to the writer (link/DocumentSave.h).
-using SlotFlagRule = int (*)(const MEMORYENTRY &entry, DATAKIND kind, uint16_t &flags);
+using SlotFlagRule = FileResult (*)(const MEMORYENTRY &entry, DATAKIND kind, uint16_t &flags);
 
 // Writes the image to path, replacing an existing file through CReplacementFile: a failed save
 // leaves an existing file exactly as it was and no staging file behind, and the replaced file keeps
 // its owner, group, mode and hard links. On success strPath becomes path and bModified and bUntitled
 // are cleared; on failure the image, its path and its flags stay as they were.
-int WriteImageFile(MEMORYIMAGE &image, const std::string &path, SlotFlagRule slotFlags);
+FileResult WriteImageFile(MEMORYIMAGE &image, const std::string &path, SlotFlagRule slotFlags);
 
 // Checks that path can be saved to: an existing file must be writable (-18 when it is not, or when
 // it is marked read-only by its permission bits); for a new file a missing folder is created, one
 // level only (-14 when that fails).
-int PrepareSaveTarget(const std::string &path);
+FileResult PrepareSaveTarget(const std::string &path);
 
 } // namespace nubo

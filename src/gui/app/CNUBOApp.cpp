@@ -21,6 +21,7 @@
 #include "app/ProcessSignals.h"
 #include "app/StringTable.h"
 #include "link/CPrinterEnvironment.h"
+#include "link/LinkErrorText.h"
 #include "model/CNUBODocument.h"
 #include "view/CNUBOView.h"
 #include "view/CViewCommands.h"
@@ -31,8 +32,6 @@ namespace {
 
 constexpr char kPrinterNameKey[] = "Printer/DeviceName";
 constexpr char kSpoolerKey[] = "Printer/Spooler";
-constexpr int kFindNoDriver = 304;
-constexpr int kFindSeveral = 305;
 
 void ShowMessage(int id)
 {
@@ -116,12 +115,12 @@ bool CNUBOApp::InitInstance(const Options &options)
     if (!CheckSystem(options))
         return false;
 
-    const int found = m_pPrinters->Discovery().FindPrinters();
-    if (found == kFindNoDriver) {
+    const LinkCode found = m_pPrinters->Discovery().FindPrinters();
+    if (found == LINK_NO_FAMILY_PRINTER) {
         ShowMessage(IDS_NO_FAMILY_DRIVER);
         return false;
     }
-    if (found == kFindSeveral) {
+    if (found == LINK_SEVERAL_CONNECTED) {
         ShowMessage(IDS_SEVERAL_PRINTERS);
         return false;
     }

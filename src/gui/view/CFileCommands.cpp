@@ -210,8 +210,8 @@ bool CFileCommands::SaveImagePrompted(MEMORYIMAGE &image)
     }
     // Only a save that succeeded names the image after the new file: a failed one keeps the name of
     // the file that still holds its data.
-    const int code = SaveImageFile(image, path);
-    if (code != 0) {
+    const FileResult code = SaveImageFile(image, path);
+    if (code != FILE_OK) {
         GetPrompter().Ask(ReportFileError(code, true), PromptButtons::Ok, PromptIcon::Exclamation);
         return false;
     }
@@ -269,8 +269,8 @@ void CFileCommands::OpenFileInto(Side side, const QString &given)
     // The file is loaded beside the pane: a file that cannot be read leaves the pane exactly as it was
     // (entries, path, marks), so a later save cannot put an empty document in place of the shown file.
     auto loaded = std::make_unique<MEMORYIMAGE>();
-    const int code = LoadImageFile(*loaded, path);
-    if (code != 0) {
+    const FileResult code = LoadImageFile(*loaded, path);
+    if (code != FILE_OK) {
         GetPrompter().Ask(ReportFileError(code, false, FileNameOf(path)), PromptButtons::Ok,
                           PromptIcon::Exclamation);
         m_view.UpdateAddressBoxes(); // the save question may have named an untitled image
@@ -293,8 +293,8 @@ void CFileCommands::ReadPrinter()
     if (!PromptSaveActive())
         return;
     CPrinterLink *link = m_panes.Link();
-    int r = link ? link->Open() : -1;
-    if (r != 0) {
+    LinkCode r = link ? link->Open() : LINK_FAILED;
+    if (r != LINK_OK) {
         CPaneCommands::ShowLinkError(r);
         m_view.UpdateAddressBoxes();
         return;
@@ -308,7 +308,7 @@ void CFileCommands::ReadPrinter()
         CWaitCursor wait;
         std::vector<uint32_t> directory;
         r = link->ReadDirectory(directory);
-        if (r == 0) {
+        if (r == LINK_OK) {
             progress.SetRange(static_cast<int>(directory.size()));
             emptyPrinter = directory.empty();
             if (!directory.empty())
@@ -321,7 +321,7 @@ void CFileCommands::ReadPrinter()
         if (emptyPrinter)
             GetPrompter().Ask(LoadString(kPrinterEmptyId), PromptButtons::Ok, PromptIcon::None);
     }
-    if (r != 0 && !ShowsPrinter()) {
+    if (r != LINK_OK && !ShowsPrinter()) {
         // The pane showed a file: it goes on showing that file, unchanged and not taken for the
         // printer, so nothing done on it afterwards can reach printer slots it never showed.
         CPaneCommands::ShowLinkError(r);
@@ -329,7 +329,7 @@ void CFileCommands::ReadPrinter()
         return;
     }
     TakePrinterKind(*read);
-    if (r != 0) {
+    if (r != LINK_OK) {
         // The printer pane shows what the failed read really brought, and nothing it did not.
         CPaneCommands::ShowLinkError(r);
     } else {
@@ -371,7 +371,7 @@ void CFileCommands::SaveActive()
         return;
     if (m_view.ActiveSide() == CNUBOView::Right && m_view.RightIsPrinter()) {
         std::vector<int> indexes = m_panes.CollectSlots(CNUBOView::Right, true);
-        const int r = m_panes.WriteSlotsToPrinter(indexes, *image, true);
+        const LinkCode r = m_panes.WriteSlotsToPrinter(indexes, *image, true);
         m_view.FillRightList(0);
         if (r == LINK_UNSUPPORTED)
             m_view.FillLeftList(m_view.List(CNUBOView::Left)->TopIndex());
@@ -382,8 +382,8 @@ void CFileCommands::SaveActive()
         SaveActiveAs();
         return;
     }
-    const int code = SaveImageFile(*image, image->strPath);
-    if (code == 0)
+    const FileResult code = SaveImageFile(*image, image->strPath);
+    if (code == FILE_OK)
         image->bModified = 0;
     else
         GetPrompter().Ask(ReportFileError(code, true), PromptButtons::Ok, PromptIcon::Exclamation);
@@ -409,8 +409,8 @@ void CFileCommands::SaveActiveAs()
         return;
     // The image takes the new name only when the save succeeds (SaveImageFile sets it then), so a
     // failed save keeps showing the file that really holds the data.
-    const int code = SaveImageFile(*image, chosen);
-    if (code != 0) {
+    const FileResult code = SaveImageFile(*image, chosen);
+    if (code != FILE_OK) {
         GetPrompter().Ask(ReportFileError(code, true), PromptButtons::Ok, PromptIcon::Exclamation);
     }
     m_view.RefreshActivePane(false);

@@ -12,6 +12,7 @@
 #include "controls/CNUBOListBox.h"
 #include "glyph/CGlyph.h"
 #include "link/CComMsg.h"
+#include "link/COverwriteAnswers.h"
 #include "link/COverwriteDlg.h"
 #include "link/COverwriteDlg1.h"
 #include "link/CPrinterEnvironment.h"
@@ -99,7 +100,7 @@ bool CPaneCommands::ActiveIsPrinter() const
     return m_view.ActiveSide() == CNUBOView::Right && m_view.RightIsPrinter();
 }
 
-int CPaneCommands::OpenLink()
+LinkCode CPaneCommands::OpenLink()
 {
     return m_pLink ? m_pLink->Open() : LINK_FAILED;
 }
@@ -142,7 +143,9 @@ bool CPaneCommands::GlyphSizeCheck(const std::vector<PayloadView> &glyphs)
     if (!m_pDiscovery)
         return true;
     CPrinterDiscovery &discovery = *m_pDiscovery;
-    discovery.FindPrinters();
+    // Discovery only brings the current printer up to date; when it fails no model is known and every
+    // size passes below.
+    static_cast<void>(discovery.FindPrinters());
     ORBELMODELINFO model;
     if (!discovery.GetCurrentModel(model) || model.nGlyphSizes < 0)
         return true; // no model, or one without a glyph size list: every size passes
@@ -156,10 +159,10 @@ bool CPaneCommands::GlyphSizeCheck(const std::vector<PayloadView> &glyphs)
     return true;
 }
 
-int CPaneCommands::WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIMAGE &source, bool ask)
+LinkCode CPaneCommands::WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIMAGE &source, bool ask)
 {
-    int r = OpenLink();
-    if (r != 0) {
+    LinkCode r = OpenLink();
+    if (r != LINK_OK) {
         indexes.clear();
         return r;
     }
@@ -176,9 +179,9 @@ int CPaneCommands::WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIM
     return r;
 }
 
-int CPaneCommands::ReportAndReread(int code, CComMsg &progress, int extra)
+LinkCode CPaneCommands::ReportAndReread(LinkCode code, CComMsg &progress, int extra)
 {
-    if (code != 0) {
+    if (code != LINK_OK) {
         progress.Hide();
         ShowLinkError(code);
         progress.Show();
@@ -186,7 +189,7 @@ int CPaneCommands::ReportAndReread(int code, CComMsg &progress, int extra)
     return RereadPrinterKind(progress, extra);
 }
 
-int CPaneCommands::RereadPrinterKind(CComMsg &progress, int extra)
+LinkCode CPaneCommands::RereadPrinterKind(CComMsg &progress, int extra)
 {
     MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
     if (!right)
@@ -194,12 +197,12 @@ int CPaneCommands::RereadPrinterKind(CComMsg &progress, int extra)
     // After a batch the kind's earlier contents are out of date: the pane shows exactly what this read
     // brings, so a read that fails leaves only the entries it did read, and none when it read nothing.
     ClearTable(*right, Kind());
-    int r = OpenLink();
-    if (r != 0)
+    LinkCode r = OpenLink();
+    if (r != LINK_OK)
         return r;
     std::vector<uint32_t> directory;
     r = m_pLink->ReadDirectory(directory);
-    if (r == 0) {
+    if (r == LINK_OK) {
         progress.SetRange(static_cast<int>(directory.size()) + progress.GetPos() + extra);
         if (!directory.empty())
             r = m_pLink->ReadEntries(directory, *right, &progress);
@@ -208,19 +211,19 @@ int CPaneCommands::RereadPrinterKind(CComMsg &progress, int extra)
     return r;
 }
 
-int CPaneCommands::DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progress)
+LinkCode CPaneCommands::DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progress)
 {
     if (indexes.empty())
-        return 0;
-    int r = OpenLink();
-    if (r != 0)
+        return LINK_OK;
+    LinkCode r = OpenLink();
+    if (r != LINK_OK)
         return r;
     progress.ShowNow();
     CWaitCursor wait;
     MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
     for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
         r = m_pLink->DeleteEntry(*it);
-        if (r != 0)
+        if (r != LINK_OK)
             break;
         if (right)
             ClearEntry(*right, Kind(), *it);
@@ -295,20 +298,6 @@ void CPaneCommands::RepaintView()
     m_view.repaint();
 }
 
-int CPaneCommands::AskForUsedSlot(int slot, bool single, bool nameKind)
-{
-    if (single) {
-        if (nameKind) {
-            ShowNameSlotUsed(NameSlotUsedText());
-            return OVERWRITE_CANCEL;
-        }
-        return AskOverwrite(OverwriteQuestionText(slot + 1)) ? OVERWRITE_YES : OVERWRITE_CANCEL;
-    }
-    if (nameKind)
-        return AskNameSlotUsedMany(NameSlotUsedText());
-    return AskOverwriteMany(OverwriteQuestionText(slot + 1));
-}
-
 // ---- transfer ----
 
 void CPaneCommands::Transfer()
@@ -376,8 +365,8 @@ void CPaneCommands::TransferToRight(bool all)
         return;
     }
     if (m_pLink)
-        m_pLink->m_nLastResult = 0;
-    const int r = WriteSlotsToPrinter(indexes, left, true);
+        m_pLink->m_nLastResult = LINK_OK;
+    const LinkCode r = WriteSlotsToPrinter(indexes, left, true);
     HarmonizeGroupNames(indexes);
     m_view.FillRightList(leftTop);
     m_view.UpdateAddressBoxes();
@@ -397,22 +386,16 @@ void CPaneCommands::CopyBetweenImages(Side from, bool all)
     MEMORYIMAGE &target = *m_view.Image(to);
     const int kind = Kind();
     const std::vector<int> indexes = CollectSlots(from, all);
-    const bool single = indexes.size() == 1;
-    bool asking = true;
+    COverwriteAnswers answers(this, kind, indexes.size());
     for (int c : indexes) {
-        const MEMORYENTRY &entry = *GetEntry(source, kind, c);
-        if (!IsPresent(target, kind, c) || !asking) {
-            CopyEntry(target, kind, c, entry);
-            continue;
+        if (IsPresent(target, kind, c)) {
+            const COverwriteAnswers::Action action = answers.ForUsedSlot(c + 1);
+            if (action == COverwriteAnswers::Action::Stop)
+                return;
+            if (action == COverwriteAnswers::Action::Skip)
+                continue;
         }
-        const int answer = AskForUsedSlot(c, single, kind == DATAKIND_NAME);
-        if (answer == OVERWRITE_CANCEL)
-            return;
-        if (answer == OVERWRITE_SKIP)
-            continue;
-        if (answer == OVERWRITE_ALL)
-            asking = false;
-        CopyEntry(target, kind, c, entry);
+        CopyEntry(target, kind, c, *GetEntry(source, kind, c));
     }
 }
 
@@ -511,16 +494,16 @@ void CPaneCommands::PasteRecords(const Bytes &block)
         return;
 
     if (m_pLink)
-        m_pLink->m_nLastResult = 0;
+        m_pLink->m_nLastResult = LINK_OK;
     CComMsg progress;
     const bool fromRight = m_nClipSource == 0;
     bool rereadLater = false;
     if (printer) {
         progress.SetRange(static_cast<int>(targets.size()) +
                           (fromRight ? static_cast<int>(m_cutList.size()) : 0) + Capacity());
-        const int e =
+        const LinkCode e =
             PasteToPrinter(targets, block, progress, static_cast<int>(m_cutList.size()), rereadLater);
-        if (e != 0) {
+        if (e != LINK_OK) {
             progress.Hide();
             ShowLinkError(e);
             progress.Show();
@@ -594,20 +577,20 @@ void CPaneCommands::RemoveCutSource(CComMsg &progress, bool rereadPending)
         m_cutList.clear();
         return;
     }
-    if (m_cutList.empty() || !m_pLink || m_pLink->m_nLastResult != 0) {
+    if (m_cutList.empty() || !m_pLink || m_pLink->m_nLastResult != LINK_OK) {
         // Nothing is removed: the read-back that the paste left to the removal happens here.
         if (rereadPending)
             ShowLinkError(RereadPrinterKind(progress, 0));
         return;
     }
     std::vector<int> chosen = m_cutList;
-    const int r = DeletePrinterSlots(chosen, progress);
+    const LinkCode r = DeletePrinterSlots(chosen, progress);
     m_view.FillRightList(-1);
     m_state.ResetUsableCounts();
     m_view.FillLeftList(-1);
     m_view.UpdateAddressBoxes();
     ShowLinkError(r);
-    if (r == 0)
+    if (r == LINK_OK)
         m_cutList.clear();
 }
 
@@ -620,21 +603,18 @@ void CPaneCommands::PasteIntoImage(std::vector<int> &targets, const std::vector<
         return;
     }
     const int kind = Kind();
-    const bool single = targets.size() == 1;
-    bool asking = true;
+    COverwriteAnswers answers(this, kind, targets.size());
     for (size_t i = 0; i < targets.size(); ++i) {
         const int c = targets[i];
         MEMORYENTRY *entry = GetEntry(*image, kind, c);
         if (!entry)
             break;
-        if (IsPresent(*image, kind, c) && asking) {
-            const int answer = AskForUsedSlot(c, single, kind == DATAKIND_NAME);
-            if (answer == OVERWRITE_CANCEL)
+        if (IsPresent(*image, kind, c)) {
+            const COverwriteAnswers::Action action = answers.ForUsedSlot(c + 1);
+            if (action == COverwriteAnswers::Action::Stop)
                 break;
-            if (answer == OVERWRITE_SKIP)
+            if (action == COverwriteAnswers::Action::Skip)
                 continue;
-            if (answer == OVERWRITE_ALL)
-                asking = false;
         }
         if (StoreClipRecord(*entry, records[i]))
             written.push_back(c);
@@ -642,12 +622,12 @@ void CPaneCommands::PasteIntoImage(std::vector<int> &targets, const std::vector<
     targets = written;
 }
 
-int CPaneCommands::PasteToPrinter(std::vector<int> &targets, const Bytes &block, CComMsg &progress,
-                                  int cutCount, bool &rereadLater)
+LinkCode CPaneCommands::PasteToPrinter(std::vector<int> &targets, const Bytes &block, CComMsg &progress,
+                                       int cutCount, bool &rereadLater)
 {
     rereadLater = false;
-    int e = OpenLink();
-    if (e != 0) {
+    LinkCode e = OpenLink();
+    if (e != LINK_OK) {
         targets.clear();
         return e;
     }
@@ -658,7 +638,7 @@ int CPaneCommands::PasteToPrinter(std::vector<int> &targets, const Bytes &block,
     // A move within the printer pane leaves the read-back to the removal of its sources, which follows.
     // A paste that stopped with an error reads back at once, so the slots it wrote are seen whatever
     // the removal does.
-    if (e == 0 && cutCount > 0 && m_nClipSource == 0) {
+    if (e == LINK_OK && cutCount > 0 && m_nClipSource == 0) {
         rereadLater = true;
         return e;
     }
@@ -685,7 +665,7 @@ void CPaneCommands::DeleteSelection()
     }
     CComMsg progress;
     progress.SetRange(static_cast<int>(indexes.size()) + Capacity());
-    const int r = DeletePrinterSlots(indexes, progress);
+    const LinkCode r = DeletePrinterSlots(indexes, progress);
     m_view.FillRightList(-1);
     m_state.ResetUsableCounts();
     m_view.FillLeftList(-1);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "link/LinkErrorText.h"
 #include "link/OverwriteQuestions.h"
 #include "model/MemoryImage.h"
 #include "view/CNUBOView.h"
@@ -60,16 +61,16 @@ public:
     // false), then reads the kind back. indexes becomes the list of slots written. Returns a link code:
     // the one of Open when the printer could not be reached (nothing was sent), else the read-back's;
     // a write error has been shown already.
-    int WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIMAGE &source, bool ask);
+    LinkCode WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIMAGE &source, bool ask);
     // Replaces the current kind of the right image with what the printer holds (only what could be
     // read when the read fails).
-    int RereadPrinterKind(CComMsg &progress, int extra);
+    LinkCode RereadPrinterKind(CComMsg &progress, int extra);
     // After a batch that reached the printer: shows the fault that stopped it (code != 0) with the
     // progress window out of the way, then reads the kind back so the pane shows what the printer
     // really holds, the slots written before the fault included.
-    int ReportAndReread(int code, CComMsg &progress, int extra);
+    LinkCode ReportAndReread(LinkCode code, CComMsg &progress, int extra);
     // Deletes printer slots, last first, also in the right image, then reads the kind back.
-    int DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progress);
+    LinkCode DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progress);
     // Every grouped right entry gets the group name of the written entry with the same group number.
     void HarmonizeGroupNames(const std::vector<int> &indexes);
     // The message of a link code (nothing for 0; file codes below -2 with the file messages).
@@ -94,17 +95,15 @@ private:
     int Kind() const;
     int Capacity() const;
     bool ActiveIsPrinter() const;
-    int OpenLink();
+    LinkCode OpenLink();
     void TransferToLeft(bool all);
     void TransferToRight(bool all);
     // Copies between the images with the view's overwrite rules.
     void CopyBetweenImages(Side from, bool all);
-    // 0 store, 1 store and stop asking, 2 skip, 3 stop: the answer for one used slot.
-    int AskForUsedSlot(int slot, bool single, bool nameKind);
     void PasteIntoImage(std::vector<int> &targets, const std::vector<PaneClipRecord> &records);
     // rereadLater: the read-back was left to the removal of the cut sources on the printer.
-    int PasteToPrinter(std::vector<int> &targets, const Bytes &block, CComMsg &progress, int cutCount,
-                       bool &rereadLater);
+    LinkCode PasteToPrinter(std::vector<int> &targets, const Bytes &block, CComMsg &progress, int cutCount,
+                            bool &rereadLater);
     std::string PasteQuestion(const std::vector<int> &targets) const;
     void KeepCutOfWrittenRecords(const std::vector<int> &written, int caret);
     void RemoveCutSource(CComMsg &progress, bool rereadPending);

@@ -119,7 +119,8 @@ public:
     std::unique_ptr<MEMORYIMAGE> Printer() const
     {
         auto image = std::make_unique<MEMORYIMAGE>();
-        LoadImageFile(*image, PrinterFile());
+        // A printer that never stored anything has no memory file yet: its memory is the empty image.
+        static_cast<void>(LoadImageFile(*image, PrinterFile()));
         return image;
     }
     std::string DataFile(const QString &name) const
