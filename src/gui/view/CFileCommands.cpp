@@ -267,7 +267,13 @@ void CFileCommands::OpenFileInto(Side side)
     m_view.ActivateSide(side);
     if (!picked || picked->isEmpty())
         return;
-    const std::string path = Local(*picked);
+    OpenPathInto(side, *picked);
+}
+
+void CFileCommands::OpenPathInto(Side side, const QString &chosen)
+{
+    m_view.ActivateSide(side);
+    const std::string path = Local(chosen);
     const Side otherSide = side == CNUBOView::Left ? CNUBOView::Right : CNUBOView::Left;
     const MEMORYIMAGE *other = m_view.Image(otherSide);
     const bool otherIsPrinter = otherSide == CNUBOView::Right && m_view.RightIsPrinter();

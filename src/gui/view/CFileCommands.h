@@ -29,6 +29,9 @@ public:
 
     void NewImage();
     void OpenFileInto(Side side);
+    // Opens the document at path into a pane as if it had been chosen in the open dialog: the
+    // same-file check, the save question for the pane's changes, and the messages of a failed read.
+    void OpenPathInto(Side side, const QString &path);
     void ReadPrinter();
     // Button 本体: the right pane, the read, then input made during the read is dropped.
     void ReadPrinterButton();
