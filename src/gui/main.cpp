@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/CNUBOApp.h"
+#include "app/CQtJapanese.h"
 #include "app/ProgramIcon.h"
 #include "app/QtPrompter.h"
 #include "app/Screenshots.h"
@@ -20,6 +21,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("NUBO"));
     QApplication::setOrganizationName(QStringLiteral("ZENKOR"));
+    // The interface is Japanese only, so are the dialogs and menus Qt draws for it.
+    nubo::CQtJapanese::Install(&app);
     // Menus, status bar and message boxes in the proportional gothic of the design.
     QApplication::setFont(nubo::FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     QApplication::setWindowIcon(nubo::ProgramIcon());

@@ -254,6 +254,13 @@ void CMainFrame::SetMessageText(const QString &text)
         m_pMessagePane->setText(text);
 }
 
+void CMainFrame::SetMessageTextNow(const QString &text)
+{
+    SetMessageText(text);
+    if (m_pMessagePane && m_pMessagePane->isVisible())
+        m_pMessagePane->repaint();
+}
+
 QString CMainFrame::MessageText() const
 {
     const QString temporary = statusBar()->currentMessage();

@@ -78,6 +78,8 @@ public:
     // The status bar's idle text.
     void SetIdlePrompt();
     void SetMessageText(const QString &text);
+    // The same, painted on the screen at once (for work that keeps the event loop waiting).
+    void SetMessageTextNow(const QString &text);
     QString MessageText() const;
 
 protected:

@@ -23,6 +23,7 @@
 #include "link/CPrinterEnvironment.h"
 #include "link/LinkErrorText.h"
 #include "model/CNUBODocument.h"
+#include "view/CFileCommands.h"
 #include "view/CNUBOView.h"
 #include "view/CViewCommands.h"
 
@@ -32,6 +33,8 @@ namespace {
 
 constexpr char kPrinterNameKey[] = "Printer/DeviceName";
 constexpr char kSpoolerKey[] = "Printer/Spooler";
+// How often documents handed over by later starts look again whether a dialog still keeps them waiting.
+constexpr int kHandedRetryMs = 250;
 
 void ShowMessage(int id)
 {
@@ -49,7 +52,12 @@ int KernelMajor()
 
 } // namespace
 
-CNUBOApp::CNUBOApp() = default;
+CNUBOApp::CNUBOApp()
+{
+    m_handedRetry.setSingleShot(true);
+    m_handedRetry.setInterval(kHandedRetryMs);
+    connect(&m_handedRetry, &QTimer::timeout, this, &CNUBOApp::OpenHandedDocuments);
+}
 
 CNUBOApp::~CNUBOApp()
 {
@@ -87,7 +95,7 @@ bool CNUBOApp::InitInstance(const Options &options)
     m_pInstance = std::make_unique<CSingleInstance>(
         options.lockPath.isEmpty() ? CSingleInstance::DefaultLockPath() : options.lockPath,
         options.serverName.isEmpty() ? CSingleInstance::DefaultServerName() : options.serverName);
-    switch (m_pInstance->Acquire()) {
+    switch (m_pInstance->Acquire(options.documentPath)) {
     case CSingleInstance::AlreadyRunning:
         return false;
     case CSingleInstance::OtherUser:
@@ -96,7 +104,7 @@ bool CNUBOApp::InitInstance(const Options &options)
     case CSingleInstance::First:
         break;
     }
-    connect(m_pInstance.get(), &CSingleInstance::activationRequested, this, &CNUBOApp::BringToFront);
+    connect(m_pInstance.get(), &CSingleInstance::activationRequested, this, &CNUBOApp::OnActivationRequested);
 
     if (options.programFile.isEmpty())
         m_state.SetProgramFolder();
@@ -107,7 +115,8 @@ bool CNUBOApp::InitInstance(const Options &options)
     m_state.SetUpWorkFolder();
 
     m_pPrinters = std::make_unique<CPrinterEnvironment>(m_state);
-    const std::string spoolerSetting = OpenProfile()->value(QLatin1String(kSpoolerKey)).toString().toStdString();
+    const std::string spoolerSetting =
+        OpenProfile()->value(QLatin1String(kSpoolerKey)).toString().toStdString();
     m_bLibraryLoaded = m_pPrinters->BindPrinterUtility(spoolerSetting);
     if (!m_bLibraryLoaded)
         ShowMessage(IDS_PRINTER_UTILITY_MISSING);
@@ -208,6 +217,34 @@ void CNUBOApp::BringToFront()
         modal->raise();
         modal->activateWindow();
     }
+}
+
+void CNUBOApp::OnActivationRequested(const QString &documentPath)
+{
+    BringToFront();
+    if (documentPath.isEmpty())
+        return;
+    m_handedDocuments.append(documentPath);
+    OpenHandedDocuments();
+}
+
+void CNUBOApp::OpenHandedDocuments()
+{
+    // Already opening one: the loop below takes the new one when the current one is done.
+    if (m_bOpeningHanded || m_handedDocuments.isEmpty())
+        return;
+    CViewCommands *commands = m_pView ? CViewCommands::Of(*m_pView) : nullptr;
+    // The user is in the middle of something (a question, a dialog, an open menu), or the window is
+    // not there yet: the documents wait.
+    if (!commands || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        m_handedRetry.start();
+        return;
+    }
+    m_bOpeningHanded = true;
+    while (!m_handedDocuments.isEmpty())
+        commands->Files().OpenPathInto(CNUBOView::Left, m_handedDocuments.takeFirst());
+    m_bOpeningHanded = false;
+    m_pFrame->Commands().UpdateAll();
 }
 
 void CNUBOApp::ExitInstance()

@@ -7,6 +7,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -25,11 +27,11 @@ class CNUBOApp : public QObject {
 public:
     // What a start may be told from outside (the command line, or a test).
     struct Options {
-        QString documentPath;       // a .zvd to open, or empty
-        QString programFile;        // the program's own path; empty = the running executable
-        QString lockPath;           // single-instance lock; empty = the default
-        QString serverName;         // single-instance server; empty = the default
-        bool splash = true;         // the splash may be shown
+        QString documentPath;        // a .zvd to open, or empty
+        QString programFile;         // the program's own path; empty = the running executable
+        QString lockPath;            // single-instance lock; empty = the default
+        QString serverName;          // single-instance server; empty = the default
+        bool splash = true;          // the splash may be shown
         int kernelMajorOverride = 0; // a kernel version to check instead of the running one (tests)
     };
 
@@ -62,6 +64,11 @@ private:
     bool CheckSystem(const Options &options);
     bool CreateWindows(const Options &options);
     void BringToFront();
+    // A second start asked this copy to come to the front and perhaps to open a document.
+    void OnActivationRequested(const QString &documentPath);
+    // Opens the documents handed over by later starts into the left pane, one after the other, once
+    // no dialog or menu is open (until then they wait, and are tried again shortly).
+    void OpenHandedDocuments();
 
     AppState m_state;
     std::unique_ptr<CSingleInstance> m_pInstance;
@@ -71,6 +78,9 @@ private:
     CNUBOView *m_pView = nullptr;
     bool m_bLibraryLoaded = false;
     bool m_bExited = false;
+    QStringList m_handedDocuments; // handed over by later starts, not opened yet
+    QTimer m_handedRetry;
+    bool m_bOpeningHanded = false;
 };
 
 } // namespace nubo

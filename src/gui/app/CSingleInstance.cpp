@@ -3,12 +3,14 @@
 #include "CSharedInstanceLock.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
-#include <string_view>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -20,6 +22,11 @@ namespace nubo {
 namespace {
 
 constexpr char kActivate[] = "activate\n";
+constexpr char kOpen[] = "open\n";
+// The longest request: the open request with a path of the longest length the system allows.
+constexpr qsizetype kMaxRequestLength = qsizetype(sizeof kOpen - 1) + PATH_MAX;
+// How long a connection may take to send its request.
+constexpr int kRequestTimeoutMs = 5000;
 
 // True when path is a real folder (not a link) of this user that nobody else may enter.
 bool IsPrivateFolder(const QByteArray &path)
@@ -75,6 +82,10 @@ CSingleInstance::CSingleInstance(QString lockPath, QString serverName, QObject *
 CSingleInstance::~CSingleInstance()
 {
     delete m_pServerNotifier;
+    for (auto it = m_requests.cbegin(); it != m_requests.cend(); ++it) {
+        ::close(int(it.key()->socket()));
+        delete it.key();
+    }
     if (m_nServerFd >= 0) {
         ::close(m_nServerFd);
         ::unlink(QFile::encodeName(m_strSocketPath).constData());
@@ -132,11 +143,11 @@ CSingleInstance::OwnLock CSingleInstance::TakeOwnLock()
     return OwnLock::Taken;
 }
 
-CSingleInstance::Outcome CSingleInstance::Acquire()
+CSingleInstance::Outcome CSingleInstance::Acquire(const QString &documentPath)
 {
     // A copy of this user holds the user's own lock: only this user can enter the folder it lies in.
     if (TakeOwnLock() == OwnLock::Held) {
-        AskFirstToActivate();
+        AskFirstToActivate(documentPath);
         return AlreadyRunning;
     }
     switch (m_pSharedLock->Take()) {
@@ -148,7 +159,7 @@ CSingleInstance::Outcome CSingleInstance::Acquire()
         if (m_pSharedLock->Holder() != static_cast<long long>(::getuid()))
             return OtherUser;
         // A copy of this user that has no lock of its own here (it started with another runtime folder).
-        AskFirstToActivate();
+        AskFirstToActivate(documentPath);
         return AlreadyRunning;
     }
     // Without the socket this copy still runs; a second start just cannot bring it to the front.
@@ -189,38 +200,87 @@ void CSingleInstance::OnNewConnection()
             continue;
         }
         auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        m_requests.insert(notifier, QByteArray());
         connect(notifier, &QSocketNotifier::activated, this, [this, notifier]() { ReadRequest(notifier); });
+        QTimer::singleShot(kRequestTimeoutMs, notifier, [this, notifier]() { CloseConnection(notifier); });
     }
 }
 
 void CSingleInstance::ReadRequest(QSocketNotifier *notifier)
 {
     const int fd = int(notifier->socket());
-    char request[64];
-    const ssize_t n = ::recv(fd, request, sizeof request, 0);
-    if (n < 0 && (errno == EAGAIN || errno == EINTR))
-        return; // nothing there yet
-    notifier->setEnabled(false);
-    notifier->deleteLater();
-    ::close(fd);
-    // Only the one short request is understood; anything else is dropped.
-    const std::string_view expected(kActivate, sizeof kActivate - 2); // without the line end
-    if (n > 0 && std::string_view(request, size_t(n)).substr(0, expected.size()) == expected)
-        emit activationRequested();
+    char chunk[1024];
+    for (;;) {
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return; // the rest has not arrived yet
+        if (n > 0) {
+            QByteArray &received = m_requests[notifier];
+            if (received.size() + n > kMaxRequestLength) {
+                CloseConnection(notifier);
+                return;
+            }
+            received.append(chunk, qsizetype(n));
+            continue;
+        }
+        // The sender closed the connection: the request is complete (or broken, on an error).
+        const QByteArray request = n == 0 ? m_requests.value(notifier) : QByteArray();
+        CloseConnection(notifier);
+        HandleRequest(request);
+        return;
+    }
 }
 
-bool CSingleInstance::AskFirstToActivate() const
+void CSingleInstance::CloseConnection(QSocketNotifier *notifier)
+{
+    if (!m_requests.remove(notifier))
+        return;
+    notifier->setEnabled(false);
+    ::close(int(notifier->socket()));
+    notifier->deleteLater();
+}
+
+void CSingleInstance::HandleRequest(const QByteArray &request)
+{
+    if (request == kActivate) {
+        emit activationRequested(QString());
+        return;
+    }
+    if (!request.startsWith(kOpen))
+        return;
+    const QByteArray path = request.mid(qsizetype(sizeof kOpen - 1));
+    // Only a whole absolute path is taken; a name with a zero byte in it names no file.
+    if (!path.startsWith('/') || path.contains('\0'))
+        return;
+    emit activationRequested(QFile::decodeName(path));
+}
+
+bool CSingleInstance::AskFirstToActivate(const QString &documentPath) const
 {
     const QString path = SocketPath();
     sockaddr_un address{};
     if (path.isEmpty() || !MakeAddress(path, address))
         return false;
+    QByteArray request(kActivate);
+    if (!documentPath.isEmpty()) {
+        // The running copy has another current folder: the path is made absolute here.
+        const QByteArray document = QFile::encodeName(QFileInfo(documentPath).absoluteFilePath());
+        if (document.size() + qsizetype(sizeof kOpen - 1) <= kMaxRequestLength)
+            request = kOpen + document;
+    }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    const bool sent =
-        ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
-        ::send(fd, kActivate, sizeof kActivate - 1, MSG_NOSIGNAL) == ssize_t(sizeof kActivate - 1);
+    bool sent = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    for (qsizetype done = 0; sent && done < request.size();) {
+        const ssize_t n = ::send(fd, request.constData() + done, size_t(request.size() - done), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        sent = n > 0;
+        done += sent ? qsizetype(n) : 0;
+    }
     ::close(fd);
     return sent;
 }

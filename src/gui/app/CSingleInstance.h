@@ -6,7 +6,14 @@
 // same folder, to bring its window to the front, and ends. A lock shared by every user, whose holder
 // records its user id in the locked file, tells whether a copy of another user runs. The system drops
 // both locks when a copy ends, however it ends, so a file left behind never keeps a start out.
+//
+// The socket understands two requests from a copy of the same user, each sent whole on its own
+// connection, which the sender then closes: "activate\n", and "open\n" followed by the absolute path
+// of a document in the system's file name encoding. Anything else, a request longer than a path can
+// be, or a connection that stays silent too long is dropped.
 
+#include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -32,15 +39,17 @@ public:
     CSingleInstance(QString lockPath, QString serverName, QObject *parent = nullptr);
     ~CSingleInstance() override;
 
-    Outcome Acquire();
+    // documentPath: a document this start was asked to open; when a copy of the same user runs, it is
+    // handed to that copy (a relative path made absolute here first).
+    Outcome Acquire(const QString &documentPath = QString());
 
     // The default lock file and server name of the program.
     static QString DefaultLockPath();
     static QString DefaultServerName();
 
 signals:
-    // A second start asked this copy to come to the front.
-    void activationRequested();
+    // A second start asked this copy to come to the front, and to open documentPath unless it is empty.
+    void activationRequested(const QString &documentPath);
 
 private:
     enum class OwnLock { Taken, Held, Missing };
@@ -51,7 +60,9 @@ private:
     void Listen();
     void OnNewConnection();
     void ReadRequest(QSocketNotifier *notifier);
-    bool AskFirstToActivate() const;
+    void CloseConnection(QSocketNotifier *notifier);
+    void HandleRequest(const QByteArray &request);
+    bool AskFirstToActivate(const QString &documentPath) const;
 
     QString m_strLockPath;
     QString m_strServerName;
@@ -60,6 +71,7 @@ private:
     int m_nServerFd = -1;
     QString m_strSocketPath; // the socket this copy listens on; removed when it ends
     QSocketNotifier *m_pServerNotifier = nullptr;
+    QHash<QSocketNotifier *, QByteArray> m_requests; // what each open connection has sent so far
 };
 
 } // namespace nubo

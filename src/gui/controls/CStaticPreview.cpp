@@ -52,6 +52,8 @@ int CStaticPreview::SetContent(const QStringList &lines, const MonoBitmap *first
 {
     int width = SetGlyphImages(first, second);
     m_lines = lines;
+    // Screen readers read the text as the preview's description, as they read a list's rows.
+    setAccessibleDescription(m_lines.join(u'\n'));
     const QFontMetrics fm(font());
     for (const QString &line : m_lines)
         width = qMax(width, fm.horizontalAdvance(line));
@@ -69,6 +71,7 @@ void CStaticPreview::SetPreview(const QStringList &lines, const MonoBitmap *firs
 void CStaticPreview::ClearPreview()
 {
     m_lines.clear();
+    setAccessibleDescription(QString());
     m_bitmap = MonoBitmap();
     SetScrollRange(2);
     viewport()->update();

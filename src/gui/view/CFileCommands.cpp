@@ -243,7 +243,7 @@ void CFileCommands::NewImage()
     m_view.UpdateAddressBoxes();
 }
 
-void CFileCommands::OpenFileInto(Side side, const QString &given)
+void CFileCommands::OpenFileInto(Side side)
 {
     FileDialogRequest request;
     request.mode = FileDialogRequest::OpenDocument;
@@ -251,11 +251,17 @@ void CFileCommands::OpenFileInto(Side side, const QString &given)
     request.filter = TableText(kOpenFilterId) + QStringLiteral("|*.zvd||");
     request.fileName = QStringLiteral("*.zvd");
     request.folder = FromLocal(m_state.MakeDataFolder(false));
-    const std::optional<QString> picked = given.isEmpty() ? Choose(request) : std::optional<QString>(given);
+    const std::optional<QString> picked = Choose(request);
     m_view.ActivateSide(side);
     if (!picked || picked->isEmpty())
         return;
-    const std::string path = Local(*picked);
+    OpenPathInto(side, *picked);
+}
+
+void CFileCommands::OpenPathInto(Side side, const QString &chosen)
+{
+    m_view.ActivateSide(side);
+    const std::string path = Local(chosen);
     const Side otherSide = side == CNUBOView::Left ? CNUBOView::Right : CNUBOView::Left;
     const MEMORYIMAGE *other = m_view.Image(otherSide);
     const bool otherIsPrinter = otherSide == CNUBOView::Right && m_view.RightIsPrinter();

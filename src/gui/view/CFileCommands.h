@@ -28,9 +28,11 @@ public:
     void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
     void NewImage();
-    // Opens a document into a pane: the one chosen in the open dialog, or path without the dialog
-    // (a file dropped on the pane), with the same questions and messages.
-    void OpenFileInto(Side side, const QString &path = QString());
+    void OpenFileInto(Side side);
+    // Opens the document at path into a pane as if it had been chosen in the open dialog (a file dropped
+    // on the pane, a document handed over by a second start): the same-file check, the save question
+    // for the pane's changes, and the messages of a failed read.
+    void OpenPathInto(Side side, const QString &path);
     void ReadPrinter();
     // Button 本体: the right pane, the read, then input made during the read is dropped.
     void ReadPrinterButton();

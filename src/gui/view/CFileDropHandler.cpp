@@ -207,7 +207,7 @@ void CFileDropHandler::Carry(Side side, const Decision &decision)
         return;
     }
     if (decision.action == Action::OpenDocument) {
-        m_files.OpenFileInto(side, decision.path);
+        m_files.OpenPathInto(side, decision.path);
         return;
     }
     // The read goes to the pane it was dropped on, under the same rule as the menu's read command.

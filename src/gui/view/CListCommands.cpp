@@ -4,6 +4,8 @@
 #include <QFileInfo>
 
 #include "app/AppState.h"
+#include "app/CBusyPrompt.h"
+#include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/PathParts.h"
 #include "app/Prompter.h"
@@ -64,7 +66,12 @@ void CListCommands::ImportList(int kind, const QString &given)
     MEMORYIMAGE *image = m_view.Image(side);
     if (!picked || picked->isEmpty() || !image)
         return;
-    const ListCommandResult result = nubo::ImportList(*image, kind, QFile::encodeName(*picked).toStdString());
+    ListCommandResult result;
+    {
+        const CBusyPrompt busy(qobject_cast<CMainFrame *>(m_view.window()),
+                               kind == DATAKIND_ADDRESS ? ID_ADDRESS_READ : ID_NAME_READ);
+        result = nubo::ImportList(*image, kind, QFile::encodeName(*picked).toStdString());
+    }
     // The imported entries are unsaved changes like any other edit, so closing asks to save them.
     if (result.slots > 0)
         image->bModified = 1;
@@ -98,8 +105,13 @@ void CListCommands::ExportList(int kind)
     if (QFileInfo::exists(*picked) &&
         !GetPrompter().AskYesNo(LoadString(kFileExistsId), PromptIcon::Exclamation))
         return;
-    const ListCommandResult result =
-        nubo::ExportList(*image, kind, QFile::encodeName(*picked).toStdString(), m_state.GetProgramFolder());
+    ListCommandResult result;
+    {
+        const CBusyPrompt busy(qobject_cast<CMainFrame *>(m_view.window()),
+                               kind == DATAKIND_ADDRESS ? ID_ADDRESS_SAVE : ID_NAME_SAVE);
+        result = nubo::ExportList(*image, kind, QFile::encodeName(*picked).toStdString(),
+                                  m_state.GetProgramFolder());
+    }
     ShowMessages(result);
     m_view.ActivateSide(side);
 }

@@ -19,6 +19,7 @@
 #include <QToolBar>
 
 #include "AppTestEnv.h"
+#include "app/CBusyPrompt.h"
 #include "app/CCommandTable.h"
 #include "app/CHelpWindow.h"
 #include "app/CMainFrame.h"
@@ -72,6 +73,7 @@ private slots:
     void nineNumbersAreIgnored();
     void storedMinimisedStateIsNotApplied();
     void kindPaneFollowsKind();
+    void longWorkShowsTheWaitCursorAndItsPrompt();
     void toolbarCommandTogglesAndChecks();
     void menusCarryTheCommands();
     void menuItemsNameTheirTextAndTheirKeyApart();
@@ -186,6 +188,29 @@ void TestMainFrame::storedMinimisedStateIsNotApplied()
     QTRY_VERIFY(frame->isMinimized());
     frame->close();
     QCOMPARE(WindowPlacement::Parse(StoredPlacement())->showCmd, unsigned(WindowPlacement::ShowNormal));
+}
+
+void TestMainFrame::longWorkShowsTheWaitCursorAndItsPrompt()
+{
+    auto frame = MakeFrame();
+    QVERIFY(frame);
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    const QString idle = frame->MessageText();
+    {
+        const CBusyPrompt busy(frame.get(), ID_ADDRESS_READ);
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QCOMPARE(frame->MessageText(), QStringLiteral("あて名ﾘｽﾄのﾌｧｲﾙからあて名ﾃﾞｰﾀを読み込みます。"));
+    }
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(frame->MessageText(), idle);
+    // Without a frame (a view in a test) only the cursor changes.
+    {
+        const CBusyPrompt busy(nullptr, ID_NAME_SAVE);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestMainFrame::kindPaneFollowsKind()

@@ -1,7 +1,8 @@
 // The single instance: its socket lives in a folder only its user can enter, a second start of the
-// same user brings the first copy forward, anything but that one request is ignored, and the lock
-// ends with the copy that holds it, however that copy ends. Whose copy runs is decided by who holds the
-// locks now: a lock file left behind, whoever made it and whatever its mode, never keeps a start out.
+// same user brings the first copy forward and hands it the document it was asked to open, anything but
+// those requests is ignored, and the lock ends with the copy that holds it, however that copy ends.
+// Whose copy runs is decided by who holds the locks now: a lock file left behind, whoever made it and
+// whatever its mode, never keeps a start out.
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
 #include <cstring>
 #include <grp.h>
 #include <sys/socket.h>
@@ -26,7 +28,7 @@ class TestSingleInstance : public QObject {
 private slots:
     void init();
     void theSocketFolderIsPrivate();
-    void onlyTheActivateRequestBringsTheFirstCopyForward();
+    void onlyWellFormedRequestsReachTheFirstCopy();
     void aFolderOthersCanEnterIsNotUsed();
     void aKilledCopyLeavesNoLockBehind();
     void anotherUsersCopyIsReportedWhoeverMadeTheLockFile();
@@ -99,21 +101,53 @@ void TestSingleInstance::theSocketFolderIsPrivate()
     QVERIFY(!QFile::exists(QFileInfo(m_runtime->path()).dir().filePath(QStringLiteral("escape"))));
 }
 
-void TestSingleInstance::onlyTheActivateRequestBringsTheFirstCopyForward()
+void TestSingleInstance::onlyWellFormedRequestsReachTheFirstCopy()
 {
     CSingleInstance first(m_strLock, Name());
     QCOMPARE(first.Acquire(), CSingleInstance::First);
     QSignalSpy activated(&first, &CSingleInstance::activationRequested);
     const QString socket = m_runtime->filePath(Name());
 
-    for (const QByteArray &stranger : {QByteArray("hello\n"), QByteArray(), QByteArray(200, 'a')})
-        QVERIFY(stranger.isEmpty() || Send(socket, stranger));
+    const QByteArray strangers[] = {
+        "hello\n",
+        QByteArray(200, 'a'),
+        "activate\nmore",
+        "open\n",
+        "open\nrelative.zvd",
+        QByteArray("open\n/a\0b.zvd", 14),
+        "open\n/" + QByteArray(PATH_MAX + 10, 'a'),
+        "open /a.zvd",
+    };
+    for (const QByteArray &stranger : strangers)
+        QVERIFY(Send(socket, stranger));
+    // A request is taken only when its sender has closed the connection, however it was split up.
+    const int split = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, QFile::encodeName(socket).constData());
+    QVERIFY(::connect(split, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0);
+    QVERIFY(::send(split, "open\n/ä/", 9, MSG_NOSIGNAL) == 9);
     QTest::qWait(100);
     QCOMPARE(activated.count(), 0);
+    QVERIFY(::send(split, "b.zvd", 5, MSG_NOSIGNAL) == 5);
+    ::close(split);
+    QTRY_COMPARE(activated.count(), 1);
+    QCOMPARE(activated.takeFirst().at(0).toString(), QStringLiteral("/ä/b.zvd"));
 
+    // A second start: without a document it only asks for the front; a relative document is made
+    // absolute by the second start, whose current folder the first copy does not know.
     CSingleInstance second(m_strLock, Name());
     QCOMPARE(second.Acquire(), CSingleInstance::AlreadyRunning);
     QTRY_COMPARE(activated.count(), 1);
+    QCOMPARE(activated.takeFirst().at(0).toString(), QString());
+    const QString here = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_runtime->path()));
+    CSingleInstance third(m_strLock, Name());
+    const CSingleInstance::Outcome outcome = third.Acquire(QStringLiteral("その他 1.zvd"));
+    QDir::setCurrent(here);
+    QCOMPARE(outcome, CSingleInstance::AlreadyRunning);
+    QTRY_COMPARE(activated.count(), 1);
+    QCOMPARE(activated.takeFirst().at(0).toString(), m_runtime->filePath(QStringLiteral("その他 1.zvd")));
 }
 
 void TestSingleInstance::aFolderOthersCanEnterIsNotUsed()

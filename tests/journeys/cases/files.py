@@ -79,7 +79,7 @@ def new_document_and_first_save(j):
     # The first save of an untitled pane asks for a name; the toolbar's save does the same.
     v.tool("上書き保存")
     dialog = p.window(text(4303))
-    p.press(dialog, "Cancel")
+    p.press(dialog, "キャンセル")
     p.window_gone(dialog)
     if os.path.exists(untitled):
         raise JourneyFailure("a cancelled save wrote %s" % untitled)
@@ -114,6 +114,10 @@ def open_documents_each_way(j):
     p.click(row)
     contents = dialog.get("text", "内容")
     wait_for(lambda: contents.text() == "ファイル／名前", lambda: "内容 to name the kinds (shows %r)" % contents.text())
+    # What Qt draws in the dialog is Japanese too, although the program runs in the C locale.
+    for role, start in (("push button", "開く"), ("push button", "キャンセル"), ("label", "ファイル名"),
+                        ("label", "ファイルの種類")):
+        dialog.get(role, pred=lambda n, s=start: n.name.startswith(s))
     choose_file(p, dialog, a)
     v.wait_present(LEFT, A_FILES)
     v.wait_address(LEFT, a)
@@ -124,7 +128,7 @@ def open_documents_each_way(j):
     v.click_row(RIGHT, 1)
     v.menu("ﾌｧｲﾙ(F)", "開く(O)", "PCﾃﾞｰﾀﾌｧｲﾙ(P)...")
     dialog = p.window("開く")
-    p.press(dialog, "Cancel")
+    p.press(dialog, "キャンセル")
     p.window_gone(dialog)
     v.wait_present(RIGHT, {4: "びー四"})
     # The same file on both sides is refused.

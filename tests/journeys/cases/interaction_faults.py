@@ -159,7 +159,7 @@ def first_save_makes_the_data_folder(j):
     dialog = p.window(text(4303))
     shown = folder_of(dialog)
     if shown != w.data_folder():
-        p.press(dialog, "Cancel")
+        p.press(dialog, "キャンセル")
         raise JourneyFailure("the save dialog starts in %r, not in the data folder %r" % (shown, w.data_folder()))
     p.keys.key("Return")
     p.window_gone(dialog)

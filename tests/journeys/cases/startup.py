@@ -7,7 +7,7 @@ from journeylib.mainview import LEFT, MainView
 from journeylib.program import MAIN_TITLE
 from journeylib.runner import journey
 from journeylib.tree import wait_for
-from journeylib.world import text
+from journeylib.world import KIND_FILE, text
 
 
 def _splash(p):
@@ -62,3 +62,43 @@ def second_start_brings_the_first_back(j):
         raise JourneyFailure("%d main windows after the second start" % len(frames))
     wait_for(lambda: v.window.has_state("active"), "the first window to come to the front")
     v.wait_present(LEFT, {1: "あ一"})
+
+
+@journey("second_start_hands_over_its_document")
+def second_start_hands_over_its_document(j):
+    w = j.world
+    a = w.document("a.zvd", files={1: "あ一", 2: "あ二"})
+    w.document("other.zvd", files={5: "他五"})
+    third = w.document("third.zvd", files={7: "三七"})
+    p = j.start(a)
+    v = MainView(p)
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    v.select_rows(LEFT, 1)
+    v.key("Delete")
+    p.answer(text(4205), "はい")
+    v.wait_present(LEFT, {2: "あ二"})
+
+    def second_start(name):
+        # Started in the documents' folder with a relative name, as a file manager may do.
+        run = subprocess.run([os.path.join(w.bin_dir, "nubo"), "--no-splash", name], env=p.environment(),
+                             cwd=w.files, capture_output=True, timeout=60 * p.slowness())
+        if run.returncode != 0:
+            raise JourneyFailure("nubo %s ended with %d: %s" % (name, run.returncode, run.stderr[-2000:]))
+
+    # The running copy opens the document through the usual open: its unsaved change is asked about.
+    second_start("other.zvd")
+    question = p.message_box(text(4301))
+    # While that question is open, a further start's document waits for it.
+    second_start("third.zvd")
+    if v.address(LEFT) != a:
+        raise JourneyFailure("the left pane changed to %r behind the open question" % v.address(LEFT))
+    p.press(question, "いいえ")
+    p.window_gone(question)
+    # Then both open one after the other (other.zvd has no changes to ask about); the last one stays.
+    v.wait_address(LEFT, third)
+    v.wait_present(LEFT, {7: "三七"})
+    if w.slots(a, KIND_FILE) != {1: "あ一", 2: "あ二"}:
+        raise JourneyFailure("a.zvd changed although the change was not to be saved")
+    frames = [win for win in p.windows() if win.name == MAIN_TITLE]
+    if len(frames) != 1:
+        raise JourneyFailure("%d main windows after the second starts" % len(frames))

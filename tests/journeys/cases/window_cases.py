@@ -5,6 +5,7 @@ from journeylib.glypheditor import GlyphEditor
 from journeylib.mainview import LEFT, RIGHT, MainView
 from journeylib.program import settle
 from journeylib.runner import journey
+from journeylib.tree import wait_for
 from journeylib.world import KIND_FILE, text
 
 A_FILES = {1: "あ一", 2: "あ二", 3: "あ三"}
@@ -172,3 +173,18 @@ def glyph_editor_back_twice_keeps_drawing(j):
         raise JourneyFailure("closing the editor after drawing on 24x24 gave no warning %r" % text(212))
     p.press(box, "OK")
     p.window_gone(g.window)
+
+
+@journey("preview_text_reaches_screen_readers")
+def preview_text_reaches_screen_readers(j):
+    w = j.world
+    a = w.document("a.zvd", files={1: "あ一", 2: "あ二"})
+    p = j.start(a)
+    v = MainView(p)
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    preview = v.window.get(name=LEFT + "プレビュー")
+    # The preview's text is its accessible description, and follows the selection.
+    for slot, caption, other in ((1, "あ一", "あ二"), (2, "あ二", "あ一")):
+        v.click_row(LEFT, slot)
+        wait_for(lambda: caption in preview.description and other not in preview.description,
+                 lambda: "the preview to describe %r (describes %r)" % (caption, preview.description))
