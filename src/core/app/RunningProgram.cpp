@@ -1,5 +1,7 @@
 #include "app/RunningProgram.h"
 
+#include "app/PathParts.h"
+
 #include <climits>
 #include <unistd.h>
 #include <vector>
@@ -21,11 +23,8 @@ std::string RunningProgramFile()
 
 std::string RunningProgramFolder()
 {
-    const std::string file = RunningProgramFile();
-    const size_t slash = file.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    return slash == 0 ? "/" : file.substr(0, slash);
+    // The link always holds an absolute path, so the folder part is never empty unless the read failed.
+    return FolderOf(RunningProgramFile());
 }
 
 } // namespace nubo

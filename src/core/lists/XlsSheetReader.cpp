@@ -3,6 +3,8 @@
 #include "CXlsReaderProcess.h"
 #include "app/RunningProgram.h"
 
+#include <filesystem>
+
 namespace nubo {
 
 bool ReadXlsFirstSheet(const std::string &path, const SheetReadLimits &limits, std::vector<SheetRow> &rows)
@@ -11,8 +13,8 @@ bool ReadXlsFirstSheet(const std::string &path, const SheetReadLimits &limits, s
     const std::string folder = RunningProgramFolder();
     if (folder.empty())
         return false;
-    const std::string program = folder == "/" ? folder + kXlsReaderProgram : folder + "/" + kXlsReaderProgram;
-    return CXlsReaderProcess(program).Read(path, limits, rows);
+    const std::filesystem::path program = std::filesystem::path(folder) / kXlsReaderProgram;
+    return CXlsReaderProcess(program.string()).Read(path, limits, rows);
 }
 
 } // namespace nubo
