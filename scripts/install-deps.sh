@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools libx11-dev
   qt6-documentation-tools libgl-dev
+  qt6-translations-l10n libqt6sql6-sqlite
   libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcups2-dev cups cups-client cups-daemon
   libfreexl-dev libzip-dev libexpat1-dev zlib1g-dev
