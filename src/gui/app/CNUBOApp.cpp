@@ -77,7 +77,8 @@ bool CNUBOApp::ParseArguments(const QStringList &arguments, Options &options, QS
             error = QStringLiteral("unknown option: %1").arg(arg);
             return false;
         } else if (options.documentPath.isEmpty()) {
-            options.documentPath = arg;
+            // Made absolute now: the start-up later makes the program's own folder the current one.
+            options.documentPath = QFileInfo(arg).absoluteFilePath();
         } else {
             error = QStringLiteral("only one document can be opened: %1").arg(arg);
             return false;
@@ -190,8 +191,7 @@ bool CNUBOApp::CreateWindows(const Options &options)
 
     // The document: the file named on the command line, or a new one.
     if (!options.documentPath.isEmpty()) {
-        const QString path = QFileInfo(options.documentPath).absoluteFilePath();
-        if (!m_pDocument->OnOpenDocument(QFile::encodeName(path).toStdString()))
+        if (!m_pDocument->OnOpenDocument(QFile::encodeName(options.documentPath).toStdString()))
             return false;
     } else {
         m_pDocument->OnNewDocument();

@@ -22,6 +22,13 @@ constexpr MissingText kMissingTexts[] = {
     {"QAbstractFileIconProvider", "Folder", "フォルダ"},
     {"QAbstractFileIconProvider", "Drive", "ドライブ"},
     {"QAbstractFileIconProvider", "Unknown", "不明"},
+    // The help window's page of search results (Qt's own translation files these texts under a context
+    // this Qt no longer asks for).
+    {"QResultWidget", "Search Results", "検索結果"},
+    {"QResultWidget", "Your search did not match any documents.",
+     "その語句はどのドキュメントにも見つかりません。"},
+    {"QResultWidget", "(The reason for this might be that the documentation is still being indexed.)",
+     "（ドキュメントの索引を作成中のため、見つからないことがあります。）"},
 };
 
 } // namespace

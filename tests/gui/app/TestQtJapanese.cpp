@@ -16,8 +16,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTranslator>
 
@@ -180,6 +182,14 @@ void TestQtJapanese::helpSearch()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QStringList shown = ShownTexts(&window);
     QVERIFY2(shown.contains(QStringLiteral("検索")), qPrintable(shown.join(u'|')));
+    // A search that finds nothing says so in Japanese too.
+    QSignalSpy finished(engine.searchEngine(), &QHelpSearchEngine::searchingFinished);
+    engine.searchEngine()->search(QStringLiteral("ぬぬぬ"));
+    QVERIFY(finished.wait(10000));
+    QTRY_VERIFY(!engine.searchEngine()->resultWidget()->findChildren<QTextBrowser *>().isEmpty());
+    const QString page =
+        engine.searchEngine()->resultWidget()->findChildren<QTextBrowser *>().constFirst()->toPlainText();
+    QVERIFY2(page.contains(QStringLiteral("見つかりません")), qPrintable(page));
     const QStringList missing = m_spy.Take();
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
 }

@@ -47,6 +47,14 @@ def start_with_damaged_document(j):
     v.wait_present(LEFT, {})
 
 
+@journey("start_with_a_relative_path")
+def start_with_a_relative_path(j):
+    # A document named relative to the folder the program was started in, as a shell passes it.
+    a = j.world.document("a.zvd", files={1: "あ一", 3: "あ三"})
+    p = j.start(os.path.relpath(a, j.world.home))
+    MainView(p).wait_present(LEFT, {1: "あ一", 3: "あ三"})
+
+
 @journey("second_start_brings_the_first_back")
 def second_start_brings_the_first_back(j):
     a = j.world.document("a.zvd", files={1: "あ一"})
