@@ -6,16 +6,18 @@
 #include <QPushButton>
 
 #include "CCommandTable.h"
+#include "controls/DevicePicture.h"
 #include "controls/FormMetrics.h"
 
 namespace nubo {
 
 namespace {
 
-// The picture with its background colour RGB(0, 128, 128) shown as the button face.
-QPixmap AboutPicture(const QColor &face)
+// The picture for the device pixel ratio with its background colour RGB(0, 128, 128) shown as the
+// button face.
+QPixmap AboutPicture(const QColor &face, qreal ratio)
 {
-    QImage image(QStringLiteral(":/images/about.png"));
+    QImage image = LoadDeviceImage(QStringLiteral(":/images/about.png"), ratio);
     if (image.isNull())
         return {};
     image = image.convertToFormat(QImage::Format_RGB32);
@@ -42,7 +44,7 @@ CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
 
     m_pPicture = new QLabel(this);
     CCommandTable::SetId(m_pPicture, 1064);
-    m_pPicture->setPixmap(AboutPicture(palette().color(QPalette::Button)));
+    m_pPicture->setPixmap(AboutPicture(palette().color(QPalette::Button), devicePixelRatio()));
     m_pPicture->setAccessibleName(QStringLiteral("NUBO"));
     const QRect pictureRect = dlu.MapRect(11, 14, 28, 28);
     m_pPicture->setGeometry(QRect(pictureRect.topLeft(), QSize(48, 48)));

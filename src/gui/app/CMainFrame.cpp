@@ -21,6 +21,7 @@
 #include "Prompter.h"
 #include "TableText.h"
 #include "app/StringTable.h"
+#include "controls/DevicePicture.h"
 
 namespace nubo {
 
@@ -166,8 +167,8 @@ void CMainFrame::CreateToolBar()
     m_pToolBar->setIconSize(QSize(16, 15));
     m_pToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    // The five pictures of the strip, left to right: new, save, cut, delete, help topics.
-    const QPixmap strip(QStringLiteral(":/images/toolbar.png"));
+    // The five 16 × 15 pictures of the strip, left to right: new, save, cut, delete, help topics.
+    const QPixmap strip = LoadDevicePixmap(QStringLiteral(":/images/toolbar.png"), devicePixelRatio());
     const int buttons[] = {ID_FILE_NEW_NUBO, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_DELETE, 0, ID_HELP_FINDER};
     int image = 0;
     for (int id : buttons) {
@@ -176,7 +177,7 @@ void CMainFrame::CreateToolBar()
             continue;
         }
         QAction *action = m_pCommands->Action(id);
-        action->setIcon(QIcon(strip.copy(image * 16, 0, 16, 15)));
+        action->setIcon(QIcon(StripPiece(strip, QRect(image * 16, 0, 16, 15))));
         ++image;
         m_pToolBar->addAction(action);
         if (QWidget *button = m_pToolBar->widgetForAction(action))

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "controls/DevicePicture.h"
+
 namespace nubo {
 
 namespace {
@@ -129,8 +131,8 @@ CSplashWnd::CSplashWnd(QWidget *parent)
 {
     setObjectName(QStringLiteral("CSplashWnd"));
     setAccessibleName(QStringLiteral("DATAﾒﾓﾘｰｼｽﾃﾑ NUBO"));
-    m_bitmap = QPixmap(QStringLiteral(":/images/splash.png"));
-    setFixedSize(m_bitmap.size());
+    m_bitmap = LoadDevicePixmap(QStringLiteral(":/images/splash.png"), devicePixelRatio());
+    setFixedSize(m_bitmap.deviceIndependentSize().toSize());
     setCursor(Qt::ArrowCursor);
     // Centred over the main window.
     if (m_pMainWindow) {

@@ -3,14 +3,16 @@
 #include <QImage>
 #include <QPainter>
 
+#include "DevicePicture.h"
+
 namespace nubo {
 
 namespace {
 
-// The picture with every pixel of the key colour made transparent.
-QPixmap LoadKeyedPicture(const QString &path)
+// The picture for the device pixel ratio with every pixel of the key colour made transparent.
+QPixmap LoadKeyedPicture(const QString &path, qreal ratio)
 {
-    QImage image(path);
+    QImage image = LoadDeviceImage(path, ratio);
     if (image.isNull())
         return {};
     image = image.convertToFormat(QImage::Format_ARGB32);
@@ -34,9 +36,11 @@ CNUBOButton::CNUBOButton(QWidget *parent) : QAbstractButton(parent)
 
 bool CNUBOButton::LoadBitmaps(const QString &normal, const QString &hot, const QString &pressed, bool frame)
 {
-    std::array<QPixmap, 3> images = {LoadKeyedPicture(normal), LoadKeyedPicture(hot), LoadKeyedPicture(pressed)};
+    const qreal ratio = devicePixelRatio();
+    std::array<QPixmap, 3> images = {LoadKeyedPicture(normal, ratio), LoadKeyedPicture(hot, ratio),
+                                     LoadKeyedPicture(pressed, ratio)};
     for (const QPixmap &image : images) {
-        if (image.isNull() || image.size() != images[0].size())
+        if (image.isNull() || image.deviceIndependentSize() != images[0].deviceIndependentSize())
             return false;
     }
     m_images = std::move(images);
@@ -47,18 +51,18 @@ bool CNUBOButton::LoadBitmaps(const QString &normal, const QString &hot, const Q
 
 QSize CNUBOButton::ImageSize() const
 {
-    return m_images[0].size();
+    return m_images[0].deviceIndependentSize().toSize();
 }
 
 void CNUBOButton::SizeToContent()
 {
     if (HasImages())
-        resize(m_images[0].size());
+        resize(ImageSize());
 }
 
 QSize CNUBOButton::sizeHint() const
 {
-    return HasImages() ? m_images[0].size() : QSize(16, 16);
+    return HasImages() ? ImageSize() : QSize(16, 16);
 }
 
 void CNUBOButton::SetHot(bool hot)

@@ -18,10 +18,12 @@ public:
 
     explicit CNUBOButton(QWidget *parent = nullptr);
 
-    // Loads the three pictures (resource paths) and the frame flag. Fails, leaving the button without
-    // pictures, when any of them cannot be loaded or the three differ in size.
+    // Loads the three pictures (resource paths), their double-size variants on a screen of higher pixel
+    // density, and the frame flag. Fails, leaving the button without pictures, when any of them cannot
+    // be loaded or the three differ in size.
     bool LoadBitmaps(const QString &normal, const QString &hot, const QString &pressed, bool frame);
     bool HasImages() const { return !m_images[0].isNull(); }
+    // The size the pictures are drawn at, in the widget's (logical) pixels.
     QSize ImageSize() const;
 
     // Resizes the button to the size of its pictures without moving it.

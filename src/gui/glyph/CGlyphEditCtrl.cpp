@@ -369,7 +369,7 @@ void CGlyphEditCtrl::UpdateCursor(const QPoint &pos)
     if (wanted == CanvasCursor::Arrow)
         unsetCursor();
     else
-        setCursor(CanvasQCursor(wanted));
+        setCursor(CanvasQCursor(wanted, devicePixelRatio()));
 }
 
 } // namespace nubo

@@ -14,8 +14,8 @@ namespace nubo {
 // The toolbar image of a tool.
 QIcon ToolIcon(const GlyphToolRow &tool);
 
-// The mouse cursor for a canvas cursor choice. The tool cursors have their hot spot at the tip of
-// the pencil, the brush and the eraser.
-QCursor CanvasQCursor(CanvasCursor cursor);
+// The mouse cursor for a canvas cursor choice, drawn for a device pixel ratio. The tool cursors have
+// their hot spot at the tip of the pencil, the brush and the eraser.
+QCursor CanvasQCursor(CanvasCursor cursor, qreal ratio);
 
 } // namespace nubo
