@@ -1,5 +1,6 @@
 #include "app/CGxFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -207,6 +208,19 @@ int CGxFile::WriteBytes(const void *buffer, uint32_t count)
         done += static_cast<uint32_t>(n);
     }
     return 1;
+}
+
+bool CGxFile::WriteAll(std::span<const uint8_t> bytes)
+{
+    constexpr size_t kLargestPiece = std::numeric_limits<uint32_t>::max();
+    // One call even for no bytes, so that a file that is not open still reports it.
+    do {
+        const size_t piece = std::min(bytes.size(), kLargestPiece);
+        if (WriteBytes(bytes.data(), uint32_t(piece)) != 1)
+            return false;
+        bytes = bytes.subspan(piece);
+    } while (!bytes.empty());
+    return true;
 }
 
 int CGxFile::SeekTo(int64_t offset, SeekOrigin origin)

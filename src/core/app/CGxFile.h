@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace nubo {
@@ -57,6 +58,8 @@ public:
     virtual bool OpenFile(const std::string &path, unsigned flags);
     virtual uint32_t ReadBytes(void *buffer, uint32_t count);
     virtual int WriteBytes(const void *buffer, uint32_t count);
+    // Writes every byte, in pieces WriteBytes can take; false when one fails (the cause is kept).
+    [[nodiscard]] bool WriteAll(std::span<const uint8_t> bytes);
     virtual int SeekTo(int64_t offset, SeekOrigin origin);
     virtual int SeekToStart();
     virtual int SeekToFinish();

@@ -22,11 +22,6 @@ void RemoveFile(const std::string &path)
     ::unlink(path.c_str());
 }
 
-bool WriteAll(CGxFile &file, PayloadView bytes)
-{
-    return file.WriteBytes(bytes.data(), uint32_t(bytes.size())) == 1;
-}
-
 } // namespace
 
 CRequestFiles::CRequestFiles(std::string workDir) : m_strWorkDir(std::move(workDir)) {}
@@ -53,7 +48,7 @@ LinkCode CRequestFiles::WriteCommandRequest(const CPrinterCommand &command) cons
         CGxFile file;
         if (!OpenForWriting(file, RequestPath()))
             return LINK_FAILED;
-        if (!WriteAll(file, request)) {
+        if (!file.WriteAll(request)) {
             file.Close();
             RemoveFile(RequestPath());
             return LINK_FAILED;
@@ -91,13 +86,13 @@ LinkCode CRequestFiles::WriteDataRequest(int index, int kind, const MEMORYENTRY 
         CGxFile file;
         if (!OpenForWriting(file, RequestPath()))
             return LINK_REQUEST_UNWRITABLE;
-        if (!WriteAll(file, head)) {
+        if (!file.WriteAll(head)) {
             file.Close();
             RemoveFile(RequestPath());
             return LINK_REQUEST_UNWRITABLE;
         }
         // A failed data block leaves the file for the next writer or the connection's close to remove.
-        const bool ok = WriteAll(file, block);
+        const bool ok = file.WriteAll(block);
         file.Close();
         return ok ? LINK_OK : LINK_REQUEST_UNWRITABLE;
     } catch (const std::bad_alloc &) {

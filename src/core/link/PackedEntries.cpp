@@ -16,6 +16,11 @@ bool ParsePackedEntries(PayloadView block, size_t count, std::vector<PackedEntry
     entries.clear();
     if (block.size() < kCountSize)
         return false;
+    // Every record takes at least its head, so a count the block cannot hold is refused at once.
+    if (count > (block.size() - kCountSize) / kRecordHeadSize)
+        return false;
+    std::vector<PackedEntry> read;
+    read.reserve(count);
     size_t pos = kCountSize;
     for (size_t i = 0; i < count; ++i) {
         if (block.size() - pos < kRecordHeadSize)
@@ -30,9 +35,18 @@ bool ParsePackedEntries(PayloadView block, size_t count, std::vector<PackedEntry
             return false;
         entry.data = block.subspan(pos, size_t(length));
         pos += size_t(length);
-        entries.push_back(entry);
+        read.push_back(entry);
     }
+    entries = std::move(read);
     return true;
+}
+
+bool ParsePackedBlock(PayloadView block, std::vector<PackedEntry> &entries)
+{
+    entries.clear();
+    if (block.size() < kCountSize)
+        return false;
+    return ParsePackedEntries(block, CByteReader(block).U32(0), entries);
 }
 
 } // namespace nubo

@@ -1,6 +1,7 @@
 #include "PaneClipboard.h"
 
 #include "app/CByteReader.h"
+#include "link/PackedEntries.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,12 +10,6 @@
 #include <cstring>
 
 namespace nubo {
-
-namespace {
-
-constexpr size_t kRecordHead = 10;
-
-} // namespace
 
 QString PaneClipMimeType(int kind)
 {
@@ -40,31 +35,13 @@ Bytes BuildPaneClipBlock(const MEMORYIMAGE &image, int kind, const std::vector<i
 bool ParsePaneClipBlock(PayloadView block, std::vector<PaneClipRecord> &records)
 {
     records.clear();
-    if (block.size() < 4)
-        return false;
-    CByteReader reader(block);
-    const uint32_t count = reader.U32(0);
-    // Every record takes at least its head, so a count the block cannot hold is refused at once.
-    if (count > (block.size() - 4) / kRecordHead)
+    std::vector<PackedEntry> entries;
+    if (!ParsePackedBlock(block, entries))
         return false;
     std::vector<PaneClipRecord> read;
-    read.reserve(count);
-    size_t pos = 4;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (block.size() - pos < kRecordHead)
-            return false;
-        PaneClipRecord record;
-        record.bPresent = static_cast<int32_t>(reader.U32(pos));
-        record.wGroup = reader.U16(pos + 4);
-        const auto length = static_cast<int32_t>(reader.U32(pos + 6));
-        pos += kRecordHead;
-        if (length < 0 || static_cast<size_t>(length) > block.size() - pos)
-            return false;
-        record.data.assign(block.begin() + static_cast<std::ptrdiff_t>(pos),
-                           block.begin() + static_cast<std::ptrdiff_t>(pos + static_cast<size_t>(length)));
-        pos += static_cast<size_t>(length);
-        read.push_back(std::move(record));
-    }
+    read.reserve(entries.size());
+    for (const PackedEntry &entry : entries)
+        read.push_back({entry.bPresent, entry.wGroup, Bytes(entry.data.begin(), entry.data.end())});
     records = std::move(read);
     return true;
 }

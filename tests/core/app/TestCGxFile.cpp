@@ -102,7 +102,9 @@ TEST(CGxFile, WritesReadsSeeksAndMeasures)
     {
         CGxFile f;
         ASSERT_TRUE(f.OpenFile(path, kWriterFlags));
-        EXPECT_EQ(f.WriteBytes("0123456789", 10), 1);
+        EXPECT_EQ(f.WriteBytes("01234", 5), 1);
+        const uint8_t rest[] = {'5', '6', '7', '8', '9'};
+        EXPECT_TRUE(f.WriteAll(rest));
         EXPECT_EQ(f.SyncToDisk(), 1);
     }
     CGxFile f;
@@ -136,6 +138,7 @@ TEST(CGxFile, OperationsOnAClosedFileFail)
     EXPECT_EQ(f.ReadBytes(&b, 1), 0u);
     EXPECT_EQ(f.GetLastFileError(), FILEERR_INVALID_FILE);
     EXPECT_EQ(f.WriteBytes(&b, 1), 0);
+    EXPECT_FALSE(f.WriteAll({})) << "nothing to write still needs an open file";
     EXPECT_EQ(f.SeekToStart(), 0);
     EXPECT_EQ(f.GetFileLength(length), 0);
     EXPECT_EQ(length, 0u);

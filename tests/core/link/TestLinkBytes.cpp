@@ -282,6 +282,44 @@ TEST(LinkBytes, PackedEntriesAreReadInsideTheBlock)
     EXPECT_FALSE(ParsePackedEntries(negative, 1, entries));
 }
 
+TEST(LinkBytes, PackedBlockIsReadWholeOrRefused)
+{
+    const Bytes whole = {2, 0, 0, 0, 1, 0, 0, 0, 3, 0, 2, 0, 0, 0, 0xAB, 0xCD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Bytes longer = whole; // the first record claims 100 bytes where 12 follow
+    longer[10] = 100;
+    Bytes negative = whole;
+    negative[25] = 0xFF;
+    Bytes moreAnnounced = whole;
+    moreAnnounced[0] = 3;
+    const struct {
+        const char *name;
+        Bytes block;
+        bool read;
+        size_t records;
+    } cases[] = {
+        {"whole", whole, true, 2},
+        {"no records", {0, 0, 0, 0}, true, 0},
+        {"count cut short", {2, 0, 0}, false, 0},
+        {"a record runs past the end", longer, false, 0},
+        {"a negative length", negative, false, 0},
+        {"more records announced than held", moreAnnounced, false, 0},
+        {"a count no block can hold", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false, 0},
+    };
+    for (const auto &c : cases) {
+        std::vector<PackedEntry> entries(1);
+        EXPECT_EQ(ParsePackedBlock(c.block, entries), c.read) << c.name;
+        EXPECT_EQ(entries.size(), c.records) << c.name;
+    }
+    std::vector<PackedEntry> entries;
+    ASSERT_TRUE(ParsePackedBlock(whole, entries));
+    EXPECT_EQ(entries[0].wGroup, 3);
+    EXPECT_EQ(Bytes(entries[0].data.begin(), entries[0].data.end()), (Bytes{0xAB, 0xCD}));
+    EXPECT_TRUE(entries[1].data.empty());
+    // The printer paste reads a fixed number of records; a failure there leaves nothing either.
+    EXPECT_FALSE(ParsePackedEntries(longer, 1, entries));
+    EXPECT_TRUE(entries.empty());
+}
+
 TEST(LinkBytes, EveryCodeHasItsMessage)
 {
     const std::string failed = LinkErrorText(LINK_FAILED);

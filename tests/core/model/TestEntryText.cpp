@@ -296,6 +296,28 @@ TEST(EntryText, AGlyphWithOnlyThe48DotPatternHasOnlyTheLargeBitmap)
     EXPECT_TRUE(large.IsEmpty());
 }
 
+TEST(EntryText, GlyphPreviewWalksThePatternsAsTheEditorDoes)
+{
+    const auto glyphs = test::SampleGlyphs();
+    MEMORYENTRY entry;
+    ASSERT_TRUE(BuildGlyphEntry(entry, glyphs, Sjis("か")));
+    Bytes payload(entry.Payload().begin(), entry.Payload().end());
+    // The 16-dot pattern's data length item cut to one byte, 0x20: read big-endian it claims 0x2000
+    // bytes, so the walk ends after this pattern, as it does for the sizes the editor offers.
+    const size_t lengthItem = 6 + 2 + 8;
+    ASSERT_EQ(payload[lengthItem], 0x02);
+    payload[lengthItem + 1] = 0x01;
+    payload[lengthItem + 2] = 0x20;
+    payload[lengthItem + 3] = 0x00;
+    ASSERT_EQ(GetGlyphSizeMask(test::View(payload)), 1);
+
+    MonoBitmap small;
+    MonoBitmap large;
+    MakeGlyphPreviewBitmaps(test::View(payload), small, large);
+    EXPECT_TRUE(small.IsEmpty());
+    EXPECT_EQ(large, MonoBitmap::FromGlyph(glyphs[0]));
+}
+
 // Every function on every cut of real payloads and on random bytes: no read outside the payload
 // (the sanitizer build checks), and the previews keep their line counts.
 TEST(EntryText, CutAndGarbagePayloadsStayInsideTheirBytes)
