@@ -212,7 +212,8 @@ bool CFileCommands::SaveImagePrompted(MEMORYIMAGE &image)
     // the file that still holds its data.
     const FileResult code = SaveImageFile(image, path);
     if (code != FILE_OK) {
-        GetPrompter().Ask(ReportFileError(code, true), PromptButtons::Ok, PromptIcon::Exclamation);
+        GetPrompter().Ask(ReportFileError(code, true, FileNameOf(path)), PromptButtons::Ok,
+                          PromptIcon::Exclamation);
         return false;
     }
     return true;
@@ -392,7 +393,8 @@ void CFileCommands::SaveActive()
     if (code == FILE_OK)
         image->bModified = 0;
     else
-        GetPrompter().Ask(ReportFileError(code, true), PromptButtons::Ok, PromptIcon::Exclamation);
+        GetPrompter().Ask(ReportFileError(code, true, FileNameOf(image->strPath)), PromptButtons::Ok,
+                          PromptIcon::Exclamation);
 }
 
 void CFileCommands::SaveActiveAs()
@@ -417,7 +419,8 @@ void CFileCommands::SaveActiveAs()
     // failed save keeps showing the file that really holds the data.
     const FileResult code = SaveImageFile(*image, chosen);
     if (code != FILE_OK) {
-        GetPrompter().Ask(ReportFileError(code, true), PromptButtons::Ok, PromptIcon::Exclamation);
+        GetPrompter().Ask(ReportFileError(code, true, FileNameOf(chosen)), PromptButtons::Ok,
+                          PromptIcon::Exclamation);
     }
     m_view.RefreshActivePane(false);
     m_view.UpdateAddressBoxes();

@@ -489,7 +489,7 @@ TEST(ZvdFile, MessagesOfTheResultCodes)
     EXPECT_EQ(ReportFileError(FILE_BAD_MAGIC, false),
               "ＮＵＢＯのファイルでは、ありません。\nまたは、ファイルが壊れている可能性があります。");
     EXPECT_EQ(ReportFileError(FILE_OPEN_FAILED, false, "a.zvd"), "a.zvdがみつかりませんでした。");
-    EXPECT_EQ(ReportFileError(FILE_OPEN_FAILED, true), "がみつかりませんでした。");
+    EXPECT_EQ(ReportFileError(FILE_OPEN_FAILED, true, "b.zvd"), "b.zvdがみつかりませんでした。");
     for (int code : {int(FILE_ACCESS_ERROR), int(FILE_FOLDER_FAILED), int(FILE_READ_ONLY), -99})
         EXPECT_EQ(ReportFileError(code, true), "ファイルアクセス時に何らかのエラーが発生しました。") << code;
 

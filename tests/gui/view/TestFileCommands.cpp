@@ -179,6 +179,15 @@ private slots:
         MEMORYIMAGE onDisk;
         QCOMPARE(LoadImageFile(onDisk, kept), 0);
         QCOMPARE(PresentSlots(onDisk, DATAKIND_ADDRESS), std::vector<int>({0}));
+        // A folder where no file can be made at all: the message names the file it could not write.
+        Chooser system{{QStringLiteral("/proc/C.zvd")}};
+        t.Files().SetFileChooser(system.Get());
+        t.prompter.Script({IDOK});
+        t.Files().SaveActiveAs();
+        QCOMPARE(t.prompter.Texts().size(), size_t(2));
+        QCOMPARE(QString::fromStdString(t.prompter.Texts()[1]),
+                 QStringLiteral("C.zvdがみつかりませんでした。"));
+        QCOMPARE(t.Left().strPath, kept);
     }
 
     void cancelledNameLeavesTheImageModified()
