@@ -558,7 +558,8 @@ void DrawAppIcon(QPainter &p, const QRectF &r)
                QStringLiteral("N"));
 }
 
-bool MakeIcons()
+// Draws an icon at every size the desktop asks for and saves each under name, whose %1 is the size.
+bool SaveIconSizes(const QString &name, void (*draw)(QPainter &, const QRectF &))
 {
     bool ok = true;
     for (int size : {16, 32, 48, 64, 128, 256}) {
@@ -566,10 +567,16 @@ bool MakeIcons()
         icon.fill(Qt::transparent);
         QPainter p(&icon);
         p.setRenderHint(QPainter::Antialiasing);
-        DrawAppIcon(p, QRectF(0, 0, size, size));
+        draw(p, QRectF(0, 0, size, size));
         p.end();
-        ok &= Save(icon, QStringLiteral("nubo-%1.png").arg(size));
+        ok &= Save(icon, name.arg(size));
     }
+    return ok;
+}
+
+bool MakeIcons()
+{
+    bool ok = SaveIconSizes(QStringLiteral("nubo-%1.png"), DrawAppIcon);
     ok &= SaveBothScales(QStringLiteral("about"), [](int scale) {
         return RenderKeyed(
             48, 48, kAboutKey, [](QPainter &p) { DrawAppIcon(p, QRectF(0, 0, 48, 48)); }, scale);
@@ -617,17 +624,7 @@ void DrawDocumentIcon(QPainter &p, const QRectF &r)
 
 bool MakeDocumentIcons()
 {
-    bool ok = true;
-    for (int size : {16, 32, 48, 64, 128, 256}) {
-        QImage icon(size, size, QImage::Format_ARGB32);
-        icon.fill(Qt::transparent);
-        QPainter p(&icon);
-        p.setRenderHint(QPainter::Antialiasing);
-        DrawDocumentIcon(p, QRectF(0, 0, size, size));
-        p.end();
-        ok &= Save(icon, QStringLiteral("mimetypes/application-x-nubo-zvd-%1.png").arg(size));
-    }
-    return ok;
+    return SaveIconSizes(QStringLiteral("mimetypes/application-x-nubo-zvd-%1.png"), DrawDocumentIcon);
 }
 
 QImage Splash(int scale)
