@@ -40,6 +40,16 @@ Utf8Char NextUtf8Char(std::string_view text, size_t pos)
     return result;
 }
 
+std::optional<char32_t> SingleUtf8Char(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    const Utf8Char ch = NextUtf8Char(text, 0);
+    if (!ch.valid || ch.length != text.size())
+        return std::nullopt;
+    return ch.codePoint;
+}
+
 size_t CountInvalidUtf8(std::string_view text)
 {
     size_t invalid = 0;

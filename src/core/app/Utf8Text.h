@@ -7,6 +7,7 @@
 // invalid characters the functions hand back.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ struct Utf8Char {
 
 // The character at text[pos] (pos < text.size()).
 Utf8Char NextUtf8Char(std::string_view text, size_t pos);
+
+// The one character that text holds; none when text is empty, holds more than one character or is
+// not well-formed.
+std::optional<char32_t> SingleUtf8Char(std::string_view text);
 
 // How many characters of text are not well-formed UTF-8.
 size_t CountInvalidUtf8(std::string_view text);

@@ -1,0 +1,30 @@
+#pragma once
+
+// Finding the installed font a character is drawn from, by family name, through fontconfig.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nubo {
+
+// The family used when none is named: the Gothic face the forms are drawn in.
+inline constexpr std::string_view kDefaultCharacterFamily = "IPAGothic";
+
+struct CharacterFont {
+    std::string file; // the font file
+    int index = 0;    // the face within the file
+    std::string family;
+    bool embolden = false; // bold was asked for and the font has no bold face of its own
+};
+
+// The installed font of family (kDefaultCharacterFamily when empty), its bold face when bold is asked
+// for. None when no installed font carries that family name: fontconfig's substitute of another
+// family is not taken, so a character is never drawn from a font the user did not choose.
+std::optional<CharacterFont> FindCharacterFont(std::string_view family, bool bold);
+
+// The families of the installed fonts that cover Japanese, sorted, each once.
+std::vector<std::string> JapaneseFontFamilies();
+
+} // namespace nubo

@@ -1,0 +1,49 @@
+#pragma once
+
+// Draws one character of an installed font as glyph dots.
+//
+// The font's em square is fitted to the square box of the glyph: one em is the box's side. The em
+// square sits centred over the character's advance across, and centred in the font's ascender to
+// descender span up and down, so the characters of one font share a baseline. The outline is drawn
+// without hinting and without the font's embedded bitmaps; a dot is set where at least half of its
+// cell is covered. Bold on a font without a bold face thickens the outline by a 24th of the box.
+
+#include <memory>
+#include <string>
+
+#include "CharacterFont.h"
+
+namespace nubo {
+
+class CGlyph;
+
+enum class CharacterRenderResult {
+    Ok,
+    NoFont,      // the font file could not be opened
+    NoCharacter, // the font has no glyph for the character
+    BadSize,     // the box is not 1 … 48 dots
+};
+
+class CharacterRenderer {
+public:
+    // Opens the font; IsOpen() says whether that worked.
+    explicit CharacterRenderer(const CharacterFont &font);
+    ~CharacterRenderer();
+    CharacterRenderer(const CharacterRenderer &) = delete;
+    CharacterRenderer &operator=(const CharacterRenderer &) = delete;
+
+    bool IsOpen() const;
+    const CharacterFont &Font() const { return m_font; }
+    bool HasCharacter(char32_t character) const;
+
+    // Sets glyph to size × size with the character's dots. Anything but Ok leaves glyph unchanged.
+    CharacterRenderResult Render(char32_t character, int size, CGlyph &glyph) const;
+
+private:
+    struct Face;
+
+    CharacterFont m_font;
+    std::unique_ptr<Face> m_face;
+};
+
+} // namespace nubo
