@@ -75,9 +75,9 @@ bool CToolCommandLine::TakeOption(const ToolOption &option, const std::vector<st
 {
     const std::string name(option.name);
     const char *needs = option.number ? " needs a number" : " needs a value";
-    if (i + 1 >= args.size())
+    if (!option.flag && i + 1 >= args.size())
         return Fail(name + needs);
-    const std::string &value = args[++i];
+    const std::string value = option.flag ? std::string() : args[++i];
     if (option.number && !ParseWholeNumber(value))
         return Fail(name + needs);
     for (auto &[key, old] : m_options) {

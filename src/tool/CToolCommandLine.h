@@ -16,6 +16,7 @@ struct ToolOption {
     std::string_view name; // with its dashes: "--kind"
     bool number = false;   // the value must be a whole number
     bool lastWins = false; // given again, the later value counts instead of being an error
+    bool flag = false;     // takes no value: Option() gives an empty text when it was given
 };
 
 struct ToolCommandLineRules {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DocumentCommands.h"
+#include "GlyphFromTextCommand.h"
 #include "ListCommands.h"
 #include "PrinterCommand.h"
 #include "SampleCommand.h"
@@ -26,6 +27,9 @@ constexpr Command kCommands[] = {
     {"dump", nubo::RunDump, "dump FILE.zvd"},
     {"resave", nubo::RunResave, "resave IN.zvd OUT.zvd"},
     {"glyph", nubo::RunGlyph, "glyph FILE.zvd --slot N [--size 16|24|30|32|36|40|48]"},
+    {"glyph-from-text", nubo::RunGlyphFromText,
+     "glyph-from-text FILE.zvd --slot N --text 字 --reading よみ [--font FAMILY] [--bold] [--model NAME] "
+     "--out OUT.zvd"},
     {"printer", nubo::RunPrinterCommand, "printer list|read|write|delete … (nubo-tool printer --help)"},
     {"import-list", nubo::RunImportList, "import-list --kind address|name LIST [--into FILE.zvd] --out FILE.zvd"},
     {"export-list", nubo::RunExportList, "export-list --kind address|name FILE.zvd OUT.(csv|txt|xls|xlsx)"},

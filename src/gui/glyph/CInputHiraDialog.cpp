@@ -6,11 +6,11 @@
 
 #include "CGlyphEndDialog.h"
 #include "Cp932LimitValidator.h"
-#include "ReadingRules.h"
 #include "app/CCommandTable.h"
 #include "app/Prompter.h"
 #include "app/StringTable.h"
 #include "controls/FormMetrics.h"
+#include "glyph/ReadingRules.h"
 #include "model/Cp932Codec.h"
 
 namespace nubo {

@@ -1,6 +1,7 @@
 // Runs the built nubo-tool as scripts do and checks its output, exit status and files.
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -17,6 +18,8 @@
 
 #include "../model/EntryFixtures.h"
 #include "TempDir.h"
+#include "glyph/CGlyph.h"
+#include "glyph/GlyphFromCharacter.h"
 #include "link/DocumentSave.h"
 #include "link/Vx420Conversion.h"
 #include "model/EntryText.h"
@@ -426,6 +429,85 @@ TEST_F(NuboTool, SampleWritesTheListedEntriesInstead)
         EXPECT_EQ(run.err, unreadable + "がみつかりませんでした。\n");
         EXPECT_EQ(ReadWholeFile(path), before);
     }
+}
+
+// Whether two images hold the same entries, the glyph slot skip (from 1) excepted.
+bool SameEntriesBut(const MEMORYIMAGE &a, const MEMORYIMAGE &b, int skip)
+{
+    for (DATAKIND kind : kImageTableOrder) {
+        const auto ta = Table(a, kind);
+        const auto tb = Table(b, kind);
+        for (size_t i = 0; i < ta.size(); ++i) {
+            if (kind == DATAKIND_GLYPH && int(i) + 1 == skip)
+                continue;
+            const PayloadView pa = ta[i].Payload();
+            const PayloadView pb = tb[i].Payload();
+            if (ta[i].bPresent != tb[i].bPresent || ta[i].wGroup != tb[i].wGroup ||
+                !std::equal(pa.begin(), pa.end(), pb.begin(), pb.end()))
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(NuboTool, GlyphFromTextDrawsEverySizeAndKeepsTheRest)
+{
+    const std::string path = SampleFile("in.zvd");
+    const std::string target = m_dir.File("out.zvd");
+    const ToolRun run =
+        Tool({"glyph-from-text", path, "--slot", "4", "--text", "髙", "--reading", "たか", "--out", target});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    auto before = std::make_unique<MEMORYIMAGE>();
+    auto after = std::make_unique<MEMORYIMAGE>();
+    ASSERT_EQ(LoadImageFile(*before, path), 0);
+    ASSERT_EQ(LoadImageFile(*after, target), 0);
+    EXPECT_TRUE(SameEntriesBut(*before, *after, 4));
+    EXPECT_EQ(Captions(*after, DATAKIND_GLYPH).at(4), "たか");
+    ASSERT_EQ(GetGlyphSizeMask(after->glyphs[3]), kAllGlyphSizesMask);
+
+    // Each stored size holds the dots of the character at that size in the form font.
+    std::array<CGlyph, kGlyphSizeCount> expected;
+    ASSERT_FALSE(RenderCharacterGlyphs({"髙", "", false}, kAllGlyphSizesMask, expected));
+    for (int i = 0; i < kGlyphSizeCount; ++i) {
+        CGlyph stored;
+        ASSERT_TRUE(stored.LoadStoredBlock(after->glyphs[3].Payload(), kGlyphSizes[i], kGlyphSizes[i]));
+        EXPECT_TRUE(stored.SameDots(expected[size_t(i)])) << kGlyphSizes[i];
+    }
+}
+
+TEST_F(NuboTool, GlyphFromTextRefusesWithTheMessageAndWritesNothing)
+{
+    const std::string path = SampleFile("in.zvd");
+    const std::string target = m_dir.File("out.zvd");
+    struct Case {
+        std::vector<std::string> change; // replaces the option of the same name
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--text", "𠮷"}, 1, "書体「IPAGothic」には「𠮷」の文字がありません。\n"},
+        {{"--text", "髙﨑"}, 1, "文字を1文字入力してください。\n"},
+        {{"--font", "No Such Family"}, 1, "書体「No Such Family」が見つかりません。\n"},
+        {{"--reading", "タカ"}, 1, "ひらがなのみ入力してください。\n"},
+        {{"--reading", "んか"}, 1, "先頭に使用できない文字です。\n"},
+        {{"--slot", "21"}, 1, "指定の外字データがありません。\n"},
+    };
+    for (const Case &c : cases) {
+        std::map<std::string, std::string> options = {
+            {"--slot", "4"}, {"--text", "髙"}, {"--reading", "たか"}, {"--out", target}};
+        options[c.change[0]] = c.change[1];
+        std::vector<std::string> args = {"glyph-from-text", path};
+        for (const auto &[name, value] : options)
+            args.insert(args.end(), {name, value});
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.status, c.status) << c.change[1];
+        EXPECT_EQ(run.err, c.err) << c.change[1];
+        EXPECT_FALSE(std::filesystem::exists(target)) << c.change[1];
+    }
+    // Without the character or the target the command line itself is wrong.
+    EXPECT_EQ(Tool({"glyph-from-text", path, "--slot", "4", "--reading", "たか", "--out", target}).status, 2);
+    EXPECT_EQ(Tool({"glyph-from-text", path, "--slot", "4", "--text", "髙", "--reading", "たか"}).status, 2);
 }
 
 } // namespace
