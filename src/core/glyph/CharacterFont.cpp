@@ -69,9 +69,10 @@ std::optional<CharacterFont> FindCharacterFont(std::string_view family, bool bol
     font.file = Text(file);
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &font.index);
     font.family = name;
-    int weight = FC_WEIGHT_REGULAR;
-    FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
-    font.embolden = bold && weight < FC_WEIGHT_DEMIBOLD;
+    // fontconfig asks for synthetic bold when bold was wanted and the family has no bold face.
+    FcBool embolden = FcFalse;
+    FcPatternGetBool(match.get(), FC_EMBOLDEN, 0, &embolden);
+    font.embolden = bold && embolden;
     return font;
 }
 

@@ -19,7 +19,7 @@ constexpr int kHalfCovered = 128;
 constexpr double kSubPixels = 64.0;
 
 // The font-unit rectangle that is mapped onto the box: one em wide and high, centred over the
-// advance, centred in the ascender–descender span.
+// advance, its top on the font's ascender line.
 struct EmSquare {
     double left = 0;
     double bottom = 0;
@@ -31,8 +31,7 @@ EmSquare PlaceEmSquare(const FT_Face face, double advance)
     EmSquare em;
     em.side = face->units_per_EM;
     em.left = (advance - em.side) / 2;
-    const double span = static_cast<double>(face->ascender) - face->descender;
-    em.bottom = face->descender + (span - em.side) / 2;
+    em.bottom = static_cast<double>(face->ascender) - em.side;
     return em;
 }
 
@@ -51,8 +50,7 @@ void FitOutline(FT_Outline &outline, const EmSquare &em, int size)
 std::vector<unsigned char> Coverage(FT_Library library, FT_Outline &outline, int size)
 {
     std::vector<unsigned char> cover(static_cast<size_t>(size) * size, 0);
-    FT_Bitmap bitmap;
-    FT_Bitmap_Init(&bitmap);
+    FT_Bitmap bitmap{};
     bitmap.rows = static_cast<unsigned>(size);
     bitmap.width = static_cast<unsigned>(size);
     bitmap.pitch = size;

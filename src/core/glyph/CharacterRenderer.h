@@ -3,8 +3,9 @@
 // Draws one character of an installed font as glyph dots.
 //
 // The font's em square is fitted to the square box of the glyph: one em is the box's side. The em
-// square sits centred over the character's advance across, and centred in the font's ascender to
-// descender span up and down, so the characters of one font share a baseline. The outline is drawn
+// square sits centred over the character's advance across, its top on the font's ascender line, so
+// the characters of one font share a baseline (for Japanese fonts the ascender and descender lines
+// bound the em square, which puts the ideographs in the middle of the box). The outline is drawn
 // without hinting and without the font's embedded bitmaps; a dot is set where at least half of its
 // cell is covered. Bold on a font without a bold face thickens the outline by a 24th of the box.
 

@@ -32,7 +32,7 @@ struct Reference {
 };
 
 // The font's outline of the character placed the way the program places it: the em square is the
-// box, centred over the advance across and in the ascent–descent span up and down.
+// box, centred over the advance across, its top on the ascent line.
 Reference RenderWithQt(const QString &family, char32_t character, int size)
 {
     QFont font(family);
@@ -45,16 +45,17 @@ Reference RenderWithQt(const QString &family, char32_t character, int size)
     const QList<quint32> indexes = raw.glyphIndexesForString(QString::fromUcs4(&character, 1));
     if (indexes.size() != 1 || indexes[0] == 0)
         return {};
-    const qreal advance = raw.advancesForGlyphIndexes(indexes).at(0).x();
+    const qreal advance = raw.advancesForGlyphIndexes(indexes, QRawFont::UseDesignMetrics).at(0).x();
     const qreal left = (advance - em) / 2;
-    const qreal bottom = -raw.descent() + (raw.ascent() + raw.descent() - em) / 2; // y up
+    const qreal bottom = raw.ascent() - em; // y up
 
     // Path: y down from the baseline. Box: row 0 at the top of the em square.
     const qreal scale = size * kSamples / em;
     QTransform place;
     place.scale(scale, scale);
     place.translate(-left, em + bottom);
-    const QPainterPath path = place.map(raw.pathForGlyph(indexes[0]));
+    QPainterPath path = place.map(raw.pathForGlyph(indexes[0]));
+    path.setFillRule(Qt::WindingFill); // overlapping contours add up, as in the font's own rule
 
     QImage image(size * kSamples, size * kSamples, QImage::Format_Grayscale8);
     image.fill(0);
