@@ -30,7 +30,11 @@ def _drag(j, p, v, paths, target, status):
         start = (SOURCE_AT[0] + 60, SOURCE_AT[1] + 30)
         end = wait_for(lambda: target.showing and target.center(), "%r on the screen" % target)
         p.keys.button_down(*start)
-        p.keys.move_held(start, end)
+        # Below the window first, then straight up into the pane: the way never crosses the other pane,
+        # so a drop that lands on a position reported a moment late still lands on this one.
+        below = (end[0], start[1])
+        p.keys.move_held(start, below)
+        p.keys.move_held(below, end)
         # A last small move over the pane, as a hand never stops exactly, then the program's answer.
         p.keys.move_held(end, (end[0] + 4, end[1] + 4), steps=2)
         _status(v, status)
