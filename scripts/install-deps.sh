@@ -12,6 +12,7 @@ packages=(
   libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcups2-dev cups cups-client cups-daemon
   libfreexl-dev libzip-dev libexpat1-dev zlib1g-dev
+  libfreetype-dev libfontconfig-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   shared-mime-info desktop-file-utils appstream
   python3 python3-openpyxl python3-xlrd python3-xlwt
