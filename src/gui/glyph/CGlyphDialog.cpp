@@ -514,8 +514,9 @@ void CGlyphDialog::FillFromFirst(CGlyph &target)
 void CGlyphDialog::OnFromCharacter()
 {
     const CharacterRequest preset = m_lastCharacter.value_or(CharacterRequest{});
-    CCharacterDialog dialog(CCharacterDialog::OfferedFamilies(JapaneseFontFamilies()), preset,
-                            [this](const CharacterRequest &request) { return DrawCharacter(request); }, this);
+    CCharacterDialog dialog(
+        CCharacterDialog::OfferedFamilies(JapaneseFontFamilies()), preset,
+        [this](const CharacterRequest &request) { return DrawCharacter(request); }, this);
     dialog.exec();
 }
 

@@ -17,8 +17,8 @@ namespace nubo {
 class CPendingCharacters {
 public:
     struct History {
-        CGlyph before;              // the dots before the first character
-        std::vector<CGlyph> drawn;  // the characters, each drawn over the whole glyph, in order
+        CGlyph before;             // the dots before the first character
+        std::vector<CGlyph> drawn; // the characters, each drawn over the whole glyph, in order
     };
 
     // Draws a rendered character over the whole of glyph (the standard size index), as the canvas

@@ -38,13 +38,21 @@ TEST(CharacterCommand, ReplacesTheTargetAreaAndUndoesByteForByte)
 {
     const std::vector<std::string> inked(8, "########");
     const Case cases[] = {
-        {"no selection: the whole glyph", {}, 8,
+        {"no selection: the whole glyph",
+         {},
+         8,
          {"#.......", "........", "........", "........", "........", "........", "........", ".......#"}},
-        {"a selection taller than wide: centred down it", GlyphRect{2, 1, 6, 7}.Scaled(2), 4,
+        {"a selection taller than wide: centred down it",
+         GlyphRect{2, 1, 6, 7}.Scaled(2),
+         4,
          {"########", "##....##", "###...##", "##....##", "##....##", "##...###", "##....##", "########"}},
-        {"a selection partly off the glyph: the part on it", GlyphRect{-2, -2, 3, 4}.Scaled(2), 3,
+        {"a selection partly off the glyph: the part on it",
+         GlyphRect{-2, -2, 3, 4}.Scaled(2),
+         3,
          {"#..#####", "...#####", "..######", "...#####", "########", "########", "########", "########"}},
-        {"a selection wholly off the glyph: the whole glyph", GlyphRect{9, 9, 12, 12}.Scaled(2), 8,
+        {"a selection wholly off the glyph: the whole glyph",
+         GlyphRect{9, 9, 12, 12}.Scaled(2),
+         8,
          {"#.......", "........", "........", "........", "........", "........", "........", ".......#"}},
     };
     for (const Case &c : cases) {
@@ -89,8 +97,9 @@ TEST(CharacterCommand, NeverDrawsOutsideTheArea)
     CGlyph full = Blank(8, 8);
     full.FillBox(0, 0, 7, 7);
     canvas.DrawCharacter(full);
-    EXPECT_EQ(Rows(canvas.Glyph()), (std::vector<std::string>{"........", "........", "..##....", "..##....",
-                                                                "........", "........", "........", "........"}));
+    EXPECT_EQ(Rows(canvas.Glyph()),
+              (std::vector<std::string>{"........", "........", "..##....", "..##....", "........",
+                                        "........", "........", "........"}));
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -74,8 +74,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_profileDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_profileDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_profileDir.path());
+        UseProfileFolder(m_profileDir.path());
         SetPrompter(&m_prompter);
     }
 
@@ -98,7 +97,8 @@ private slots:
 
         QCOMPARE(dialog->DrawCharacter(kTakaAllSizes), std::optional<std::string>());
         for (int i = 0; i < kGlyphSizeCount; ++i) {
-            QVERIFY2(SameDots(dialog->Glyphs()[size_t(i)], expected[size_t(i)]), qPrintable(QString::number(i)));
+            QVERIFY2(SameDots(dialog->Glyphs()[size_t(i)], expected[size_t(i)]),
+                     qPrintable(QString::number(i)));
             QVERIFY(dialog->Glyphs()[size_t(i)].IsModified());
         }
         QVERIFY(SameDots(dialog->Canvas()->Glyph(), expected[0]));
@@ -187,8 +187,8 @@ private slots:
         dialog->OnSave();
         for (int i = 0; i < kGlyphSizeCount; ++i) {
             CGlyph stored = Blank(kGlyphSizes[i]);
-            QVERIFY(stored.LoadStoredBlock(PayloadView(m_host.saved.data(), m_host.saved.size()), kGlyphSizes[i],
-                                           kGlyphSizes[i]));
+            QVERIFY(stored.LoadStoredBlock(PayloadView(m_host.saved.data(), m_host.saved.size()),
+                                           kGlyphSizes[i], kGlyphSizes[i]));
             QVERIFY(stored.IsBlank());
         }
         QVERIFY(dialog->Commands().Execute(ID_GLYPH_TRACE));
@@ -233,6 +233,31 @@ private slots:
         QCOMPARE(shown->choice.family, mincho.choice.family);
         QCOMPARE(shown->choice.bold, true);
         QCOMPARE(shown->allSizes, true);
+    }
+
+    // Set NUBO_SCREENSHOT_DIR for pictures of the dialog and of 下絵 behind a few traced strokes.
+    void screenshot()
+    {
+        const QString folder = qEnvironmentVariable("NUBO_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("NUBO_SCREENSHOT_DIR is not set");
+        QDir().mkpath(folder);
+        CCharacterDialog dialog(CCharacterDialog::OfferedFamilies({"IPAMincho", "IPAGothic", "IPAPGothic"}),
+                                {{"髙", "", false}, true}, {});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.grab().save(QDir(folder).filePath(QStringLiteral("character-dialog.png"))));
+
+        auto editor = Open();
+        editor->resize(700, 640);
+        for (int i = 0; i < 5; ++i)
+            editor->OnNext(); // 40 dots
+        QCOMPARE(editor->DrawCharacter({{"髙", "IPAMincho", false}, false}), std::optional<std::string>());
+        QVERIFY(editor->Commands().Execute(ID_EDIT_UNDO));
+        QVERIFY(editor->Commands().Execute(ID_GLYPH_TRACE));
+        Drag(*editor->Canvas(), {{8, 10}, {31, 10}});
+        Drag(*editor->Canvas(), {{19, 2}, {19, 12}});
+        QVERIFY(editor->grab().save(QDir(folder).filePath(QStringLiteral("glyph-trace.png"))));
     }
 };
 
