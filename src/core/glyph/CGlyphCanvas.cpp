@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "MonoStretch.h"
+#include "glyph/commands/CCharacterCommand.h"
 #include "glyph/commands/CDeleteCommand.h"
 #include "glyph/commands/CInvertCommand.h"
 #include "glyph/commands/CPasteCommand.h"
@@ -200,6 +201,16 @@ void CGlyphCanvas::RotateSelectionRight()
 void CGlyphCanvas::RotateSelectionLeft()
 {
     ExecuteCommand(std::make_unique<CRotateLeftCommand>(m_rcSelection));
+}
+
+GlyphRect CGlyphCanvas::CharacterArea() const
+{
+    return CCharacterCommand::TargetArea(m_rcSelection, m_glyph.Width(), m_glyph.Height());
+}
+
+void CGlyphCanvas::DrawCharacter(const CGlyph &drawn)
+{
+    ExecuteCommand(std::make_unique<CCharacterCommand>(m_rcSelection, drawn));
 }
 
 std::optional<std::vector<uint8_t>> CGlyphCanvas::CopySelectionBlock() const

@@ -84,6 +84,12 @@ public:
     void RotateSelectionRight();
     void RotateSelectionLeft();
 
+    // Where a character drawn now goes, in dots: the selection on the glyph, else the whole glyph.
+    GlyphRect CharacterArea() const;
+    // Draws a character rendered at the shorter side of CharacterArea() into that area, replacing
+    // the dots there, as one command.
+    void DrawCharacter(const CGlyph &drawn);
+
     // The private clipboard block for the selection; none when nothing is selected.
     std::optional<std::vector<uint8_t>> CopySelectionBlock() const;
     // Pastes a private clipboard block at the top-left, scaled to this glyph's size when scale is

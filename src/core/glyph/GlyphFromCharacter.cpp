@@ -1,7 +1,6 @@
 #include "GlyphFromCharacter.h"
 
-#include <algorithm>
-#include <array>
+#include <vector>
 
 #include "CharacterFont.h"
 #include "CharacterRenderer.h"
@@ -21,10 +20,14 @@ std::string FamilyShown(const CharacterChoice &choice)
     return choice.family.empty() ? std::string(kDefaultCharacterFamily) : choice.family;
 }
 
-} // namespace
+struct SquareJob {
+    int side = 0;
+    CGlyph *glyph = nullptr;
+};
 
-std::optional<std::string> RenderCharacterGlyphs(const CharacterChoice &choice, int sizeMask,
-                                                 std::span<CGlyph, kGlyphSizeCount> glyphs)
+// Draws the character of choice at each job's side into its glyph: every job first, and the glyphs
+// are stored only when all of them worked.
+std::optional<std::string> RenderSquares(const CharacterChoice &choice, std::span<const SquareJob> jobs)
 {
     const std::optional<char32_t> character = SingleUtf8Char(choice.text);
     if (!character)
@@ -36,17 +39,35 @@ std::optional<std::string> RenderCharacterGlyphs(const CharacterChoice &choice, 
     if (!renderer.IsOpen())
         return FormatString(kIdNoFont, {FamilyShown(choice)});
 
-    // Every size is drawn first and stored only when all of them worked.
-    std::array<CGlyph, kGlyphSizeCount> drawn;
-    std::copy(glyphs.begin(), glyphs.end(), drawn.begin());
-    for (int i = 0; i < kGlyphSizeCount; ++i) {
-        if ((sizeMask & (1 << i)) == 0)
-            continue;
-        if (renderer.Render(*character, kGlyphSizes[i], drawn[i]) != CharacterRenderResult::Ok)
+    std::vector<CGlyph> drawn;
+    drawn.reserve(jobs.size());
+    for (const SquareJob &job : jobs) {
+        drawn.push_back(*job.glyph);
+        if (renderer.Render(*character, job.side, drawn.back()) != CharacterRenderResult::Ok)
             return FormatString(kIdNoCharacter, {FamilyShown(choice), choice.text});
     }
-    std::copy(drawn.begin(), drawn.end(), glyphs.begin());
+    for (size_t i = 0; i < jobs.size(); ++i)
+        *jobs[i].glyph = drawn[i];
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> RenderCharacterGlyphs(const CharacterChoice &choice, int sizeMask,
+                                                 std::span<CGlyph, kGlyphSizeCount> glyphs)
+{
+    std::vector<SquareJob> jobs;
+    for (int i = 0; i < kGlyphSizeCount; ++i) {
+        if ((sizeMask & (1 << i)) != 0)
+            jobs.push_back({kGlyphSizes[i], &glyphs[size_t(i)]});
+    }
+    return RenderSquares(choice, jobs);
+}
+
+std::optional<std::string> RenderCharacterSquare(const CharacterChoice &choice, int side, CGlyph &glyph)
+{
+    const SquareJob job{side, &glyph};
+    return RenderSquares(choice, std::span<const SquareJob>(&job, 1));
 }
 
 } // namespace nubo

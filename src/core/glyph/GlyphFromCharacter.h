@@ -23,4 +23,8 @@ struct CharacterChoice {
 std::optional<std::string> RenderCharacterGlyphs(const CharacterChoice &choice, int sizeMask,
                                                  std::span<CGlyph, kGlyphSizeCount> glyphs);
 
+// Renders the character of choice as one side × side glyph (side 1 … 48), for a box that is not a
+// standard size. On failure, the program's message and glyph unchanged.
+std::optional<std::string> RenderCharacterSquare(const CharacterChoice &choice, int side, CGlyph &glyph);
+
 } // namespace nubo

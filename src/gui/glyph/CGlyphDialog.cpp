@@ -26,8 +26,10 @@
 #include "app/Prompter.h"
 #include "app/StringTable.h"
 #include "controls/FormMetrics.h"
+#include "glyph/CharacterFont.h"
 #include "glyph/MonoBitmap.h"
 #include "glyph/MonoStretch.h"
+#include "glyph/commands/CCharacterCommand.h"
 
 namespace nubo {
 
@@ -150,6 +152,12 @@ void CGlyphDialog::AddCommands()
     t.SetHandler(ID_GLYPH_ROTATE_RIGHT, [this]() { m_pCanvas->RotateSelectionRight(); });
     t.Add(ID_GLYPH_ROTATE_LEFT, QStringLiteral("左 90度(&L)"));
     t.SetHandler(ID_GLYPH_ROTATE_LEFT, [this]() { m_pCanvas->RotateSelectionLeft(); });
+    t.Add(ID_GLYPH_FROM_CHARACTER, QStringLiteral("文字から作成(&J)..."));
+    t.SetHandler(ID_GLYPH_FROM_CHARACTER, [this]() { OnFromCharacter(); });
+    t.Add(ID_GLYPH_TRACE, QStringLiteral("下絵(&S)"));
+    t.SetHandler(ID_GLYPH_TRACE, [this]() { SetTraceShown(!m_bTrace); });
+    t.SetRule(ID_GLYPH_TRACE, [this]() { return m_lastCharacter.has_value(); });
+    t.SetCheckRule(ID_GLYPH_TRACE, [this]() { return m_bTrace; });
 
     // The main window's commands, passed on to it.
     const std::pair<int, QString> frameCommands[] = {
@@ -216,6 +224,9 @@ void CGlyphDialog::CreateMenus()
     QMenu *rotate = edit->addMenu(QStringLiteral("回転(&R)"));
     rotate->addAction(Command(ID_GLYPH_ROTATE_RIGHT));
     rotate->addAction(Command(ID_GLYPH_ROTATE_LEFT));
+    edit->addSeparator();
+    edit->addAction(Command(ID_GLYPH_FROM_CHARACTER));
+    edit->addAction(Command(ID_GLYPH_TRACE));
 
     QMenu *help = m_pMenuBar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     help->addAction(Command(ID_HELP_FINDER));
@@ -325,6 +336,7 @@ void CGlyphDialog::LoadGlyphEntry(const MEMORYENTRY &entry)
     }
     m_savedGlyphs = m_glyphs;
     m_bDialogModified = false;
+    m_pending.Clear();
 }
 
 void CGlyphDialog::showEvent(QShowEvent *event)
@@ -391,10 +403,18 @@ void CGlyphDialog::ShowSelectedSize()
     m_pBack->setEnabled(row > 0);
     const CGlyph *glyph = m_pList->GlyphAt(row);
     if (glyph) {
-        m_pCanvas->SetGlyph(*glyph);
+        // Characters drawn into this size while another one was shown become its history again.
+        if (auto history = m_pending.Take(m_pList->GlyphIndexAt(row), *glyph)) {
+            m_pCanvas->SetGlyph(history->before);
+            for (const CGlyph &drawn : history->drawn)
+                m_pCanvas->DrawCharacter(drawn);
+        } else {
+            m_pCanvas->SetGlyph(*glyph);
+        }
         m_pList->SetTopIndex(row);
         m_pScroll->setValue(row);
     }
+    UpdateTrace();
     m_pList->viewport()->update();
     m_pCommands->UpdateAll();
 }
@@ -487,6 +507,82 @@ void CGlyphDialog::FillFromFirst(CGlyph &target)
     StretchMono(MonoBitmap::FromGlyph(*first), {0, 0, first->Width(), first->Height()}, scaled,
                 {0, 0, target.Width(), target.Height()}, StretchMode::Copy);
     target.SetBitsFromBitmap(scaled);
+}
+
+// ---- characters ----
+
+void CGlyphDialog::OnFromCharacter()
+{
+    const CharacterRequest preset = m_lastCharacter.value_or(CharacterRequest{});
+    CCharacterDialog dialog(
+        CCharacterDialog::OfferedFamilies(JapaneseFontFamilies()), preset,
+        [this](const CharacterRequest &request) { return DrawCharacter(request); }, this);
+    dialog.exec();
+}
+
+std::vector<int> CGlyphDialog::OfferedSizes() const
+{
+    std::vector<int> sizes;
+    for (int row = 0; row < m_pList->count(); ++row) {
+        const int index = m_pList->GlyphIndexAt(row);
+        if (index >= 0)
+            sizes.push_back(index);
+    }
+    return sizes;
+}
+
+std::optional<std::string> CGlyphDialog::DrawCharacter(const CharacterRequest &request)
+{
+    const int current = m_pList->GlyphIndexAt(m_pList->currentRow());
+    if (current < 0)
+        return std::nullopt;
+    // Everything is rendered before anything changes, so a refusal leaves every size as it was.
+    CGlyph onCanvas;
+    const int side = CCharacterCommand::TargetSide(m_pCanvas->CharacterArea());
+    if (auto problem = RenderCharacterSquare(request.choice, side, onCanvas))
+        return problem;
+    int otherSizes = 0;
+    if (request.allSizes) {
+        for (int index : OfferedSizes())
+            otherSizes |= index == current ? 0 : 1 << index;
+    }
+    std::array<CGlyph, kGlyphSizeCount> rendered = m_glyphs;
+    if (auto problem = RenderCharacterGlyphs(request.choice, otherSizes, rendered))
+        return problem;
+
+    for (int i = 0; i < kGlyphSizeCount; ++i) {
+        if ((otherSizes & (1 << i)) == 0)
+            continue;
+        m_pending.Draw(i, m_glyphs[size_t(i)], rendered[size_t(i)]);
+        MarkSize(i);
+    }
+    m_pCanvas->DrawCharacter(onCanvas);
+    m_lastCharacter = request;
+    UpdateTrace();
+    m_pList->viewport()->update();
+    m_pCommands->UpdateAll();
+    return std::nullopt;
+}
+
+void CGlyphDialog::SetTraceShown(bool shown)
+{
+    m_bTrace = shown && m_lastCharacter.has_value();
+    UpdateTrace();
+    m_pCommands->UpdateAll();
+}
+
+void CGlyphDialog::UpdateTrace()
+{
+    if (!m_bTrace || !m_lastCharacter) {
+        m_pCanvas->SetTracePicture(std::nullopt);
+        return;
+    }
+    CGlyph picture;
+    const int side = m_pCanvas->Glyph().Width();
+    if (RenderCharacterSquare(m_lastCharacter->choice, side, picture))
+        m_pCanvas->SetTracePicture(std::nullopt);
+    else
+        m_pCanvas->SetTracePicture(picture);
 }
 
 // ---- commands ----

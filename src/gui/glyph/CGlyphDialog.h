@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "CCharacterDialog.h"
+#include "CPendingCharacters.h"
 #include "GlyphToolTable.h"
 #include "app/ORBELMODELINFO.h"
 #include "glyph/CGlyph.h"
@@ -51,6 +53,8 @@ enum GlyphDialogId : int {
     ID_GLYPH_ROTATE_RIGHT = 32782,
     ID_GLYPH_ROTATE_LEFT = 32783,
     ID_GLYPH_SCALE_PASTE = 32835,
+    ID_GLYPH_FROM_CHARACTER = 32850,
+    ID_GLYPH_TRACE = 32851,
     ID_FILE_CLOSE = 57602,
 };
 
@@ -111,6 +115,18 @@ public:
     // "上書き保存".
     void OnSave();
 
+    // "文字から作成...": asks for a character in its dialog and draws it.
+    void OnFromCharacter();
+    // Draws a character as that dialog's OK does: into the size on the canvas (its selection, else
+    // the whole glyph) as one command, and with allSizes over each other size offered, each undoable
+    // once its size is shown. The program's message, and nothing changed, when it cannot be drawn.
+    std::optional<std::string> DrawCharacter(const CharacterRequest &request);
+    // The last character drawn (the next opening of the dialog starts from it); none before the first.
+    const std::optional<CharacterRequest> &LastCharacter() const { return m_lastCharacter; }
+    // "下絵": the last character shown behind the dots of the size on the canvas.
+    bool IsTraceShown() const { return m_bTrace; }
+    void SetTraceShown(bool shown);
+
     // OK: only after the entry has been rebuilt.
     void accept() override;
     // Cancel, the close box and Escape: asks first when something is unsaved.
@@ -143,6 +159,10 @@ private:
     void LayoutControls(int cw, int ch);
     // Fills a blank glyph from the first offered size, stretched to its size.
     void FillFromFirst(CGlyph &target);
+    // The standard size indexes (0 … 6) that the size list offers.
+    std::vector<int> OfferedSizes() const;
+    // Renders the trace picture for the size on the canvas, or takes it away.
+    void UpdateTrace();
     // Rebuilds m_entry; shows a message and answers false when that fails.
     bool BuildEntry();
     void Unregister();
@@ -161,6 +181,9 @@ private:
     bool m_bInitialised = false;
     bool m_bRegistered = false;
     ReadingAsker m_askReading;
+    std::optional<CharacterRequest> m_lastCharacter;
+    bool m_bTrace = false;
+    CPendingCharacters m_pending;
 
     CCommandTable *m_pCommands = nullptr;
     QMenuBar *m_pMenuBar = nullptr;

@@ -37,6 +37,9 @@ QColor GridColour(const QPalette &palette)
     return palette.color(QPalette::Disabled, QPalette::WindowText);
 }
 
+// The trace picture's dots: light enough that the set dots and the grid stand out over them.
+const QColor kTraceColour(200, 218, 240);
+
 // A picture from the clipboard as a 1-bit bitmap: white pixels, and fully transparent ones (which
 // show the white paper behind them), become clear dots; every other pixel a set dot. False when the
 // picture is empty or its rows cannot be allocated.
@@ -79,6 +82,12 @@ CGlyphEditCtrl::~CGlyphEditCtrl()
 void CGlyphEditCtrl::SetGlyph(const CGlyph &glyph)
 {
     m_canvas.SetGlyph(glyph);
+    update();
+}
+
+void CGlyphEditCtrl::SetTracePicture(std::optional<CGlyph> picture)
+{
+    m_trace = std::move(picture);
     update();
 }
 
@@ -221,6 +230,8 @@ void CGlyphEditCtrl::paintEvent(QPaintEvent *)
         for (int x = 0; x < edited.Width(); ++x) {
             if (shown.GetDot(x, y))
                 painter.fillRect(DotRect(x, y), Qt::black);
+            else if (m_trace && m_trace->GetDot(x, y))
+                painter.fillRect(DotRect(x, y), kTraceColour);
         }
     }
     PaintGrid(painter);

@@ -5,7 +5,8 @@
 // CGlyphCanvas; this widget paints it, feeds it mouse input and cursor queries, and moves its blocks
 // through the system clipboard.
 //
-// Painting: the workspace colour everywhere, white cells, black set dots, a grey one-pixel grid line
+// Painting: the workspace colour everywhere, white cells, the trace picture's dots in a light colour,
+// black set dots, a grey one-pixel grid line
 // on every cell boundary (the right and bottom edges included), and the selection as a dotted
 // outline with its resize handles inside. While the selection tool drags, its outline is shown too.
 //
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 #include "glyph/CGlyph.h"
 #include "glyph/CGlyphCanvas.h"
@@ -74,6 +76,16 @@ public:
     void RotateSelectionRight();
     void RotateSelectionLeft();
 
+    // Where a character drawn now goes, in dots: the selection on the glyph, else the whole glyph.
+    GlyphRect CharacterArea() const { return m_canvas.CharacterArea(); }
+    // Draws a character rendered at the shorter side of CharacterArea() into it, as one command.
+    void DrawCharacter(const CGlyph &drawn) { m_canvas.DrawCharacter(drawn); }
+
+    // A picture to trace by hand: its set dots are shown in a light colour behind the glyph's dots.
+    // It is only shown, never part of the glyph or its history. None shows nothing.
+    void SetTracePicture(std::optional<CGlyph> picture);
+    const std::optional<CGlyph> &TracePicture() const { return m_trace; }
+
     // The pixel rectangle of dot (x, y) in the widget.
     QRect DotRect(int x, int y) const;
 
@@ -105,6 +117,7 @@ private:
     void CancelGesture();
 
     CGlyphCanvas m_canvas;
+    std::optional<CGlyph> m_trace;
     uint32_t m_nEventTime = 0;
     CanvasCursor m_shownCursor = CanvasCursor::Arrow;
 };

@@ -97,5 +97,28 @@ TEST(GlyphFromCharacter, FormFontByDefaultAndBoldThickens)
     }
 }
 
+// A box of any side gets the character at that side, drawn as the standard sizes are; a refusal
+// leaves the glyph as it was.
+TEST(GlyphFromCharacter, SquareOfAnySide)
+{
+    Glyphs standard;
+    ASSERT_FALSE(RenderCharacterGlyphs({"髙", "IPAGothic", false}, kAllGlyphSizesMask, standard));
+    CGlyph at24 = Pattern(5, 7, 3);
+    ASSERT_FALSE(RenderCharacterSquare({"髙", "IPAGothic", false}, 24, at24));
+    EXPECT_TRUE(at24.SameDots(standard[1]));
+
+    CGlyph at19 = Pattern(5, 7, 3);
+    ASSERT_FALSE(RenderCharacterSquare({"髙", "IPAGothic", false}, 19, at19));
+    EXPECT_EQ(at19.Width(), 19);
+    EXPECT_EQ(at19.Height(), 19);
+    EXPECT_GT(InkedDots(at19), 19 * 19 / 8);
+
+    const CGlyph before = Pattern(5, 7, 3);
+    CGlyph refused = before;
+    EXPECT_EQ(RenderCharacterSquare({"𠮷", "IPAGothic", false}, 19, refused),
+              "書体「IPAGothic」には「𠮷」の文字がありません。");
+    EXPECT_EQ(refused, before);
+}
+
 } // namespace
 } // namespace nubo

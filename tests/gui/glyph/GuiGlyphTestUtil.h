@@ -3,6 +3,7 @@
 // Small helpers shared by the glyph editor's widget tests: mouse gestures on dots of the canvas and
 // glyphs drawn from text pictures.
 
+#include <QSettings>
 #include <QTest>
 
 #include <initializer_list>
@@ -12,6 +13,13 @@
 #include "glyph/CGlyphEditCtrl.h"
 
 namespace nubo::test {
+
+// Keeps the program's profile in a folder of the test's own.
+inline void UseProfileFolder(const QString &path)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path);
+}
 
 inline QPoint At(const CGlyphEditCtrl &canvas, int x, int y)
 {

@@ -1,0 +1,108 @@
+#include "CCharacterDialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "app/Prompter.h"
+#include "controls/FormMetrics.h"
+#include "glyph/CharacterFont.h"
+
+namespace nubo {
+
+CCharacterDialog::CCharacterDialog(const std::vector<std::string> &families, const CharacterRequest &preset,
+                                   Apply apply, QWidget *parent)
+    : QDialog(parent), m_apply(std::move(apply))
+{
+    setWindowTitle(QStringLiteral("文字から作成"));
+    setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+
+    auto *characterLabel = new QLabel(QStringLiteral("文字:"), this);
+    m_pCharacter = new QLineEdit(this);
+    m_pCharacter->setAccessibleName(QStringLiteral("文字"));
+    characterLabel->setBuddy(m_pCharacter);
+
+    auto *fontLabel = new QLabel(QStringLiteral("書体:"), this);
+    m_pFonts = new QListWidget(this);
+    m_pFonts->setAccessibleName(QStringLiteral("書体"));
+    for (const std::string &family : families)
+        m_pFonts->addItem(QString::fromStdString(family));
+    fontLabel->setBuddy(m_pFonts);
+
+    m_pBold = new QCheckBox(QStringLiteral("太字"), this);
+    m_pAllSizes = new QCheckBox(QStringLiteral("全サイズ"), this);
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CCharacterDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(characterLabel, 0, 0);
+    layout->addWidget(m_pCharacter, 0, 1);
+    layout->addWidget(fontLabel, 1, 0, Qt::AlignTop);
+    layout->addWidget(m_pFonts, 1, 1);
+    layout->addWidget(m_pBold, 2, 1);
+    layout->addWidget(m_pAllSizes, 3, 1);
+    layout->addWidget(buttons, 4, 0, 1, 2);
+
+    Preset(preset);
+    m_pCharacter->setFocus();
+}
+
+std::vector<std::string> CCharacterDialog::OfferedFamilies(std::vector<std::string> installed)
+{
+    const auto form = std::find(installed.begin(), installed.end(), kDefaultCharacterFamily);
+    if (form != installed.end())
+        std::rotate(installed.begin(), form, form + 1);
+    return installed;
+}
+
+void CCharacterDialog::Preset(const CharacterRequest &preset)
+{
+    m_pCharacter->setText(QString::fromStdString(preset.choice.text));
+    m_pCharacter->selectAll();
+    const QList<QListWidgetItem *> named =
+        preset.choice.family.empty()
+            ? QList<QListWidgetItem *>()
+            : m_pFonts->findItems(QString::fromStdString(preset.choice.family), Qt::MatchExactly);
+    if (!named.isEmpty())
+        m_pFonts->setCurrentItem(named.front());
+    else if (m_pFonts->count() > 0)
+        m_pFonts->setCurrentRow(0);
+    m_pBold->setChecked(preset.choice.bold);
+    m_pAllSizes->setChecked(preset.allSizes);
+}
+
+CharacterRequest CCharacterDialog::Request() const
+{
+    CharacterRequest request;
+    request.choice.text = m_pCharacter->text().toStdString();
+    if (const QListWidgetItem *font = m_pFonts->currentItem())
+        request.choice.family = font->text().toStdString();
+    request.choice.bold = m_pBold->isChecked();
+    request.allSizes = m_pAllSizes->isChecked();
+    return request;
+}
+
+void CCharacterDialog::accept()
+{
+    const std::optional<std::string> problem = m_apply ? m_apply(Request()) : std::nullopt;
+    if (problem) {
+        GetPrompter().Message(*problem, PromptIcon::Exclamation);
+        m_pCharacter->setFocus();
+        m_pCharacter->selectAll();
+        return;
+    }
+    QDialog::accept();
+}
+
+} // namespace nubo
