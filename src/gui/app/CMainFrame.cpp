@@ -468,6 +468,8 @@ unsigned CMainFrame::ContextAt(QObject *target, const QPoint &globalPos) const
 
 bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (auto *menu = qobject_cast<QMenu *>(watched))
+        ShowDisabledItemPrompt(*menu, event);
     if (!m_bContextHelp)
         return false;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
@@ -486,6 +488,26 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)
         return watched->isWidgetType();
     return false;
+}
+
+void CMainFrame::ShowDisabledItemPrompt(QMenu &menu, QEvent *event)
+{
+    // Qt highlights no disabled menu item and so shows no prompt for it; a disabled item's prompt may
+    // say why the command cannot run now, so it is shown while the pointer rests on the item.
+    if (event->type() == QEvent::MouseMove) {
+        const QAction *item = menu.actionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (item && !item->isEnabled() && !item->statusTip().isEmpty()) {
+            statusBar()->showMessage(item->statusTip());
+            m_bDisabledPrompt = true;
+            return;
+        }
+    } else if (event->type() != QEvent::Hide && event->type() != QEvent::Leave) {
+        return;
+    }
+    if (m_bDisabledPrompt) {
+        m_bDisabledPrompt = false;
+        statusBar()->clearMessage();
+    }
 }
 
 void CMainFrame::SetGlyphDialog(CCommandTable *dialogCommands)
