@@ -31,12 +31,17 @@ void CUndoCommands::Install()
     if (QAction *redo = m_pFrameCommands->Action(ID_EDIT_REDO))
         m_redoPrompt = redo->statusTip();
     // The rules run whenever the active pane may have changed; the prompts follow them.
-    QObject::connect(m_pFrameCommands, &CCommandTable::updated, &m_view, [this]() { UpdatePrompts(); });
-    UpdatePrompts();
+    QObject::connect(m_pFrameCommands, &CCommandTable::updated, &m_view, [this]() { OnCommandsUpdated(); });
+    OnCommandsUpdated();
 }
 
-void CUndoCommands::UpdatePrompts()
+void CUndoCommands::OnCommandsUpdated()
 {
+    // A pane that got another document since its last change lets go of the old steps at once.
+    for (const CNUBOView::Side side : {CNUBOView::Left, CNUBOView::Right}) {
+        if (const MEMORYIMAGE *image = m_view.Image(side))
+            m_view.History(side).Forget(*image);
+    }
     const bool printer = m_view.IsPrinterSide(m_view.ActiveSide());
     const struct {
         int id;

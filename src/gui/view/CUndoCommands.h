@@ -19,8 +19,8 @@ public:
     CUndoCommands(const CUndoCommands &) = delete;
     CUndoCommands &operator=(const CUndoCommands &) = delete;
 
-    // Gives the view the handlers of undo and redo, and keeps their status prompts in step with the
-    // active pane.
+    // Gives the view the handlers of undo and redo, keeps their status prompts in step with the active
+    // pane, and frees the steps of a pane that got another document.
     void Install();
 
     void Undo() { Step(true); }
@@ -28,7 +28,7 @@ public:
 
 private:
     void Step(bool undo);
-    void UpdatePrompts();
+    void OnCommandsUpdated(); // runs after the command rules
 
     CNUBOView &m_view;
     QPointer<CCommandTable> m_pFrameCommands;

@@ -11,6 +11,8 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/StringTable.h"
+#include "glyph/CGlyph.h"
+#include "view/CGlyphBridge.h"
 
 using namespace nubo;
 using namespace nubo::test;
@@ -119,6 +121,39 @@ private slots:
         t.view->RunCommand(ID_EDIT_REDO);
         QCOMPARE(Addresses(t.Left()), after);
         QVERIFY(t.Left().bModified);
+    }
+
+    void glyphSavedFromTheEditorIsOneStepThatLeavesTheSavedState()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        t.view->SelectKind(DATAKIND_GLYPH);
+        t.view->ActivateSide(CNUBOView::Left);
+        t.view->List(CNUBOView::Left)->SetCaretIndex(4);
+        std::optional<QString> name; // the untitled pane's first save asks for a name: cancelled
+        t.Files().SetFileChooser([&name](const FileDialogRequest &) { return name; });
+        MEMORYENTRY edited;
+        std::array<CGlyph, kGlyphSizeCount> glyphs;
+        for (int i = 0; i < kGlyphSizeCount; ++i) {
+            glyphs[static_cast<size_t>(i)].SetSize(kGlyphSizes[i], kGlyphSizes[i]);
+            glyphs[static_cast<size_t>(i)].Clear();
+        }
+        QVERIFY(BuildGlyphEntry(edited, glyphs, "\x82\xa0"));
+        // A store whose save was cancelled is taken back: no step.
+        t.commands->Glyphs().SaveGlyphFromEditor(edited);
+        QVERIFY(!IsPresent(t.Left(), DATAKIND_GLYPH, 4));
+        // Named, it is stored and saved.
+        name = QString::fromStdString(t.DataFile(QStringLiteral("glyphs.zvd")));
+        QCOMPARE(t.commands->Glyphs().SaveGlyphFromEditor(edited), 0u);
+
+        t.view->ActivateSide(CNUBOView::Left);
+        t.view->RunCommand(ID_EDIT_UNDO);
+        QVERIFY(!IsPresent(t.Left(), DATAKIND_GLYPH, 4));
+        QVERIFY(t.Left().bModified); // the file holds the glyph
+        QVERIFY(!t.view->IsCommandEnabled(ID_EDIT_UNDO));
+        t.view->RunCommand(ID_EDIT_REDO);
+        QVERIFY(IsPresent(t.Left(), DATAKIND_GLYPH, 4));
+        QVERIFY(!t.Left().bModified);
     }
 
     void printerPaneHasNoUndoAndSaysWhy()
