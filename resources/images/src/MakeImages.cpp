@@ -446,7 +446,7 @@ bool MakeButtons()
     return ok;
 }
 
-// ---- toolbar strip: new, save, cut, delete, help; 16 x 15 each ------------------------------------
+// ---- toolbar strip: new, save, cut, delete, help, undo, redo; 16 x 15 each ------------------------
 
 void ToolNew(QPainter &p, const QRectF &r)
 {
@@ -509,10 +509,49 @@ void ToolHelp(QPainter &p, const QRectF &r)
     p.drawText(QRectF(r.left() + 1, r.top() + 0.5, 13.5, 13.5), Qt::AlignCenter, QStringLiteral("?"));
 }
 
+// A curved arrow over the top of the picture, its head at the bottom left (undo) or, mirrored, at the
+// bottom right (redo).
+void ToolTurnArrow(QPainter &p, const QRectF &r, bool mirrored)
+{
+    p.save();
+    p.translate(r.left(), r.top());
+    if (mirrored) {
+        p.translate(16, 0);
+        p.scale(-1, 1);
+    }
+    QPainterPath arc;
+    arc.moveTo(4.5, 10);
+    arc.cubicTo(4.5, 3, 13.5, 2, 13.5, 8.5);
+    arc.cubicTo(13.5, 11.5, 11.5, 13, 9, 13);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(30, 90, 170), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(arc);
+    QPainterPath head;
+    head.moveTo(0.5, 8);
+    head.lineTo(8.5, 8);
+    head.lineTo(4.5, 13.5);
+    head.closeSubpath();
+    p.setPen(QPen(QColor(20, 60, 130), 0.8));
+    p.setBrush(QColor(30, 90, 170));
+    p.drawPath(head);
+    p.restore();
+}
+
+void ToolUndo(QPainter &p, const QRectF &r)
+{
+    ToolTurnArrow(p, r, false);
+}
+
+void ToolRedo(QPainter &p, const QRectF &r)
+{
+    ToolTurnArrow(p, r, true);
+}
+
 QImage ToolbarStrip(int scale)
 {
-    void (*tools[])(QPainter &, const QRectF &) = {ToolNew, ToolSave, ToolCut, ToolDelete, ToolHelp};
-    const int w = 16, h = 15, n = 5;
+    void (*tools[])(QPainter &, const QRectF &) = {ToolNew,  ToolSave, ToolCut, ToolDelete,
+                                                   ToolHelp, ToolUndo, ToolRedo};
+    const int w = 16, h = 15, n = 7;
     QImage strip(w * n * scale, h * scale, QImage::Format_ARGB32);
     strip.fill(Qt::transparent);
     QPainter p(&strip);

@@ -12,6 +12,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 #include "CCommandTable.h"
 #include "CHelpWindow.h"
 #include "CommandIds.h"
@@ -29,6 +31,9 @@ namespace {
 
 constexpr int kIdlePromptId = 57345;
 constexpr int kKindPaneSizeId = 59143;
+// The status prompts and tool tips of undo and redo, which are texts of the main view.
+constexpr int kUndoTextId = 4801;
+constexpr int kRedoTextId = 4802;
 constexpr char kPlacementKey[] = "Settings/WindowsPosition";
 constexpr char kToolbarStateKey[] = "TBSMain/State";
 
@@ -79,6 +84,13 @@ void CMainFrame::AddCommands()
     t.Add(ID_NAME_READ, QStringLiteral("名前ﾃﾞｰﾀ読み込み..."));
     t.Add(ID_NAME_SAVE, QStringLiteral("名前ﾃﾞｰﾀ保存..."));
     t.Add(ID_APP_EXIT, QStringLiteral("終了(&X)"));
+    t.Add(ID_EDIT_UNDO, QStringLiteral("元に戻す(&U)\tCtrl+Z"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    t.Add(ID_EDIT_REDO, QStringLiteral("やり直し(&R)\tCtrl+Y"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    for (const auto &[id, textId] :
+         {std::pair{ID_EDIT_UNDO, kUndoTextId}, std::pair{ID_EDIT_REDO, kRedoTextId}}) {
+        t.Action(id)->setStatusTip(PromptText(textId));
+        t.Action(id)->setToolTip(TipText(textId));
+    }
     t.Add(ID_EDIT_COPY, QStringLiteral("ｺﾋﾟｰ(&O)\tCtrl+C"), QKeySequence(Qt::CTRL | Qt::Key_C));
     t.Add(ID_EDIT_CUT, QStringLiteral("切り取り(&C)\tCtrl+X"), QKeySequence(Qt::CTRL | Qt::Key_X));
     t.Add(ID_EDIT_PASTE, QStringLiteral("貼り付け(&P)\tCtrl+V"), QKeySequence(Qt::CTRL | Qt::Key_V));
@@ -91,13 +103,12 @@ void CMainFrame::AddCommands()
     t.Add(ID_HELP_WEBPAGE, QStringLiteral("ZENKOR Webﾍﾟｰｼﾞ(&K)"));
     t.Add(ID_APP_ABOUT, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
     // Keys without menu items.
-    t.Add(ID_EDIT_UNDO, QString(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     t.Add(ID_HELP_F1, QString(), QKeySequence(Qt::Key_F1));
     t.Add(ID_CONTEXT_HELP, QString(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
     t.Add(ID_HELP, QString());
     t.Add(ID_HELP_INDEX, QString());
 
-    // The frame's own commands. F1 alone does nothing on purpose; the main view has no undo.
+    // The frame's own commands. F1 alone does nothing on purpose.
     t.SetHandler(ID_HELP_F1, []() {});
     t.SetHandler(ID_APP_EXIT, [this]() { close(); });
     t.SetHandler(ID_VIEW_TOOLBAR_NUBO, [this]() { m_pToolBar->setVisible(!m_pToolBar->isVisible()); });
@@ -130,6 +141,9 @@ void CMainFrame::CreateMenus()
     file->addAction(t.Action(ID_APP_EXIT));
 
     QMenu *edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    edit->addAction(t.Action(ID_EDIT_UNDO));
+    edit->addAction(t.Action(ID_EDIT_REDO));
+    edit->addSeparator();
     edit->addAction(t.Action(ID_EDIT_COPY));
     edit->addAction(t.Action(ID_EDIT_CUT));
     edit->addAction(t.Action(ID_EDIT_PASTE));
@@ -167,21 +181,25 @@ void CMainFrame::CreateToolBar()
     m_pToolBar->setIconSize(QSize(16, 15));
     m_pToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    // The five 16 × 15 pictures of the strip, left to right: new, save, cut, delete, help topics.
+    // The seven 16 × 15 pictures of the strip, left to right: new, save, cut, delete, help topics,
+    // undo, redo. Each button names its picture; 0 is a separator.
     const QPixmap strip = LoadDevicePixmap(QStringLiteral(":/images/toolbar.png"), devicePixelRatio());
-    const int buttons[] = {ID_FILE_NEW_NUBO, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_DELETE, 0, ID_HELP_FINDER};
-    int image = 0;
-    for (int id : buttons) {
-        if (id == 0) {
+    const struct {
+        int id;
+        int picture;
+    } buttons[] = {
+        {ID_FILE_NEW_NUBO, 0}, {ID_FILE_SAVE, 1}, {0, 0}, {ID_EDIT_CUT, 2},   {ID_EDIT_DELETE, 3}, {0, 0},
+        {ID_EDIT_UNDO, 5},     {ID_EDIT_REDO, 6}, {0, 0}, {ID_HELP_FINDER, 4}};
+    for (const auto &b : buttons) {
+        if (b.id == 0) {
             m_pToolBar->addSeparator();
             continue;
         }
-        QAction *action = m_pCommands->Action(id);
-        action->setIcon(QIcon(StripPiece(strip, QRect(image * 16, 0, 16, 15))));
-        ++image;
+        QAction *action = m_pCommands->Action(b.id);
+        action->setIcon(QIcon(StripPiece(strip, QRect(b.picture * 16, 0, 16, 15))));
         m_pToolBar->addAction(action);
         if (QWidget *button = m_pToolBar->widgetForAction(action))
-            button->setAccessibleName(TipText(id).isEmpty() ? action->text() : TipText(id));
+            button->setAccessibleName(action->toolTip());
     }
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     connect(m_pToolBar, &QToolBar::visibilityChanged, m_pCommands, &CCommandTable::UpdateAll);
@@ -450,6 +468,8 @@ unsigned CMainFrame::ContextAt(QObject *target, const QPoint &globalPos) const
 
 bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (auto *menu = qobject_cast<QMenu *>(watched))
+        ShowDisabledItemPrompt(*menu, event);
     if (!m_bContextHelp)
         return false;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
@@ -468,6 +488,26 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)
         return watched->isWidgetType();
     return false;
+}
+
+void CMainFrame::ShowDisabledItemPrompt(QMenu &menu, QEvent *event)
+{
+    // Qt highlights no disabled menu item and so shows no prompt for it; a disabled item's prompt may
+    // say why the command cannot run now, so it is shown while the pointer rests on the item.
+    if (event->type() == QEvent::MouseMove) {
+        const QAction *item = menu.actionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (item && !item->isEnabled() && !item->statusTip().isEmpty()) {
+            statusBar()->showMessage(item->statusTip());
+            m_bDisabledPrompt = true;
+            return;
+        }
+    } else if (event->type() != QEvent::Hide && event->type() != QEvent::Leave) {
+        return;
+    }
+    if (m_bDisabledPrompt) {
+        m_bDisabledPrompt = false;
+        statusBar()->clearMessage();
+    }
 }
 
 void CMainFrame::SetGlyphDialog(CCommandTable *dialogCommands)

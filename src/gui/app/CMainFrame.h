@@ -14,6 +14,7 @@
 #include "CHelpWindow.h"
 #include "WindowPlacement.h"
 
+class QMenu;
 class QToolBar;
 
 namespace nubo {
@@ -96,6 +97,7 @@ private:
     void LoadToolbarState();
     void UpdatePanes();
     unsigned ContextAt(QObject *target, const QPoint &globalPos) const;
+    void ShowDisabledItemPrompt(QMenu &menu, QEvent *event);
 
     Host m_host;
     CCommandTable *m_pCommands = nullptr;
@@ -107,6 +109,7 @@ private:
     CCommandTable *m_pGlyphDialog = nullptr;
     bool m_bStartMaximized = false;
     bool m_bContextHelp = false;
+    bool m_bDisabledPrompt = false; // the status bar shows the prompt of a disabled menu item
     bool m_bClosing = false;
 };
 

@@ -27,7 +27,8 @@ enum CommandId : int {
     ID_EDIT_CUT = 57635,
     ID_EDIT_PASTE = 57637,
     ID_EDIT_SELECT_ALL = 57642,
-    ID_EDIT_UNDO = 57643,
+    ID_EDIT_UNDO = 57643, // 元に戻す
+    ID_EDIT_REDO = 57644, // やり直し
     ID_APP_ABOUT = 57664,
     ID_APP_EXIT = 57665,
     ID_HELP_FINDER = 57667,

@@ -15,6 +15,7 @@
 #include "link/LinkErrorText.h"
 #include "model/EntryText.h"
 #include "view/CFileCommands.h"
+#include "view/CPaneChange.h"
 #include "view/CPaneCommands.h"
 
 namespace nubo {
@@ -79,6 +80,7 @@ void CGlyphBridge::EditGlyph()
     if (!dialog.IsModified())
         return;
     if (!printer) {
+        const CPaneChange change(m_view, side);
         CopyEntry(*image, DATAKIND_GLYPH, slot, dialog.Entry());
         image->bModified = 1;
     } else {
@@ -113,12 +115,16 @@ uint32_t CGlyphBridge::SaveGlyphFromEditor(const MEMORYENTRY &entry)
     if (!image)
         return 1;
     const int slot = CaretSlot();
-    MEMORYENTRY kept;
-    CopyEntry(kept, *GetEntry(*image, DATAKIND_GLYPH, slot));
-    CopyEntry(*image, DATAKIND_GLYPH, slot, entry);
-    m_files.SaveActive();
-    if (image->bUntitled)
-        CopyEntry(*image, DATAKIND_GLYPH, slot, kept);
+    {
+        // Storing the glyph is one step, saved or not; a store that the save took back is none.
+        const CPaneChange change(m_view, m_view.ActiveSide());
+        MEMORYENTRY kept;
+        CopyEntry(kept, *GetEntry(*image, DATAKIND_GLYPH, slot));
+        CopyEntry(*image, DATAKIND_GLYPH, slot, entry);
+        m_files.SaveActive();
+        if (image->bUntitled)
+            CopyEntry(*image, DATAKIND_GLYPH, slot, kept);
+    }
     if (m_view.ActiveSide() == CNUBOView::Left)
         m_view.FillLeftList(-1);
     else

@@ -15,6 +15,7 @@
 #undef slots
 #include "lists/ListCommand.h"
 #include "lists/ListFile.h"
+#include "view/CPaneChange.h"
 
 namespace nubo {
 
@@ -68,6 +69,7 @@ void CListCommands::ImportList(int kind, const QString &given)
         return;
     ListCommandResult result;
     {
+        const CPaneChange change(m_view, side);
         const CBusyPrompt busy(qobject_cast<CMainFrame *>(m_view.window()),
                                kind == DATAKIND_ADDRESS ? ID_ADDRESS_READ : ID_NAME_READ);
         result = nubo::ImportList(*image, kind, QFile::encodeName(*picked).toStdString());

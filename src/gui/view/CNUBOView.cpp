@@ -325,7 +325,8 @@ void CNUBOView::RegisterCommands()
     const int ids[] = {ID_FILE_NEW_NUBO, ID_FILE_OPEN_PRINTER, ID_FILE_OPEN_PC,   ID_FILE_SAVE,
                        ID_FILE_SAVE_AS,  ID_VIEW_REFRESH,      ID_EDIT_DELETE,    ID_EDIT_COPY,
                        ID_EDIT_CUT,      ID_EDIT_PASTE,        ID_EDIT_TRANSFER_ALL, ID_EDIT_SELECT_ALL,
-                       ID_ADDRESS_READ,  ID_ADDRESS_SAVE,      ID_NAME_READ,      ID_NAME_SAVE};
+                       ID_ADDRESS_READ,  ID_ADDRESS_SAVE,      ID_NAME_READ,      ID_NAME_SAVE,
+                       ID_EDIT_UNDO,     ID_EDIT_REDO};
     for (int id : ids) {
         t.SetRule(id, [this, id]() { return IsCommandEnabled(id); });
         if (HasHandler(id))
@@ -386,7 +387,16 @@ void CNUBOView::RunCommand(int id)
 
 bool CNUBOView::ActiveIsPrinter() const
 {
-    return ActiveSide() == Right && m_bRightIsPrinter;
+    return IsPrinterSide(ActiveSide());
+}
+
+bool CNUBOView::ActiveHistoryAllows(bool undo) const
+{
+    const Side side = ActiveSide();
+    const MEMORYIMAGE *image = Image(side);
+    if (!image || IsPrinterSide(side))
+        return false;
+    return undo ? m_histories[side].CanUndo(*image) : m_histories[side].CanRedo(*image);
 }
 
 bool CNUBOView::ActiveAddressEmpty() const
@@ -437,6 +447,10 @@ bool CNUBOView::IsCommandEnabled(int id) const
         return m_pLists[Left]->count() > 0 && m_pLists[Right]->count() > 0 && ActiveHasPresentEntry();
     case ID_EDIT_SELECT_ALL:
         return ActiveHasPresentEntry();
+    case ID_EDIT_UNDO:
+        return ActiveHistoryAllows(true);
+    case ID_EDIT_REDO:
+        return ActiveHistoryAllows(false);
     case IDC_GLYPH_EDIT:
         return kind == DATAKIND_GLYPH;
     case ID_ADDRESS_READ:

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "model/CDocumentView.h"
+#include "model/CImageHistory.h"
 #include "model/MemoryImage.h"
 
 namespace nubo {
@@ -81,6 +82,11 @@ public:
     int MakeDefaultDocumentName(std::string &path, int first) const;
     bool RightIsPrinter() const { return m_bRightIsPrinter; }
     void SetRightIsPrinter(bool printer) { m_bRightIsPrinter = printer; }
+    // True when side shows the printer's memory, whose changes go to the printer and cannot be undone.
+    bool IsPrinterSide(Side side) const { return side == Right && m_bRightIsPrinter; }
+    // The undo and redo history of a pane's image (CPaneChange records into it).
+    CImageHistory &History(Side side) { return m_histories[side]; }
+    const CImageHistory &History(Side side) const { return m_histories[side]; }
 
     // Selects every line of the active list when its image has an entry of the current kind.
     void SelectAll();
@@ -143,6 +149,7 @@ private:
     bool ActiveHasPresentEntry() const;
     bool ActiveIsPrinter() const;
     bool ActiveAddressEmpty() const;
+    bool ActiveHistoryAllows(bool undo) const;
     bool ClipboardOffersKind() const;
     void RunHandler(int id);
 
@@ -163,6 +170,7 @@ private:
 
     MEMORYIMAGE *m_pImageLeft = nullptr;
     MEMORYIMAGE *m_pImageRight = nullptr;
+    std::array<CImageHistory, 2> m_histories;
     bool m_bRightIsPrinter = false;
     bool m_bInitialized = false;
 };

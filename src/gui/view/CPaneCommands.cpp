@@ -22,6 +22,7 @@
 #include "lists/FullWidthText.h"
 #include "model/Cp932Codec.h"
 #include "model/FileErrors.h"
+#include "view/CPaneChange.h"
 
 namespace nubo {
 
@@ -382,6 +383,7 @@ void CPaneCommands::TransferToRight(bool all)
 void CPaneCommands::CopyBetweenImages(Side from, bool all)
 {
     const Side to = from == CNUBOView::Left ? CNUBOView::Right : CNUBOView::Left;
+    const CPaneChange change(m_view, to);
     const MEMORYIMAGE &source = *m_view.Image(from);
     MEMORYIMAGE &target = *m_view.Image(to);
     const int kind = Kind();
@@ -492,6 +494,10 @@ void CPaneCommands::PasteRecords(const Bytes &block)
     }
     if (!GetPrompter().AskYesNo(PasteQuestion(targets), PromptIcon::Information))
         return;
+    // The receiving pane and the pane that a cut leaves change as one step each; a move within one
+    // pane is a single step.
+    const CPaneChange receiving(m_view, side);
+    const CPaneChange removing(m_view, m_nClipSource == 1 ? CNUBOView::Left : CNUBOView::Right);
 
     if (m_pLink)
         m_pLink->m_nLastResult = LINK_OK;
@@ -655,6 +661,7 @@ void CPaneCommands::DeleteSelection()
     const Side side = m_view.ActiveSide();
     std::vector<int> indexes = CollectSlots(side, false);
     if (!printer) {
+        const CPaneChange change(m_view, side);
         MEMORYIMAGE *image = m_view.Image(side);
         for (int index : indexes)
             ClearEntry(*image, Kind(), index);

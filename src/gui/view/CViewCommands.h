@@ -1,7 +1,7 @@
 #pragma once
 
-// Owns the view's command handlers (panes, files, lists, the glyph editor bridge) and installs them,
-// and the handler of files dropped on the panes.
+// Owns the view's command handlers (panes, files, lists, the glyph editor bridge, undo and redo) and
+// installs them, and the handler of files dropped on the panes.
 // It lives as long as the view: it is a child object of it.
 
 #include <QObject>
@@ -18,6 +18,7 @@ class CListCommands;
 class CNUBOView;
 class CPaneCommands;
 class CPrinterEnvironment;
+class CUndoCommands;
 
 class CViewCommands : public QObject {
     Q_OBJECT
@@ -33,12 +34,14 @@ public:
     CFileCommands &Files() { return *m_pFiles; }
     CListCommands &Lists() { return *m_pLists; }
     CGlyphBridge &Glyphs() { return *m_pGlyphs; }
+    CUndoCommands &Undo() { return *m_pUndo; }
 
 private:
     std::unique_ptr<CPaneCommands> m_pPanes;
     std::unique_ptr<CFileCommands> m_pFiles;
     std::unique_ptr<CListCommands> m_pLists;
     std::unique_ptr<CGlyphBridge> m_pGlyphs;
+    std::unique_ptr<CUndoCommands> m_pUndo;
 };
 
 } // namespace nubo

@@ -153,9 +153,10 @@ void TestDoubleSizePictures::toolbarStripHasDoubleSizePieces()
     QVERIFY(frame.Create());
 
     const QImage strip(QStringLiteral(":/images/toolbar@2x.png"));
-    // Left to right in the strip: new, save, cut, delete, help topics.
-    const int ids[] = {ID_FILE_NEW_NUBO, ID_FILE_SAVE, ID_EDIT_CUT, ID_EDIT_DELETE, ID_HELP_FINDER};
-    for (int i = 0; i < 5; ++i) {
+    // Left to right in the strip: new, save, cut, delete, help topics, undo, redo.
+    const int ids[] = {ID_FILE_NEW_NUBO, ID_FILE_SAVE, ID_EDIT_CUT, ID_EDIT_DELETE, ID_HELP_FINDER,
+                       ID_EDIT_UNDO,     ID_EDIT_REDO};
+    for (int i = 0; i < 7; ++i) {
         const QPixmap piece = frame.Commands().Action(ids[i])->icon().pixmap(QSize(16, 15), 2.0);
         QCOMPARE(piece.size(), QSize(32, 30));
         QCOMPARE(Differences(piece.toImage(), strip.copy(i * 32, 0, 32, 30)), 0);

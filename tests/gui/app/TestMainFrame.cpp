@@ -256,11 +256,14 @@ void TestMainFrame::menusCarryTheCommands()
     QCOMPARE(t.Action(ID_VIEW_REFRESH)->shortcut(), QKeySequence(Qt::Key_F5));
     QCOMPARE(t.Action(ID_FILE_OPEN_PRINTER)->statusTip(), QStringLiteral("ORBEL本体からﾌｧｲﾙを読み込む"));
     QCOMPARE(t.Action(ID_FILE_OPEN_PRINTER)->toolTip(), QStringLiteral("ORBELﾌｧｲﾙ読み込み"));
-    // Toolbar: new, save, separator, cut, delete, separator, help topics.
+    QCOMPARE(t.Action(ID_EDIT_UNDO)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(t.Action(ID_EDIT_REDO)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    // Toolbar: new, save, separator, cut, delete, separator, undo, redo, separator, help topics.
     const QList<QAction *> tools = frame->ToolBar()->actions();
-    QCOMPARE(tools.size(), 7);
-    const int expected[] = {ID_FILE_NEW_NUBO, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_DELETE, 0, ID_HELP_FINDER};
-    for (int i = 0; i < 7; ++i) {
+    QCOMPARE(tools.size(), 10);
+    const int expected[] = {ID_FILE_NEW_NUBO, ID_FILE_SAVE, 0, ID_EDIT_CUT,  ID_EDIT_DELETE,
+                            0,                ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_HELP_FINDER};
+    for (int i = 0; i < 10; ++i) {
         QCOMPARE(tools[i]->isSeparator(), expected[i] == 0);
         if (expected[i])
             QCOMPARE(CCommandTable::IdOf(tools[i]), expected[i]);

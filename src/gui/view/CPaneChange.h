@@ -1,0 +1,24 @@
+#pragma once
+
+// One change of a pane's image, recorded as one undo step: made on the stack around the code that
+// changes the image, it brackets that code in the pane's history. The printer pane keeps no history
+// (its changes are written to the printer at once), so there it records nothing. Brackets of the same
+// pane may nest; the outermost makes the step.
+
+#include "view/CNUBOView.h"
+
+namespace nubo {
+
+class CPaneChange {
+public:
+    CPaneChange(CNUBOView &view, CNUBOView::Side side);
+    ~CPaneChange();
+    CPaneChange(const CPaneChange &) = delete;
+    CPaneChange &operator=(const CPaneChange &) = delete;
+
+private:
+    CImageHistory *m_pHistory = nullptr;
+    const MEMORYIMAGE *m_pImage = nullptr;
+};
+
+} // namespace nubo

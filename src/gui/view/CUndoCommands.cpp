@@ -1,0 +1,76 @@
+#include "CUndoCommands.h"
+
+#include <QObject>
+
+#include "app/CCommandTable.h"
+#include "app/CommandIds.h"
+#include "app/StringTable.h"
+#include "view/CNUBOView.h"
+
+namespace nubo {
+
+namespace {
+constexpr int kPrinterUndoId = 4803;
+constexpr int kPrinterRedoId = 4804;
+constexpr int kHistoryLostId = 4805;
+} // namespace
+
+CUndoCommands::CUndoCommands(CNUBOView &view, CCommandTable *frameCommands)
+    : m_view(view), m_pFrameCommands(frameCommands)
+{
+}
+
+void CUndoCommands::Install()
+{
+    m_view.SetHandler(ID_EDIT_UNDO, [this]() { Undo(); });
+    m_view.SetHandler(ID_EDIT_REDO, [this]() { Redo(); });
+    if (!m_pFrameCommands)
+        return;
+    if (QAction *undo = m_pFrameCommands->Action(ID_EDIT_UNDO))
+        m_undoPrompt = undo->statusTip();
+    if (QAction *redo = m_pFrameCommands->Action(ID_EDIT_REDO))
+        m_redoPrompt = redo->statusTip();
+    // The rules run whenever the active pane may have changed; the prompts follow them.
+    QObject::connect(m_pFrameCommands, &CCommandTable::updated, &m_view, [this]() { OnCommandsUpdated(); });
+    OnCommandsUpdated();
+}
+
+void CUndoCommands::OnCommandsUpdated()
+{
+    // A pane that got another document since its last change lets go of the old steps at once.
+    for (const CNUBOView::Side side : {CNUBOView::Left, CNUBOView::Right}) {
+        if (const MEMORYIMAGE *image = m_view.Image(side))
+            m_view.History(side).Forget(*image);
+    }
+    const bool printer = m_view.IsPrinterSide(m_view.ActiveSide());
+    const struct {
+        int id;
+        const QString &prompt;
+        int printerId;
+    } commands[] = {{ID_EDIT_UNDO, m_undoPrompt, kPrinterUndoId},
+                    {ID_EDIT_REDO, m_redoPrompt, kPrinterRedoId}};
+    for (const auto &c : commands) {
+        if (QAction *action = m_pFrameCommands->Action(c.id))
+            action->setStatusTip(printer ? QString::fromStdString(LoadString(c.printerId)) : c.prompt);
+    }
+}
+
+void CUndoCommands::Step(bool undo)
+{
+    const CNUBOView::Side side = m_view.ActiveSide();
+    MEMORYIMAGE *image = m_view.Image(side);
+    if (!image || m_view.IsPrinterSide(side))
+        return;
+    CImageHistory &history = m_view.History(side);
+    if (!(undo ? history.Undo(*image) : history.Redo(*image)))
+        m_view.ShowStatusText(QString::fromStdString(LoadString(kHistoryLostId)));
+    // The pane shows the restored entries where the user was (same top line and caret).
+    if (side == CNUBOView::Left)
+        m_view.FillLeftList(-1);
+    else
+        m_view.FillRightList(-1);
+    if (m_pFrameCommands)
+        m_pFrameCommands->UpdateAll();
+}
+
+} // namespace nubo
