@@ -34,19 +34,21 @@ def _drag_row(p, v, side, slot, to_side, to_slot, status):
 @journey("entries_dragged_between_and_within_the_lists")
 def entries_dragged_between_and_within_the_lists(j):
     w = j.world
+    w.printer.fill(files={5: "本体五"})
     a = w.document("a.zvd", files=A_FILES)
     p = j.start(a)
     v = MainView(p)
     v.press("本体")
     v.wait_address(RIGHT, "VX520.zvd")
-    v.wait_present(RIGHT, {})
+    v.wait_present(RIGHT, {5: "本体五"})
     # Two rows dragged onto row 10 of the printer pane: the paste question for slot 10, then the
     # printer's memory holds them there.
     v.select_rows(LEFT, 1, 2)
     _drag_row(p, v, LEFT, 1, RIGHT, 10, text(4820, "１０"))
     p.answer(text(218, text(4208), "１０"), "はい")
-    v.wait_present(RIGHT, {10: "あ一", 11: "あ二"})
-    if w.printer.slots(KIND_FILE) != {10: "あ一", 11: "あ二"}:
+    expected = {5: "本体五", 10: "あ一", 11: "あ二"}
+    v.wait_present(RIGHT, expected)
+    if w.printer.slots(KIND_FILE) != expected:
         raise JourneyFailure("the printer holds %r" % w.printer.slots(KIND_FILE))
     v.wait_present(LEFT, A_FILES)
     # A row dragged within the left list moves there.
