@@ -1,7 +1,6 @@
 #include "CEntryDragHandler.h"
 
 #include <QDrag>
-#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTimer>
@@ -9,12 +8,12 @@
 #include <algorithm>
 
 #include "app/StringTable.h"
-#include "controls/CNUBOEdit.h"
 #include "controls/CNUBOListBox.h"
 #include "lists/FullWidthText.h"
 #include "model/Cp932Codec.h"
 #include "view/CPaneCommands.h"
 #include "view/PaneClipboard.h"
+#include "view/PaneDropArea.h"
 
 namespace nubo {
 
@@ -70,15 +69,11 @@ CEntryDragHandler::Decision CEntryDragHandler::Decide(const QMimeData *data, con
 CEntryDragHandler::CEntryDragHandler(CNUBOView &view, CPaneCommands &panes, QObject *parent)
     : QObject(parent), m_view(view), m_panes(panes)
 {
-    view.Form()->setAcceptDrops(true);
-    view.Form()->installEventFilter(this);
+    WatchPaneDrops(view, this);
     for (const Side side : {CNUBOView::Left, CNUBOView::Right}) {
         CNUBOListBox *list = view.List(side);
         list->setDragEnabled(true);
         connect(list, &CNUBOListBox::dragStartRequested, this, [this, side]() { StartDrag(side); });
-        view.AddressBox(side)->installEventFilter(this);
-        list->installEventFilter(this);
-        list->viewport()->installEventFilter(this);
     }
 }
 
@@ -95,8 +90,8 @@ std::unique_ptr<QMimeData> CEntryDragHandler::BeginDrag(Side side)
     m_dragRows.assign(rows.begin(), rows.end());
     const Bytes block = BuildPaneClipBlock(*image, kind, m_dragRows);
     auto data = std::make_unique<QMimeData>();
-    data->setData(PaneClipMimeType(kind),
-                  QByteArray(reinterpret_cast<const char *>(block.data()), static_cast<qsizetype>(block.size())));
+    data->setData(PaneClipMimeType(kind), QByteArray(reinterpret_cast<const char *>(block.data()),
+                                                     static_cast<qsizetype>(block.size())));
     m_pDragData = data.get();
     m_origin = {side, m_dragRows.front()};
     m_pending.reset();
@@ -136,16 +131,12 @@ CEntryDragHandler::Target CEntryDragHandler::TargetAt(QObject *watched, const QD
 {
     Target target;
     target.kind = m_view.CurrentKind();
-    auto *widget = qobject_cast<QWidget *>(watched);
-    QWidget *form = m_view.Form();
-    if (!widget)
+    const std::optional<QPoint> at = FormPointOf(m_view, watched, event);
+    if (!at)
         return target;
-    QPoint at = event.position().toPoint();
-    if (widget != form)
-        at = widget->mapTo(form, at);
     for (const Side side : {CNUBOView::Left, CNUBOView::Right}) {
         const CNUBOListBox *list = m_view.List(side);
-        const QPoint inList = list->viewport()->mapFrom(form, at);
+        const QPoint inList = list->viewport()->mapFrom(m_view.Form(), *at);
         if (!list->isVisible() || !list->viewport()->rect().contains(inList))
             continue;
         target.side = side;
@@ -164,32 +155,20 @@ CEntryDragHandler::Decision CEntryDragHandler::DecideAt(QObject *watched, const 
 
 bool CEntryDragHandler::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::DragEnter: {
-        auto &enter = static_cast<QDragEnterEvent &>(*event);
-        if (!enter.mimeData() || !CarriesEntries(*enter.mimeData()))
-            return false;
-        // Taken, so that the moves follow; each move decides what the pointer shows.
-        enter.acceptProposedAction();
-        return true;
-    }
-    case QEvent::DragMove: {
-        auto &move = static_cast<QDragMoveEvent &>(*event);
-        if (!move.mimeData() || !CarriesEntries(*move.mimeData()))
-            return false;
-        OnDragMove(watched, move);
-        return true;
-    }
-    case QEvent::Drop: {
-        auto &drop = static_cast<QDropEvent &>(*event);
-        if (!drop.mimeData() || !CarriesEntries(*drop.mimeData()))
-            return false;
-        OnDrop(watched, drop);
-        return true;
-    }
-    default:
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
         return false;
-    }
+    auto &drag = static_cast<QDropEvent &>(*event);
+    if (!drag.mimeData() || !CarriesEntries(*drag.mimeData()))
+        return false;
+    // An entering drag is taken so that the moves follow; each move decides what the pointer shows.
+    if (type == QEvent::DragEnter)
+        drag.acceptProposedAction();
+    else if (type == QEvent::DragMove)
+        OnDragMove(watched, drag);
+    else
+        OnDrop(watched, drag);
+    return true;
 }
 
 void CEntryDragHandler::OnDragMove(QObject *watched, QDropEvent &event)

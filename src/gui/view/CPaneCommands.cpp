@@ -546,7 +546,8 @@ void CPaneCommands::PasteRecords(const Bytes &block)
     progress.hide();
 }
 
-void CPaneCommands::PasteDragged(Side from, const std::vector<int> &rows, const Bytes &block, bool move, int row)
+void CPaneCommands::PasteDragged(Side from, const std::vector<int> &rows, const Bytes &block, bool move,
+                                 int row)
 {
     // The drag is a copy or cut of its own for the length of this paste; the clipboard's is put back.
     const int clipSource = std::exchange(m_nClipSource, SourceOf(from));

@@ -118,19 +118,20 @@ private slots:
         QTest::addColumn<int>("message");
         const QString addresses = PaneClipMimeType(DATAKIND_ADDRESS);
         const int copy = int(Action::Copy), move = int(Action::Move), refuse = int(Action::Refuse);
-        QTest::addRow("to the other list") << addresses << int(R) << 9 << true << int(L) << false << copy << 0;
+        QTest::addRow("to the other list")
+            << addresses << int(R) << 9 << true << int(L) << false << copy << 0;
         QTest::addRow("within the list") << addresses << int(L) << 9 << true << int(L) << false << move << 0;
         QTest::addRow("within, ctrl") << addresses << int(L) << 9 << true << int(L) << true << copy << 0;
-        QTest::addRow("onto its own first line") << addresses << int(L) << 3 << true << int(L) << false << refuse
-                                                 << 0;
+        QTest::addRow("onto its own first line")
+            << addresses << int(L) << 3 << true << int(L) << false << refuse << 0;
         QTest::addRow("from elsewhere, same side")
             << addresses << int(L) << 3 << true << -1 << false << copy << 0;
-        QTest::addRow("another kind") << PaneClipMimeType(DATAKIND_FILE) << int(R) << 0 << true << int(L) << false
-                                      << refuse << 4822;
-        QTest::addRow("pane without data") << addresses << int(R) << 0 << false << int(L) << false << refuse
-                                           << 4823;
-        QTest::addRow("below the last line") << addresses << int(R) << -1 << true << int(L) << false << refuse
-                                             << 0;
+        QTest::addRow("another kind")
+            << PaneClipMimeType(DATAKIND_FILE) << int(R) << 0 << true << int(L) << false << refuse << 4822;
+        QTest::addRow("pane without data")
+            << addresses << int(R) << 0 << false << int(L) << false << refuse << 4823;
+        QTest::addRow("below the last line")
+            << addresses << int(R) << -1 << true << int(L) << false << refuse << 0;
         QTest::addRow("not over a list") << addresses << -1 << -1 << true << int(L) << false << refuse << 0;
         QTest::addRow("not entries") << QStringLiteral("text/plain") << int(R) << 0 << true << -1 << false
                                      << int(Action::NotEntries) << 0;
@@ -170,7 +171,8 @@ private slots:
         const std::string a = NameOf(t.Left(), 0), b = NameOf(t.Left(), 1), c = NameOf(t.Left(), 2);
         t.Select(L, {2});
         t.Panes().CutSelection();
-        const QByteArray clipboard = QApplication::clipboard()->mimeData()->data(PaneClipMimeType(DATAKIND_ADDRESS));
+        const QByteArray clipboard =
+            QApplication::clipboard()->mimeData()->data(PaneClipMimeType(DATAKIND_ADDRESS));
 
         t.prompter.Script({IDYES});
         DropResult result = DragOwn(t, L, {0, 1}, R, 9);
