@@ -3,6 +3,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -23,16 +24,7 @@ constexpr int kCopyHereId = 4820;
 constexpr int kMoveHereId = 4821;
 constexpr int kOtherKindId = 4822;
 constexpr int kNoDataOpenId = 4823;
-
-// The program's own formats start with this.
-const QString kEntryFormatPrefix = QStringLiteral("application/x-nubo-");
-
-bool CarriesEntries(const QMimeData &data)
-{
-    const QStringList formats = data.formats();
-    return std::any_of(formats.cbegin(), formats.cend(),
-                       [](const QString &format) { return format.startsWith(kEntryFormatPrefix); });
-}
+constexpr int kScrollIntervalMs = 100;
 
 CEntryDragHandler::Side Other(CEntryDragHandler::Side side)
 {
@@ -50,7 +42,7 @@ Bytes BlockOf(const QMimeData &data, int kind)
 CEntryDragHandler::Decision CEntryDragHandler::Decide(const QMimeData *data, const Target &target,
                                                       const Origin *origin, bool ctrl)
 {
-    if (!data || !CarriesEntries(*data))
+    if (!data || !CarriesPaneEntries(*data))
         return {};
     if (!target.side || target.row < 0)
         return {Action::Refuse, 0};
@@ -70,6 +62,8 @@ CEntryDragHandler::CEntryDragHandler(CNUBOView &view, CPaneCommands &panes, QObj
     : QObject(parent), m_view(view), m_panes(panes)
 {
     WatchPaneDrops(view, this);
+    m_scrollTimer.setInterval(kScrollIntervalMs);
+    connect(&m_scrollTimer, &QTimer::timeout, this, [this]() { ScrollStep(); });
     for (const Side side : {CNUBOView::Left, CNUBOView::Right}) {
         CNUBOListBox *list = view.List(side);
         list->setDragEnabled(true);
@@ -100,6 +94,7 @@ std::unique_ptr<QMimeData> CEntryDragHandler::BeginDrag(Side side)
 
 void CEntryDragHandler::EndDrag()
 {
+    m_scrollTimer.stop();
     m_pDragData = nullptr;
     if (!m_pending)
         return;
@@ -156,10 +151,12 @@ CEntryDragHandler::Decision CEntryDragHandler::DecideAt(QObject *watched, const 
 bool CEntryDragHandler::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::DragLeave)
+        m_scrollTimer.stop();
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
         return false;
     auto &drag = static_cast<QDropEvent &>(*event);
-    if (!drag.mimeData() || !CarriesEntries(*drag.mimeData()))
+    if (!drag.mimeData() || !CarriesPaneEntries(*drag.mimeData()))
         return false;
     // An entering drag is taken so that the moves follow; each move decides what the pointer shows.
     if (type == QEvent::DragEnter)
@@ -176,6 +173,7 @@ void CEntryDragHandler::OnDragMove(QObject *watched, QDropEvent &event)
     Target target;
     const Decision decision = DecideAt(watched, event, target);
     m_view.ShowStatusText(StatusText(target, decision));
+    FollowEdge(watched, event, target);
     if (decision.action != Action::Copy && decision.action != Action::Move) {
         event.ignore();
         return;
@@ -184,11 +182,41 @@ void CEntryDragHandler::OnDragMove(QObject *watched, QDropEvent &event)
     event.accept();
 }
 
+void CEntryDragHandler::FollowEdge(QObject *watched, const QDropEvent &event, const Target &target)
+{
+    int step = 0;
+    const std::optional<QPoint> at = FormPointOf(m_view, watched, event);
+    if (target.side && at) {
+        const CNUBOListBox *list = m_view.List(*target.side);
+        const int y = list->viewport()->mapFrom(m_view.Form(), *at).y();
+        const int margin = std::max(2, list->LineHeight() / 2);
+        if (y < margin)
+            step = -1;
+        else if (y >= list->viewport()->height() - margin)
+            step = 1;
+    }
+    if (step == 0) {
+        m_scrollTimer.stop();
+        return;
+    }
+    m_scrollSide = *target.side;
+    m_nScrollStep = step;
+    if (!m_scrollTimer.isActive())
+        m_scrollTimer.start();
+}
+
+void CEntryDragHandler::ScrollStep()
+{
+    QScrollBar *bar = m_view.List(m_scrollSide)->verticalScrollBar();
+    bar->setValue(bar->value() + m_nScrollStep);
+}
+
 void CEntryDragHandler::OnDrop(QObject *watched, QDropEvent &event)
 {
     Target target;
     const Decision decision = DecideAt(watched, event, target);
     m_view.ShowStatusText(QString());
+    m_scrollTimer.stop();
     if (decision.action != Action::Copy && decision.action != Action::Move) {
         event.ignore();
         return;

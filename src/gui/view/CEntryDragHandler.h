@@ -7,11 +7,13 @@
 // dialogs and printer writes; the clipboard and the last copy or cut are left as they were.
 //
 // While the drag is over the view, the pointer shows whether a drop is possible and the status bar
-// says what it would do or why it cannot. Drags of files pass on untouched to the file drop handler.
+// says what it would do or why it cannot; near the top or bottom edge of a list the list scrolls. Drags of
+// files pass on untouched to the file drop handler.
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -87,6 +89,9 @@ private:
     const Origin *OriginOf(const QDropEvent &event) const;
     Decision DecideAt(QObject *watched, const QDropEvent &event, Target &target) const;
     void OnDragMove(QObject *watched, QDropEvent &event);
+    // While a drag rests near the top or bottom edge of a list, the list scrolls that way line by line.
+    void FollowEdge(QObject *watched, const QDropEvent &event, const Target &target);
+    void ScrollStep();
     void OnDrop(QObject *watched, QDropEvent &event);
     void Carry(const Plan &plan);
     QString StatusText(const Target &target, const Decision &decision) const;
@@ -98,6 +103,9 @@ private:
     Origin m_origin;
     std::vector<int> m_dragRows;
     std::optional<Plan> m_pending;
+    QTimer m_scrollTimer;
+    Side m_scrollSide = CNUBOView::Left;
+    int m_nScrollStep = 0;
 };
 
 } // namespace nubo

@@ -14,6 +14,7 @@
 #include "model/MemoryImage.h"
 #include "view/CFileCommands.h"
 #include "view/CListCommands.h"
+#include "view/PaneClipboard.h"
 #include "view/PaneDropArea.h"
 
 namespace nubo {
@@ -26,17 +27,6 @@ constexpr int kFolderId = 4313;
 constexpr int kListKindId = 4314;
 constexpr int kPrinterPaneId = 4315;
 constexpr int kFileTypeId = 4316;
-
-// The program's own formats (entries dragged between the lists) start with this.
-const QString kEntryFormatPrefix = QStringLiteral("application/x-nubo-");
-
-bool CarriesEntries(const QMimeData &data)
-{
-    for (const QString &format : data.formats())
-        if (format.startsWith(kEntryFormatPrefix))
-            return true;
-    return false;
-}
 
 bool IsListSuffix(const QString &suffix)
 {
@@ -63,7 +53,7 @@ QString Text(int id)
 
 CFileDropHandler::Decision CFileDropHandler::Decide(const QMimeData *data, const Target &target)
 {
-    if (!data || !data->hasUrls() || CarriesEntries(*data))
+    if (!data || !data->hasUrls() || CarriesPaneEntries(*data))
         return {};
     const QList<QUrl> urls = data->urls();
     if (urls.isEmpty())

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QMimeData>
 
+#include <algorithm>
 #include <cstring>
 
 namespace nubo {
@@ -14,6 +15,14 @@ namespace nubo {
 QString PaneClipMimeType(int kind)
 {
     return QStringLiteral("application/x-nubo-0x%1").arg(0x200 + kind, 0, 16);
+}
+
+bool CarriesPaneEntries(const QMimeData &data)
+{
+    const QString prefix = QStringLiteral("application/x-nubo-");
+    const QStringList formats = data.formats();
+    return std::any_of(formats.cbegin(), formats.cend(),
+                       [&prefix](const QString &format) { return format.startsWith(prefix); });
 }
 
 Bytes BuildPaneClipBlock(const MEMORYIMAGE &image, int kind, const std::vector<int> &indexes)

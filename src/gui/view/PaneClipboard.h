@@ -11,6 +11,8 @@
 
 #include "model/MemoryImage.h"
 
+class QMimeData;
+
 namespace nubo {
 
 struct PaneClipRecord {
@@ -21,6 +23,8 @@ struct PaneClipRecord {
 
 // The MIME type of a kind's block.
 QString PaneClipMimeType(int kind);
+// Whether data carries the block of any kind.
+bool CarriesPaneEntries(const QMimeData &data);
 
 // The block for the given slots of a kind (in the order given).
 Bytes BuildPaneClipBlock(const MEMORYIMAGE &image, int kind, const std::vector<int> &indexes);

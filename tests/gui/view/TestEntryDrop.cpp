@@ -233,6 +233,38 @@ private slots:
         QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({0, 1, 2, 4}));
     }
 
+    // A drag resting near the bottom edge of a list scrolls it down, near the top edge back up; it stops
+    // when the drag moves away from the edge.
+    void dragNearAnEdgeScrollsTheList()
+    {
+        PaneTestEnv t;
+        QVERIFY(StartWithThree(t));
+        CNUBOListBox *list = t.view->List(L);
+        t.Select(L, {0});
+        const std::unique_ptr<QMimeData> data = Handler(t).BeginDrag(L);
+        QVERIFY(data);
+        QWidget *form = t.view->Form();
+        const QRect area = list->viewport()->rect();
+        const auto moveTo = [&](QPoint inList) {
+            QDragMoveEvent move(list->viewport()->mapTo(form, inList), Qt::CopyAction | Qt::MoveAction,
+                                data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(form, &move);
+        };
+        QDragEnterEvent enter(list->viewport()->mapTo(form, area.center()), Qt::CopyAction | Qt::MoveAction,
+                              data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form, &enter);
+        QCOMPARE(list->TopIndex(), 0);
+        moveTo(QPoint(area.center().x(), area.bottom() - 1));
+        QTRY_VERIFY(list->TopIndex() >= 2);
+        moveTo(area.center());
+        const int stopped = list->TopIndex();
+        QTest::qWait(300);
+        QCOMPARE(list->TopIndex(), stopped);
+        moveTo(QPoint(area.center().x(), 1));
+        QTRY_COMPARE(list->TopIndex(), 0);
+        Handler(t).EndDrag();
+    }
+
     // Data from elsewhere: a damaged block is refused whole with the paste's message; data of another
     // kind, or dropped off the lines, is not taken and asks nothing.
     void refusedDropsChangeNothing()
