@@ -8,10 +8,10 @@ from journeylib.world import KIND_FILE, text
 A_FILES = {1: "あ一", 2: "あ二", 3: "あ三"}
 
 
-def _drag_row(p, v, side, slot, to_side, to_slot, status):
+def _drag_row(p, v, side, slot, to_side, to_slot, status, hold=None):
     """Presses on a selected row, drags it onto a row and lets go there once the status bar says
     status. The way leaves the row sideways towards the target first (starting the drag) and then
-    goes straight to it."""
+    goes straight to it; hold is a key held down from the start of the drag until the drop."""
     start = v.row(side, slot).center()
     target = v.row(to_side, to_slot)
     end = target.center()
@@ -24,11 +24,17 @@ def _drag_row(p, v, side, slot, to_side, to_slot, status):
     p.keys.button_down(*start)
     first = (start[0] + step, start[1] + (0 if step else (16 if end[1] > start[1] else -16)))
     p.keys.move_held(start, first, steps=4)
-    p.keys.move_held(first, end)
-    # A last small move over the row, as a hand never stops exactly, then the program's answer.
-    p.keys.move_held(end, (end[0] + 3, end[1] + 1), steps=2)
-    v.window.get("label", pred=lambda n: n.text() == status)
-    p.keys.button_up()
+    if hold:
+        p.keys.key_down(hold)
+    try:
+        p.keys.move_held(first, end)
+        # A last small move over the row, as a hand never stops exactly, then the program's answer.
+        p.keys.move_held(end, (end[0] + 3, end[1] + 1), steps=2)
+        v.window.get("label", pred=lambda n: n.text() == status)
+        p.keys.button_up()
+    finally:
+        if hold:
+            p.keys.key_up(hold)
 
 
 @journey("entries_dragged_between_and_within_the_lists")
@@ -56,4 +62,8 @@ def entries_dragged_between_and_within_the_lists(j):
     _drag_row(p, v, LEFT, 3, LEFT, 7, text(4821, "７"))
     p.answer(text(219, text(4209), "７"), "はい")
     v.wait_present(LEFT, {1: "あ一", 2: "あ二", 7: "あ三"})
+    # With Ctrl held it is copied instead.
+    _drag_row(p, v, LEFT, 7, LEFT, 9, text(4820, "９"), hold="ctrl")
+    p.answer(text(217, text(4209), "９"), "はい")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二", 7: "あ三", 9: "あ三"})
     p.no_message_box()
