@@ -31,12 +31,6 @@ CEntryDragHandler::Side Other(CEntryDragHandler::Side side)
     return side == CNUBOView::Left ? CNUBOView::Right : CNUBOView::Left;
 }
 
-Bytes BlockOf(const QMimeData &data, int kind)
-{
-    const QByteArray bytes = data.data(PaneClipMimeType(kind));
-    return Bytes(bytes.begin(), bytes.end());
-}
-
 } // namespace
 
 CEntryDragHandler::Decision CEntryDragHandler::Decide(const QMimeData *data, const Target &target,
@@ -82,10 +76,7 @@ std::unique_ptr<QMimeData> CEntryDragHandler::BeginDrag(Side side)
     std::sort(rows.begin(), rows.end());
     const int kind = m_view.CurrentKind();
     m_dragRows.assign(rows.begin(), rows.end());
-    const Bytes block = BuildPaneClipBlock(*image, kind, m_dragRows);
-    auto data = std::make_unique<QMimeData>();
-    data->setData(PaneClipMimeType(kind), QByteArray(reinterpret_cast<const char *>(block.data()),
-                                                     static_cast<qsizetype>(block.size())));
+    std::unique_ptr<QMimeData> data(NewPaneClipData(kind, BuildPaneClipBlock(*image, kind, m_dragRows)));
     m_pDragData = data.get();
     m_origin = {side, m_dragRows.front()};
     m_pending.reset();
@@ -226,7 +217,7 @@ void CEntryDragHandler::OnDrop(QObject *watched, QDropEvent &event)
     event.accept();
 
     Plan plan;
-    plan.block = BlockOf(*event.mimeData(), target.kind);
+    plan.block = PaneClipBlockOf(*event.mimeData(), target.kind);
     plan.move = decision.action == Action::Move;
     plan.to = *target.side;
     plan.row = target.row;

@@ -71,21 +71,31 @@ bool StoreClipRecord(MEMORYENTRY &entry, const PaneClipRecord &record)
     return true;
 }
 
-void SetPaneClipboard(int kind, const Bytes &block)
+QMimeData *NewPaneClipData(int kind, const Bytes &block)
 {
     auto *data = new QMimeData;
     data->setData(PaneClipMimeType(kind), QByteArray(reinterpret_cast<const char *>(block.data()),
                                                      static_cast<qsizetype>(block.size())));
-    QApplication::clipboard()->setMimeData(data);
+    return data;
+}
+
+Bytes PaneClipBlockOf(const QMimeData &data, int kind)
+{
+    if (!data.hasFormat(PaneClipMimeType(kind)))
+        return {};
+    const QByteArray bytes = data.data(PaneClipMimeType(kind));
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+void SetPaneClipboard(int kind, const Bytes &block)
+{
+    QApplication::clipboard()->setMimeData(NewPaneClipData(kind, block));
 }
 
 Bytes GetPaneClipboard(int kind)
 {
     const QMimeData *data = QApplication::clipboard()->mimeData();
-    if (!data || !data->hasFormat(PaneClipMimeType(kind)))
-        return {};
-    const QByteArray bytes = data->data(PaneClipMimeType(kind));
-    return Bytes(bytes.begin(), bytes.end());
+    return data ? PaneClipBlockOf(*data, kind) : Bytes();
 }
 
 } // namespace nubo

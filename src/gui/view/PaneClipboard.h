@@ -38,6 +38,11 @@ bool ParsePaneClipBlock(PayloadView block, std::vector<PaneClipRecord> &records)
 // empty record empties the entry. False (entry unchanged) when the copy cannot be made.
 bool StoreClipRecord(MEMORYENTRY &entry, const PaneClipRecord &record);
 
+// New data carrying the block of a kind (for the clipboard or a drag), and the block of a kind that
+// data carries (empty when it carries none).
+QMimeData *NewPaneClipData(int kind, const Bytes &block);
+Bytes PaneClipBlockOf(const QMimeData &data, int kind);
+
 // Places the block on the system clipboard, and reads the block of a kind from it (empty when the
 // clipboard holds none).
 void SetPaneClipboard(int kind, const Bytes &block);

@@ -23,10 +23,7 @@ constexpr auto R = CNUBOView::Right;
 
 std::unique_ptr<QMimeData> BlockData(int kind, const Bytes &block)
 {
-    auto data = std::make_unique<QMimeData>();
-    data->setData(PaneClipMimeType(kind), QByteArray(reinterpret_cast<const char *>(block.data()),
-                                                     static_cast<qsizetype>(block.size())));
-    return data;
+    return std::unique_ptr<QMimeData>(NewPaneClipData(kind, block));
 }
 
 // What a drag over a line of a list (row -1: over the pane's address box) and a drop there did.
