@@ -48,7 +48,7 @@ public:
 
 signals:
     void focusEntered();
-    // The pointer was pressed on a selected line and moved far enough to drag the selection; whoever
+    // The pointer was pressed on a line and moved far enough to drag the selection; whoever
     // takes the drag starts it (the list has no drag of its own).
     void dragStartRequested();
 
