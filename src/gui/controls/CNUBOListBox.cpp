@@ -137,6 +137,11 @@ QList<int> CNUBOListBox::SelectedRows() const
     return rows;
 }
 
+void CNUBOListBox::startDrag(Qt::DropActions)
+{
+    emit dragStartRequested();
+}
+
 void CNUBOListBox::focusInEvent(QFocusEvent *event)
 {
     QListWidget::focusInEvent(event);

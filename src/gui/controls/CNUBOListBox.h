@@ -48,8 +48,12 @@ public:
 
 signals:
     void focusEntered();
+    // The pointer was pressed on a line and moved far enough to drag the selection; whoever
+    // takes the drag starts it (the list has no drag of its own).
+    void dragStartRequested();
 
 protected:
+    void startDrag(Qt::DropActions supportedActions) override;
     bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
 

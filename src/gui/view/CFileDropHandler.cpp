@@ -11,11 +11,11 @@
 #include "app/CommandIds.h"
 #include "app/Prompter.h"
 #include "app/StringTable.h"
-#include "controls/CNUBOEdit.h"
-#include "controls/CNUBOListBox.h"
 #include "model/MemoryImage.h"
 #include "view/CFileCommands.h"
 #include "view/CListCommands.h"
+#include "view/PaneClipboard.h"
+#include "view/PaneDropArea.h"
 
 namespace nubo {
 
@@ -27,17 +27,6 @@ constexpr int kFolderId = 4313;
 constexpr int kListKindId = 4314;
 constexpr int kPrinterPaneId = 4315;
 constexpr int kFileTypeId = 4316;
-
-// The program's own formats (entries dragged between the lists) start with this.
-const QString kEntryFormatPrefix = QStringLiteral("application/x-nubo-");
-
-bool CarriesEntries(const QMimeData &data)
-{
-    for (const QString &format : data.formats())
-        if (format.startsWith(kEntryFormatPrefix))
-            return true;
-    return false;
-}
 
 bool IsListSuffix(const QString &suffix)
 {
@@ -64,7 +53,7 @@ QString Text(int id)
 
 CFileDropHandler::Decision CFileDropHandler::Decide(const QMimeData *data, const Target &target)
 {
-    if (!data || !data->hasUrls() || CarriesEntries(*data))
+    if (!data || !data->hasUrls() || CarriesPaneEntries(*data))
         return {};
     const QList<QUrl> urls = data->urls();
     if (urls.isEmpty())
@@ -93,29 +82,17 @@ CFileDropHandler::CFileDropHandler(CNUBOView &view, CFileCommands &files, CListC
                                    QObject *parent)
     : QObject(parent), m_view(view), m_files(files), m_lists(lists)
 {
-    view.Form()->setAcceptDrops(true);
-    view.Form()->installEventFilter(this);
-    // The address boxes take drops of their own; the lists may, for entries. Files dropped on them are
-    // still taken here.
-    for (const Side side : {CNUBOView::Left, CNUBOView::Right}) {
-        view.AddressBox(side)->installEventFilter(this);
-        view.List(side)->installEventFilter(this);
-        view.List(side)->viewport()->installEventFilter(this);
-    }
+    WatchPaneDrops(view, this);
 }
 
 std::optional<CFileDropHandler::Side> CFileDropHandler::SideAt(QObject *watched,
                                                                const QDropEvent &event) const
 {
-    auto *widget = qobject_cast<QWidget *>(watched);
-    QWidget *form = m_view.Form();
-    if (!widget)
+    const std::optional<QPoint> at = FormPointOf(m_view, watched, event);
+    if (!at)
         return std::nullopt;
-    QPoint at = event.position().toPoint();
-    if (widget != form)
-        at = widget->mapTo(form, at);
     for (const Side side : {CNUBOView::Left, CNUBOView::Right})
-        if (m_view.PaneRect(side).contains(at))
+        if (m_view.PaneRect(side).contains(*at))
             return side;
     return std::nullopt;
 }

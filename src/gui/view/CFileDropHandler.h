@@ -7,7 +7,7 @@
 // says why, and a refused drop that arrives anyway gets the same text as a message.
 //
 // Only drags that carry a list of files are handled here; a drag of entries between the lists (the
-// program's own formats) passes on untouched to whatever handles it.
+// program's own formats) passes on untouched to the entry drag handler.
 
 #include <QObject>
 #include <QString>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "app/AppState.h"
 #include "app/CommandIds.h"
@@ -549,6 +550,29 @@ void CPaneCommands::PasteRecords(const Bytes &block)
     list->SetTopIndex(top);
     m_view.ShowPreview(side);
     progress.hide();
+}
+
+void CPaneCommands::PasteDragged(Side from, const std::vector<int> &rows, const Bytes &block, bool move,
+                                 int row)
+{
+    // The drag is a copy or cut of its own for the length of this paste; the clipboard's is put back.
+    const int clipSource = std::exchange(m_nClipSource, SourceOf(from));
+    std::vector<int> cutList = std::exchange(m_cutList, {});
+    std::vector<int> clipRows = std::exchange(m_clipRows, rows);
+    Bytes clipBlock = std::exchange(m_clipBlock, block);
+    const MEMORYIMAGE *source = m_view.Image(from);
+    const uint64_t generation = std::exchange(m_nCutSourceGeneration, source ? source->nGeneration : 0);
+    if (move && source)
+        for (int r : rows)
+            if (IsPresent(*source, Kind(), r))
+                m_cutList.push_back(r);
+    m_view.List(m_view.ActiveSide())->SetCaretIndex(row);
+    PasteRecords(block);
+    m_nClipSource = clipSource;
+    m_cutList = std::move(cutList);
+    m_clipRows = std::move(clipRows);
+    m_clipBlock = std::move(clipBlock);
+    m_nCutSourceGeneration = generation;
 }
 
 void CPaneCommands::KeepCutOfWrittenRecords(const std::vector<int> &written, int caret)

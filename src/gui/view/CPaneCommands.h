@@ -52,6 +52,10 @@ public:
     void DeleteSelection();
     // Pastes a clipboard block into the active pane from its caret on.
     void PasteRecords(const Bytes &block);
+    // Pastes the block of lines dragged from a pane (rows ascending; none for data from elsewhere) into
+    // the active pane from line row on, as copying them (cutting them, when move) and pasting there
+    // would. The clipboard and the last copy or cut stay as they were.
+    void PasteDragged(Side from, const std::vector<int> &rows, const Bytes &block, bool move, int row);
 
     // ---- shared operations ----
     // Present slots of a side's image whose list line is selected (every present slot when all),

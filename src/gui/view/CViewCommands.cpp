@@ -1,5 +1,6 @@
 #include "CViewCommands.h"
 
+#include "view/CEntryDragHandler.h"
 #include "view/CFileCommands.h"
 #include "view/CFileDropHandler.h"
 #include "view/CGlyphBridge.h"
@@ -26,6 +27,7 @@ CViewCommands::CViewCommands(CNUBOView &view, AppState &state, CPrinterEnvironme
     m_pGlyphs->Install();
     m_pUndo->Install();
     new CFileDropHandler(view, *m_pFiles, *m_pLists, this);
+    new CEntryDragHandler(view, *m_pPanes, this);
 }
 
 CViewCommands::~CViewCommands() = default;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Owns the view's command handlers (panes, files, lists, the glyph editor bridge, undo and redo) and
-// installs them, and the handler of files dropped on the panes.
+// installs them, and the handlers of files dropped on the panes and of entries dragged between the lists.
 // It lives as long as the view: it is a child object of it.
 
 #include <QObject>

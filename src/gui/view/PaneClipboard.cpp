@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QMimeData>
 
+#include <algorithm>
 #include <cstring>
 
 namespace nubo {
@@ -14,6 +15,14 @@ namespace nubo {
 QString PaneClipMimeType(int kind)
 {
     return QStringLiteral("application/x-nubo-0x%1").arg(0x200 + kind, 0, 16);
+}
+
+bool CarriesPaneEntries(const QMimeData &data)
+{
+    const QString prefix = QStringLiteral("application/x-nubo-");
+    const QStringList formats = data.formats();
+    return std::any_of(formats.cbegin(), formats.cend(),
+                       [&prefix](const QString &format) { return format.startsWith(prefix); });
 }
 
 Bytes BuildPaneClipBlock(const MEMORYIMAGE &image, int kind, const std::vector<int> &indexes)
@@ -62,21 +71,31 @@ bool StoreClipRecord(MEMORYENTRY &entry, const PaneClipRecord &record)
     return true;
 }
 
-void SetPaneClipboard(int kind, const Bytes &block)
+QMimeData *NewPaneClipData(int kind, const Bytes &block)
 {
     auto *data = new QMimeData;
     data->setData(PaneClipMimeType(kind), QByteArray(reinterpret_cast<const char *>(block.data()),
                                                      static_cast<qsizetype>(block.size())));
-    QApplication::clipboard()->setMimeData(data);
+    return data;
+}
+
+Bytes PaneClipBlockOf(const QMimeData &data, int kind)
+{
+    if (!data.hasFormat(PaneClipMimeType(kind)))
+        return {};
+    const QByteArray bytes = data.data(PaneClipMimeType(kind));
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+void SetPaneClipboard(int kind, const Bytes &block)
+{
+    QApplication::clipboard()->setMimeData(NewPaneClipData(kind, block));
 }
 
 Bytes GetPaneClipboard(int kind)
 {
     const QMimeData *data = QApplication::clipboard()->mimeData();
-    if (!data || !data->hasFormat(PaneClipMimeType(kind)))
-        return {};
-    const QByteArray bytes = data->data(PaneClipMimeType(kind));
-    return Bytes(bytes.begin(), bytes.end());
+    return data ? PaneClipBlockOf(*data, kind) : Bytes();
 }
 
 } // namespace nubo

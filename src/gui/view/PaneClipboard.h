@@ -11,6 +11,8 @@
 
 #include "model/MemoryImage.h"
 
+class QMimeData;
+
 namespace nubo {
 
 struct PaneClipRecord {
@@ -21,6 +23,8 @@ struct PaneClipRecord {
 
 // The MIME type of a kind's block.
 QString PaneClipMimeType(int kind);
+// Whether data carries the block of any kind.
+bool CarriesPaneEntries(const QMimeData &data);
 
 // The block for the given slots of a kind (in the order given).
 Bytes BuildPaneClipBlock(const MEMORYIMAGE &image, int kind, const std::vector<int> &indexes);
@@ -33,6 +37,11 @@ bool ParsePaneClipBlock(PayloadView block, std::vector<PaneClipRecord> &records)
 // Puts a record into an entry as a whole: present flag, group, length and a copy of the bytes, so an
 // empty record empties the entry. False (entry unchanged) when the copy cannot be made.
 bool StoreClipRecord(MEMORYENTRY &entry, const PaneClipRecord &record);
+
+// New data carrying the block of a kind (for the clipboard or a drag), and the block of a kind that
+// data carries (empty when it carries none).
+QMimeData *NewPaneClipData(int kind, const Bytes &block);
+Bytes PaneClipBlockOf(const QMimeData &data, int kind);
 
 // Places the block on the system clipboard, and reads the block of a kind from it (empty when the
 // clipboard holds none).

@@ -160,21 +160,26 @@ private slots:
             QCOMPARE(decision.path, folder.filePath(names.front()));
     }
 
-    // A drag of entries between the lists is left to the lists, also when it names files.
+    // A drag of entries between the lists is left to the lists, also when it names files: the
+    // document it names is not opened (here the entries are of another kind, so nothing is taken).
     void entryDragsPassOn()
     {
         QTemporaryDir dir;
         auto data = FileList(QDir(dir.path()), {QStringLiteral("a.zvd")});
+        Touch(QDir(dir.path()).filePath(QStringLiteral("a.zvd")));
         data->setData(QStringLiteral("application/x-nubo-0x201"), QByteArray("\x01\x02", 2));
         QCOMPARE(int(CFileDropHandler::Decide(data.get(), {DATAKIND_ADDRESS, false}).action),
                  int(Action::NotFiles));
 
         PaneTestEnv t;
         QVERIFY(t.Start());
+        t.view->SelectKind(DATAKIND_FILE);
+        const std::string before = t.Left().strPath;
         const DragResult result = DragAndDrop(t, Middle(t, CNUBOView::Left), *data);
-        QVERIFY(!result.entered);
+        QVERIFY(!result.movable);
         QVERIFY(!result.dropped);
         QVERIFY(t.prompter.Texts().empty());
+        QCOMPARE(t.Left().strPath, before);
     }
 
     // A document dropped on either pane opens there as its open button would: the save question

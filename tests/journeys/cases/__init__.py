@@ -11,3 +11,4 @@ from . import help_and_printer  # noqa: F401
 from . import drops  # noqa: F401
 from . import glyph_from_character  # noqa: F401
 from . import undo  # noqa: F401
+from . import entry_drags  # noqa: F401

@@ -72,6 +72,13 @@ class Input:
     def button_up(self):
         self._run("mouseup", "1")
 
+    def key_down(self, key):
+        """Holds a key down (a modifier during a drag) until key_up."""
+        self._run("keydown", key)
+
+    def key_up(self, key):
+        self._run("keyup", key)
+
     def key(self, *keys):
         """Presses keys one after the other, each a chord such as ctrl+s."""
         self._run("key", "--clearmodifiers", *keys)
