@@ -311,7 +311,7 @@ int RunSnapshots(AppState &app, CPrinterEnvironment &env, const Arguments &a, st
     const std::vector<SnapshotRecord> records = store.List();
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         out << it->nId << '\t' << LocalTime(it->nTime) << '\t' << it->strCommand << '\t'
-            << KindName(DATAKIND(it->nKind)) << '\t' << SnapshotSlotText(it->slots) << '\n';
+            << KindName(DATAKIND(it->nKind)) << '\t' << SnapshotSlotText(it->changedSlots) << '\n';
     }
     return kToolOk;
 }
@@ -337,7 +337,7 @@ int RunRestore(AppState &app, CPrinterEnvironment &env, CPrinterLink &link, cons
     InitImage(*saved);
     if (const FileResult f = store.Load(id, *saved); f != FILE_OK)
         return FileFailure(err, f, false, store.PathOf(id));
-    std::vector<int> slots = record.slots;
+    std::vector<int> slots = record.changedSlots;
     if (const std::string chosen = Option(a, "--slots"); !chosen.empty()) {
         std::string why;
         if (!ParseSlots(chosen, record.nKind, slots, why))

@@ -170,8 +170,8 @@ FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::s
     const std::vector<int> changed = Union({}, slots);
     if (!records.empty() && SameAsSnapshot(records.back(), image, kind)) {
         SnapshotRecord &newest = records.back();
-        if (Union(newest.slots, changed) != newest.slots) {
-            newest.slots = Union(newest.slots, changed);
+        if (Union(newest.changedSlots, changed) != newest.changedSlots) {
+            newest.changedSlots = Union(newest.changedSlots, changed);
             if (const FileResult r = WriteIndex(records); r != FILE_OK)
                 return r;
         }
@@ -189,7 +189,7 @@ FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::s
     record.nTime = m_clock();
     record.strCommand = command;
     record.nKind = kind;
-    record.slots = changed;
+    record.changedSlots = changed;
 
     const std::unique_ptr<MEMORYIMAGE> copy = KindCopy(image, kind);
     if (!copy)

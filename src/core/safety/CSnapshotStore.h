@@ -45,7 +45,7 @@ public:
     // success taken holds the record that now stands for the batch. A file failure is returned with
     // its code, and nothing of the snapshot is left behind.
     FileResult Take(const MEMORYIMAGE &image, int kind, const std::string &command,
-                    const std::vector<int> &slots, SnapshotRecord *taken = nullptr);
+                    const std::vector<int> &indexes, SnapshotRecord *taken = nullptr);
     // Loads a snapshot's document into image.
     FileResult Load(int id, MEMORYIMAGE &image) const;
 

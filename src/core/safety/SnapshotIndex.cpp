@@ -65,7 +65,7 @@ std::optional<SnapshotRecord> ParseLine(std::string_view line)
     record.nTime = *time;
     record.strCommand = std::string(fields[2]);
     record.nKind = int(*kind);
-    if (!ParseSlots(fields[4], record.nKind, record.slots))
+    if (!ParseSlots(fields[4], record.nKind, record.changedSlots))
         return std::nullopt;
     return record;
 }
@@ -98,7 +98,7 @@ std::string FormatSnapshotIndex(const std::vector<SnapshotRecord> &records)
     text += '\n';
     for (const SnapshotRecord &r : records) {
         text += std::to_string(r.nId) + '\t' + std::to_string(r.nTime) + '\t' + r.strCommand + '\t' +
-                std::to_string(r.nKind) + '\t' + SnapshotSlotText(r.slots) + '\n';
+                std::to_string(r.nKind) + '\t' + SnapshotSlotText(r.changedSlots) + '\n';
     }
     return text;
 }

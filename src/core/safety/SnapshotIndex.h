@@ -21,7 +21,7 @@ struct SnapshotRecord {
     int64_t nTime = 0;
     std::string strCommand;
     int nKind = 0;
-    std::vector<int> slots; // 0-based slot indices, ascending
+    std::vector<int> changedSlots; // 0-based slot indices, ascending
 };
 
 // The records of an index text, in the order of its lines.
@@ -29,6 +29,6 @@ std::vector<SnapshotRecord> ParseSnapshotIndex(std::string_view text);
 // The index text of the records.
 std::string FormatSnapshotIndex(const std::vector<SnapshotRecord> &records);
 // "3,7" for the 0-based slots {2, 6}; "-" for none.
-std::string SnapshotSlotText(const std::vector<int> &slots);
+std::string SnapshotSlotText(const std::vector<int> &indexes);
 
 } // namespace nubo

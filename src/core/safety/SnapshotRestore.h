@@ -24,6 +24,6 @@ bool SameEntries(const MEMORYIMAGE &a, const MEMORYIMAGE &b, int kind);
 // a name slot), then the saved entries are written through the link's write path. A slot that is
 // empty in saved is only deleted. Stops at the first error; slots then lists the slots changed.
 LinkCode RestoreSnapshotSlots(CPrinterLink &link, const MEMORYIMAGE &saved, const MEMORYIMAGE &current,
-                              int kind, std::vector<int> &slots, LinkProgress *progress);
+                              int kind, std::vector<int> &indexes, LinkProgress *progress);
 
 } // namespace nubo

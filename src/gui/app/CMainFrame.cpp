@@ -78,6 +78,7 @@ void CMainFrame::AddCommands()
     t.Add(ID_ADDRESS_SAVE, QStringLiteral("あて名ﾃﾞｰﾀ保存..."));
     t.Add(ID_NAME_READ, QStringLiteral("名前ﾃﾞｰﾀ読み込み..."));
     t.Add(ID_NAME_SAVE, QStringLiteral("名前ﾃﾞｰﾀ保存..."));
+    t.Add(ID_FILE_RESTORE_PRINTER, QStringLiteral("本体データの復元..."));
     t.Add(ID_APP_EXIT, QStringLiteral("終了(&X)"));
     t.Add(ID_EDIT_COPY, QStringLiteral("ｺﾋﾟｰ(&O)\tCtrl+C"), QKeySequence(Qt::CTRL | Qt::Key_C));
     t.Add(ID_EDIT_CUT, QStringLiteral("切り取り(&C)\tCtrl+X"), QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -126,6 +127,8 @@ void CMainFrame::CreateMenus()
     file->addSeparator();
     file->addAction(t.Action(ID_NAME_READ));
     file->addAction(t.Action(ID_NAME_SAVE));
+    file->addSeparator();
+    file->addAction(t.Action(ID_FILE_RESTORE_PRINTER));
     file->addSeparator();
     file->addAction(t.Action(ID_APP_EXIT));
 

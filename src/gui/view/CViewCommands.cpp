@@ -6,6 +6,7 @@
 #include "view/CListCommands.h"
 #include "view/CNUBOView.h"
 #include "view/CPaneCommands.h"
+#include "view/CRestoreCommands.h"
 
 namespace nubo {
 
@@ -18,10 +19,12 @@ CViewCommands::CViewCommands(CNUBOView &view, AppState &state, CPrinterEnvironme
     m_pFiles = std::make_unique<CFileCommands>(view, state, *m_pPanes);
     m_pLists = std::make_unique<CListCommands>(view, state);
     m_pGlyphs = std::make_unique<CGlyphBridge>(view, state, *m_pPanes, *m_pFiles, frameCommands);
+    m_pRestores = std::make_unique<CRestoreCommands>(view, state, *m_pPanes);
     m_pPanes->Install();
     m_pFiles->Install();
     m_pLists->Install();
     m_pGlyphs->Install();
+    m_pRestores->Install();
     new CFileDropHandler(view, *m_pFiles, *m_pLists, this);
 }
 

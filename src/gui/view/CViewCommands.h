@@ -18,6 +18,7 @@ class CListCommands;
 class CNUBOView;
 class CPaneCommands;
 class CPrinterEnvironment;
+class CRestoreCommands;
 
 class CViewCommands : public QObject {
     Q_OBJECT
@@ -33,12 +34,14 @@ public:
     CFileCommands &Files() { return *m_pFiles; }
     CListCommands &Lists() { return *m_pLists; }
     CGlyphBridge &Glyphs() { return *m_pGlyphs; }
+    CRestoreCommands &Restores() { return *m_pRestores; }
 
 private:
     std::unique_ptr<CPaneCommands> m_pPanes;
     std::unique_ptr<CFileCommands> m_pFiles;
     std::unique_ptr<CListCommands> m_pLists;
     std::unique_ptr<CGlyphBridge> m_pGlyphs;
+    std::unique_ptr<CRestoreCommands> m_pRestores;
 };
 
 } // namespace nubo

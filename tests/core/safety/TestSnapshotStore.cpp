@@ -62,7 +62,7 @@ TEST_F(SnapshotStore, KeepsTheKindAsADocumentAndListsIt)
     EXPECT_EQ(list[0].nTime, now);
     EXPECT_EQ(list[0].strCommand, "delete");
     EXPECT_EQ(list[0].nKind, DATAKIND_ADDRESS);
-    EXPECT_EQ(list[0].slots, (std::vector<int>{2, 6}));
+    EXPECT_EQ(list[0].changedSlots, (std::vector<int>{2, 6}));
 
     MEMORYIMAGE back;
     InitImage(back);
@@ -88,9 +88,9 @@ TEST_F(SnapshotStore, TheSameEntriesAreKeptOnceAndNameEveryBatchsSlots)
     SnapshotRecord taken;
     ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "paste", {4}, &taken), FILE_OK);
     EXPECT_EQ(taken.nId, 1);
-    EXPECT_EQ(taken.slots, (std::vector<int>{2, 4}));
+    EXPECT_EQ(taken.changedSlots, (std::vector<int>{2, 4}));
     ASSERT_EQ(store.List().size(), 1u);
-    EXPECT_EQ(store.List()[0].slots, (std::vector<int>{2, 4}));
+    EXPECT_EQ(store.List()[0].changedSlots, (std::vector<int>{2, 4}));
 
     // Another kind or other entries make a new snapshot.
     ASSERT_EQ(store.Take(*image, DATAKIND_NAME, "delete", {0}), FILE_OK);
@@ -182,9 +182,9 @@ TEST_F(SnapshotStore, AnIndexLineThatDoesNotReadIsLeftOut)
                                                                    "5\t100\tpaste\t2\t-\n"
                                                                    "6\t100\tpaste\t2\t41\n");
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].slots, (std::vector<int>{2, 6}));
+    EXPECT_EQ(records[0].changedSlots, (std::vector<int>{2, 6}));
     EXPECT_EQ(records[1].nId, 5);
-    EXPECT_TRUE(records[1].slots.empty());
+    EXPECT_TRUE(records[1].changedSlots.empty());
     EXPECT_EQ(FormatSnapshotIndex(records),
               "# NUBO snapshots 1\n1\t100\tdelete\t1\t3,7\n5\t100\tpaste\t2\t-\n");
 }
