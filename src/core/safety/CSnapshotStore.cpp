@@ -167,7 +167,8 @@ FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::s
     if (!IsValidKind(kind))
         return FILE_ACCESS_ERROR;
     std::vector<SnapshotRecord> records = List();
-    const std::vector<int> changed = Union({}, slots);
+    std::vector<int> changed = Union({}, slots);
+    std::erase_if(changed, [kind](int slot) { return slot < 0 || slot >= SlotCount(kind); });
     if (!records.empty() && SameAsSnapshot(records.back(), image, kind)) {
         SnapshotRecord &newest = records.back();
         if (Union(newest.changedSlots, changed) != newest.changedSlots) {
