@@ -125,6 +125,27 @@ private slots:
         QCOMPARE(FileBytes(t.PrinterFile()), before);
     }
 
+    void aMoveWithinThePrinterPaneComesBackFromOneSnapshot()
+    {
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        const QByteArray before = FileBytes(t.PrinterFile());
+        t.Select(CNUBOView::Right, {6});
+        t.Panes().CutSelection();
+        t.Caret(CNUBOView::Right, 3);
+        t.prompter.Script({IDYES});
+        t.Panes().PasteClipboard();
+        QCOMPARE(PresentSlots(*t.Printer(), DATAKIND_ADDRESS), std::vector<int>({0, 2, 3}));
+
+        t.prompter.Clear();
+        const DialogSeen seen = RestoreNewest(t);
+        QCOMPARE(seen.newest.mid(1),
+                 QStringList({QStringLiteral("移動"), QStringLiteral("あて名"), QStringLiteral("4,7")}));
+        QCOMPARE(FileBytes(t.PrinterFile()), before);
+        // One snapshot for the move and one for the restore.
+        QCOMPARE(t.commands->Panes().Snapshots().Store().List().size(), size_t(2));
+    }
+
     void aSnapshotThatCannotBeWrittenAsksBeforeAnythingIsSent()
     {
         PaneTestEnv t;
