@@ -3,7 +3,7 @@
 
 The folders of src/core are layers, bottom to top:
 
-    app  ->  model  ->  glyph  ->  link, lists
+    app  ->  model  ->  glyph  ->  link, lists  ->  safety
 
 A file may include files of its own folder and of folders below it; link and lists sit side by side
 and do not include each other. Sub-folders belong to their top folder (glyph/tools is glyph).
@@ -16,7 +16,7 @@ import pathlib
 import re
 import sys
 
-LAYERS = {"app": 0, "model": 1, "glyph": 2, "link": 3, "lists": 3}
+LAYERS = {"app": 0, "model": 1, "glyph": 2, "link": 3, "lists": 3, "safety": 4}
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^(Qt\w*/|Q[A-Z]\w*$|Q[A-Z]\w*\.h$|qglobal\.h$)")

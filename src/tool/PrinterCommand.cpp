@@ -11,7 +11,11 @@
 #include "link/LinkErrorText.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"
+#include "safety/CSnapshotStore.h"
+#include "safety/SnapshotRestore.h"
 
+#include <ctime>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -24,7 +28,9 @@ constexpr std::string_view kUsage =
     "usage: nubo-tool printer [--spooler ini:PATH|cups] list\n"
     "       nubo-tool printer read --kind file|address|name|glyph --out FILE.zvd\n"
     "       nubo-tool printer write --kind K FILE.zvd [--slots 1,5,7] [--overwrite all|none]\n"
-    "       nubo-tool printer delete --kind K --slots 1,5,7\n";
+    "       nubo-tool printer delete --kind K --slots 1,5,7\n"
+    "       nubo-tool printer snapshots\n"
+    "       nubo-tool printer restore ID [--slots 1,5,7]\n";
 
 int BadUsage(std::ostream &err, std::string_view why)
 {
@@ -106,14 +112,6 @@ bool ParseSlots(const std::string &text, int kind, std::vector<int> &indices, st
     return true;
 }
 
-std::string SlotList(const std::vector<int> &indices)
-{
-    std::string s;
-    for (int i : indices)
-        s += (s.empty() ? "" : ",") + std::to_string(i + 1);
-    return s.empty() ? "-" : s;
-}
-
 std::string ModelOf(const AppState &app, const std::string &driver)
 {
     for (const auto &m : app.m_listModels) {
@@ -149,6 +147,39 @@ int RunList(AppState &app, CPrinterEnvironment &env, std::ostream &out, std::ost
     return r == LINK_OK ? kToolOk : LinkFailure(err, r);
 }
 
+// Reads the printer's entries of the current kind into image over an open link.
+LinkCode ReadPrinterKind(CPrinterLink &link, MEMORYIMAGE &image, size_t *count = nullptr)
+{
+    std::vector<uint32_t> directory;
+    LinkCode r = link.ReadDirectory(directory);
+    if (r == LINK_OK && !directory.empty())
+        r = link.ReadEntries(directory, image, nullptr);
+    if (count)
+        *count = directory.size();
+    return r;
+}
+
+// Over an open link: reads the kind and keeps it as a snapshot before a batch changes slots. On a
+// failure the link is closed, the message printed and kToolFailed returned; kToolOk to go on.
+int SnapshotBeforeBatch(AppState &app, CPrinterLink &link, int kind, const std::string &command,
+                        const std::vector<int> &slots, std::ostream &err, MEMORYIMAGE *current = nullptr)
+{
+    auto image = std::make_unique<MEMORYIMAGE>();
+    InitImage(*image);
+    if (const LinkCode r = ReadPrinterKind(link, *image); r != LINK_OK) {
+        link.Close();
+        return LinkFailure(err, r);
+    }
+    CSnapshotStore store(app.m_strWorkDir, link.PrinterName());
+    if (const FileResult f = store.Take(*image, kind, command, slots); f != FILE_OK) {
+        link.Close();
+        return FileFailure(err, f, true, store.Folder());
+    }
+    if (current)
+        TakeImage(*current, *image);
+    return kToolOk;
+}
+
 int RunRead(CPrinterLink &link, const Arguments &a, std::ostream &out, std::ostream &err)
 {
     const std::string path = Option(a, "--out");
@@ -159,20 +190,19 @@ int RunRead(CPrinterLink &link, const Arguments &a, std::ostream &out, std::ostr
     LinkCode r = link.Open();
     if (r != LINK_OK)
         return LinkFailure(err, r);
-    std::vector<uint32_t> directory;
-    r = link.ReadDirectory(directory);
-    if (r == LINK_OK && !directory.empty())
-        r = link.ReadEntries(directory, image, nullptr);
+    size_t count = 0;
+    r = ReadPrinterKind(link, image, &count);
     link.Close();
     if (r != LINK_OK)
         return LinkFailure(err, r);
     if (const FileResult f = SaveImageFile(image, path); f != FILE_OK)
         return FileFailure(err, f, true, path);
-    out << "read " << directory.size() << " entries into " << path << '\n';
+    out << "read " << count << " entries into " << path << '\n';
     return kToolOk;
 }
 
-int RunWrite(CPrinterLink &link, int kind, const Arguments &a, std::ostream &out, std::ostream &err)
+int RunWrite(AppState &app, CPrinterLink &link, int kind, const Arguments &a, std::ostream &out,
+             std::ostream &err)
 {
     if (a.files.size() != 1)
         return BadUsage(err, "write takes one FILE.zvd");
@@ -210,17 +240,20 @@ int RunWrite(CPrinterLink &link, int kind, const Arguments &a, std::ostream &out
     LinkCode r = link.Open();
     if (r != LINK_OK)
         return LinkFailure(err, r);
+    if (const int s = SnapshotBeforeBatch(app, link, kind, "write", indices, err); s != kToolOk)
+        return s;
     CDeclineOverwrite decline;
     r = policy == "all" ? link.WriteEntries(indices, image, &decline, nullptr)
                         : link.WriteEntriesConfirmed(indices, image, &decline, nullptr);
     link.Close();
-    out << "written: " << SlotList(indices) << '\n';
+    out << "written: " << SnapshotSlotText(indices) << '\n';
     if (!decline.Asked().empty())
         out << "used slots left alone: " << decline.Asked().size() << '\n';
     return r == LINK_OK ? kToolOk : LinkFailure(err, r);
 }
 
-int RunDelete(CPrinterLink &link, int kind, const Arguments &a, std::ostream &out, std::ostream &err)
+int RunDelete(AppState &app, CPrinterLink &link, int kind, const Arguments &a, std::ostream &out,
+              std::ostream &err)
 {
     std::vector<int> indices;
     std::string why;
@@ -231,6 +264,8 @@ int RunDelete(CPrinterLink &link, int kind, const Arguments &a, std::ostream &ou
     LinkCode r = link.Open();
     if (r != LINK_OK)
         return LinkFailure(err, r);
+    if (const int s = SnapshotBeforeBatch(app, link, kind, "delete", indices, err); s != kToolOk)
+        return s;
     std::vector<int> deleted;
     for (int i : indices) {
         r = link.DeleteEntry(i);
@@ -239,7 +274,92 @@ int RunDelete(CPrinterLink &link, int kind, const Arguments &a, std::ostream &ou
         deleted.push_back(i);
     }
     link.Close();
-    out << "deleted: " << SlotList(deleted) << '\n';
+    out << "deleted: " << SnapshotSlotText(deleted) << '\n';
+    return r == LINK_OK ? kToolOk : LinkFailure(err, r);
+}
+
+std::string LocalTime(int64_t seconds)
+{
+    const std::time_t t = std::time_t(seconds);
+    std::tm parts{};
+    char text[32] = "-";
+    if (localtime_r(&t, &parts))
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+// The current printer's name, found as Open finds it; empty (with the message printed) when none.
+std::string CurrentPrinter(AppState &app, CPrinterEnvironment &env, std::ostream &err)
+{
+    const LinkCode r = env.Discovery().FindPrinters();
+    if (r != LINK_OK || app.m_strPrinterName.empty()) {
+        LinkFailure(err, r == LINK_OK ? LINK_FAILED : r);
+        return {};
+    }
+    return app.m_strPrinterName;
+}
+
+int RunSnapshots(AppState &app, CPrinterEnvironment &env, const Arguments &a, std::ostream &out,
+                 std::ostream &err)
+{
+    if (!a.files.empty())
+        return BadUsage(err, "snapshots takes no file");
+    const std::string printer = CurrentPrinter(app, env, err);
+    if (printer.empty())
+        return kToolFailed;
+    const CSnapshotStore store(app.m_strWorkDir, printer);
+    const std::vector<SnapshotRecord> records = store.List();
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        out << it->nId << '\t' << LocalTime(it->nTime) << '\t' << it->strCommand << '\t'
+            << KindName(DATAKIND(it->nKind)) << '\t' << SnapshotSlotText(it->changedSlots) << '\n';
+    }
+    return kToolOk;
+}
+
+int RunRestore(AppState &app, CPrinterEnvironment &env, CPrinterLink &link, const Arguments &a,
+               std::ostream &out, std::ostream &err)
+{
+    if (a.files.size() != 1)
+        return BadUsage(err, "restore takes one snapshot ID");
+    const int id = ParseWholeNumber(a.files[0]).value_or(0);
+    if (id < 1)
+        return BadUsage(err, "snapshot ID \"" + a.files[0] + "\" is not a number");
+    const std::string printer = CurrentPrinter(app, env, err);
+    if (printer.empty())
+        return kToolFailed;
+    const CSnapshotStore store(app.m_strWorkDir, printer);
+    SnapshotRecord record;
+    if (!store.Find(id, record)) {
+        err << "nubo-tool printer: " << printer << " has no snapshot " << id << '\n';
+        return kToolFailed;
+    }
+    auto saved = std::make_unique<MEMORYIMAGE>();
+    InitImage(*saved);
+    if (const FileResult f = store.Load(id, *saved); f != FILE_OK)
+        return FileFailure(err, f, false, store.PathOf(id));
+    std::vector<int> slots = record.changedSlots;
+    if (const std::string chosen = Option(a, "--slots"); !chosen.empty()) {
+        std::string why;
+        if (!ParseSlots(chosen, record.nKind, slots, why))
+            return BadUsage(err, why);
+    }
+    if (slots.empty()) {
+        out << "nothing to restore\n";
+        return kToolOk;
+    }
+
+    app.m_nKind = DATAKIND(record.nKind);
+    LinkCode r = link.Open();
+    if (r != LINK_OK)
+        return LinkFailure(err, r);
+    auto current = std::make_unique<MEMORYIMAGE>();
+    InitImage(*current);
+    if (const int s = SnapshotBeforeBatch(app, link, record.nKind, "restore", slots, err, current.get());
+        s != kToolOk)
+        return s;
+    r = RestoreSnapshotSlots(link, *saved, *current, record.nKind, slots, nullptr);
+    link.Close();
+    out << "restored: " << SnapshotSlotText(slots) << '\n';
     return r == LINK_OK ? kToolOk : LinkFailure(err, r);
 }
 
@@ -255,11 +375,11 @@ int RunPrinterCommand(const std::vector<std::string> &args, std::ostream &out, s
     std::string why;
     if (!ParseArguments(args, a, why))
         return BadUsage(err, why);
-    if (a.command != "list" && a.command != "read" && a.command != "write" && a.command != "delete")
+    const bool anyKind = a.command == "list" || a.command == "snapshots" || a.command == "restore";
+    if (!anyKind && a.command != "read" && a.command != "write" && a.command != "delete")
         return BadUsage(err, "unknown printer command " + a.command);
 
-    const std::optional<DATAKIND> chosen =
-        a.command == "list" ? DATAKIND_FILE : ParseKind(Option(a, "--kind"));
+    const std::optional<DATAKIND> chosen = anyKind ? DATAKIND_FILE : ParseKind(Option(a, "--kind"));
     if (!chosen)
         return BadUsage(err, "--kind is file, address, name or glyph");
     const DATAKIND kind = *chosen;
@@ -279,12 +399,16 @@ int RunPrinterCommand(const std::vector<std::string> &args, std::ostream &out, s
 
     if (a.command == "list")
         return a.files.empty() ? RunList(app, env, out, err) : BadUsage(err, "list takes no file");
+    if (a.command == "snapshots")
+        return RunSnapshots(app, env, a, out, err);
     CPrinterLink link(env.Discovery());
     if (a.command == "read")
         return RunRead(link, a, out, err);
     if (a.command == "write")
-        return RunWrite(link, kind, a, out, err);
-    return RunDelete(link, kind, a, out, err);
+        return RunWrite(app, link, kind, a, out, err);
+    if (a.command == "restore")
+        return RunRestore(app, env, link, a, out, err);
+    return RunDelete(app, link, kind, a, out, err);
 }
 
 } // namespace nubo

@@ -6,6 +6,13 @@
 //   printer read --kind K --out FILE.zvd
 //   printer write --kind K FILE.zvd [--slots 1,5,7] [--overwrite all|none]
 //   printer delete --kind K --slots 1,5,7
+//   printer snapshots
+//   printer restore ID [--slots 1,5,7]
+//
+// write and delete read the kind from the printer first and keep it as a snapshot (safety/CSnapshotStore.h);
+// a snapshot that cannot be written stops them before anything is sent. snapshots lists the current
+// printer's snapshots, newest first: id, time, command, kind and the slots the batch changed. restore
+// puts a snapshot's changed slots (or the chosen ones) back, after keeping a snapshot itself.
 //
 // K is file, address, name or glyph; slots are numbered from 1. Before the command word,
 // --spooler ini:PATH|cups chooses the spooler (NUBO_SPOOLER otherwise, CUPS by default).

@@ -20,6 +20,9 @@ enum CommandId : int {
     ID_FILE_OPEN_PC = 32801,      // 開く ▸ PCデータファイル
     ID_HELP_F1 = 32836,           // F1: nothing
     ID_VIEW_TOOLBAR_NUBO = 32943, // ツール バー
+
+    // 本体データの復元...
+    ID_FILE_RESTORE_PRINTER = 32960,
     ID_FILE_NEW = 57600,          // the framework's own new document (no menu item)
     ID_FILE_SAVE = 57603,
     ID_FILE_SAVE_AS = 57604,

@@ -378,7 +378,7 @@ void CFileCommands::SaveActive()
         return;
     if (m_view.ActiveSide() == CNUBOView::Right && m_view.RightIsPrinter()) {
         std::vector<int> indexes = m_panes.CollectSlots(CNUBOView::Right, true);
-        const LinkCode r = m_panes.WriteSlotsToPrinter(indexes, *image, true);
+        const LinkCode r = m_panes.WriteSlotsToPrinter(indexes, *image, true, CSnapshotKeeper::kWrite);
         m_view.FillRightList(0);
         if (r == LINK_UNSUPPORTED)
             m_view.FillLeftList(m_view.List(CNUBOView::Left)->TopIndex());

@@ -91,7 +91,7 @@ void CGlyphBridge::EditGlyph()
         auto edited = std::make_unique<MEMORYIMAGE>();
         CopyEntry(*edited, DATAKIND_GLYPH, slot, dialog.Entry());
         std::vector<int> indexes{slot};
-        const LinkCode c = m_panes.WriteSlotsToPrinter(indexes, *edited, false);
+        const LinkCode c = m_panes.WriteSlotsToPrinter(indexes, *edited, false, CSnapshotKeeper::kGlyph);
         m_state.ResetUsableCounts();
         m_view.FillLeftList(-1);
         if (c == LINK_UNSUPPORTED)

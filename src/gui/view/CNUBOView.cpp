@@ -326,7 +326,8 @@ void CNUBOView::RegisterCommands()
                        ID_FILE_SAVE_AS,  ID_VIEW_REFRESH,      ID_EDIT_DELETE,    ID_EDIT_COPY,
                        ID_EDIT_CUT,      ID_EDIT_PASTE,        ID_EDIT_TRANSFER_ALL, ID_EDIT_SELECT_ALL,
                        ID_ADDRESS_READ,  ID_ADDRESS_SAVE,      ID_NAME_READ,      ID_NAME_SAVE,
-                       ID_EDIT_UNDO,     ID_EDIT_REDO};
+                       ID_EDIT_UNDO,     ID_EDIT_REDO,
+                       ID_FILE_RESTORE_PRINTER};
     for (int id : ids) {
         t.SetRule(id, [this, id]() { return IsCommandEnabled(id); });
         if (HasHandler(id))
@@ -437,6 +438,8 @@ bool CNUBOView::IsCommandEnabled(int id) const
         return !ActiveAddressEmpty() && !ActiveIsPrinter();
     case ID_VIEW_REFRESH:
         return ActiveSide() == Right && m_bRightIsPrinter;
+    case ID_FILE_RESTORE_PRINTER:
+        return m_bRightIsPrinter;
     case ID_EDIT_DELETE:
     case ID_EDIT_COPY:
     case ID_EDIT_CUT:
@@ -606,6 +609,14 @@ void CNUBOView::FillRightList(int top)
     FillList(Right, top);
 }
 
+QString CNUBOView::EntryLine(const MEMORYIMAGE &image, int kind, int slot)
+{
+    return QStringLiteral("%1%2 %3")
+        .arg(IsPresent(image, kind, slot) ? QStringLiteral("*") : QStringLiteral(" "))
+        .arg((slot + 1) % 100, 2, 10, QLatin1Char('0'))
+        .arg(Cp932(GetEntryCaption(image, kind, slot)));
+}
+
 void CNUBOView::FillList(Side side, int top)
 {
     CNUBOListBox *list = m_pLists[side];
@@ -629,10 +640,7 @@ void CNUBOView::FillList(Side side, int top)
     int widest = 0;
     for (int i = 0; i < capacity; ++i) {
         const bool present = IsPresent(*image, kind, i);
-        const QString caption = QStringLiteral("%1%2 %3")
-                                    .arg(present ? QStringLiteral("*") : QStringLiteral(" "))
-                                    .arg((i + 1) % 100, 2, 10, QLatin1Char('0'))
-                                    .arg(Cp932(GetEntryCaption(*image, kind, i)));
+        const QString caption = EntryLine(*image, kind, i);
         int itemData = present ? 1 : 0;
         if (side == Left && i >= usable)
             itemData = 0;

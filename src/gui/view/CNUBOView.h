@@ -68,6 +68,8 @@ public:
     bool ActivateSide(Side side);
     Side ActiveSide() const;
     void FillLeftList(int top);
+    // The list line of a slot: "*" for a used one, the slot number in two digits, the caption.
+    static QString EntryLine(const MEMORYIMAGE &image, int kind, int slot);
     void FillRightList(int top);
     void RefreshActivePane(bool both);
     void UpdateAddressBoxes();

@@ -58,7 +58,7 @@ int SourceOf(CNUBOView::Side side)
 } // namespace
 
 CPaneCommands::CPaneCommands(CNUBOView &view, AppState &state, CPrinterEnvironment *printers)
-    : m_view(view), m_state(state)
+    : m_view(view), m_state(state), m_snapshots(state)
 {
     if (printers) {
         m_pDiscovery = &printers->Discovery();
@@ -161,8 +161,19 @@ bool CPaneCommands::GlyphSizeCheck(const std::vector<PayloadView> &glyphs)
     return true;
 }
 
-LinkCode CPaneCommands::WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIMAGE &source, bool ask)
+bool CPaneCommands::KeepSnapshot(const char *command, const std::vector<int> &indexes)
 {
+    const MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
+    return !right || !m_view.RightIsPrinter() || m_snapshots.KeepBeforeBatch(*right, Kind(), command, indexes);
+}
+
+LinkCode CPaneCommands::WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIMAGE &source, bool ask,
+                                            const char *command)
+{
+    if (!KeepSnapshot(command, indexes)) {
+        indexes.clear();
+        return LINK_OK;
+    }
     LinkCode r = OpenLink();
     if (r != LINK_OK) {
         indexes.clear();
@@ -213,10 +224,15 @@ LinkCode CPaneCommands::RereadPrinterKind(CComMsg &progress, int extra)
     return r;
 }
 
-LinkCode CPaneCommands::DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progress)
+LinkCode CPaneCommands::DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progress, const char *command)
 {
     if (indexes.empty())
         return LINK_OK;
+    if (command && !KeepSnapshot(command, indexes)) {
+        // Nothing is deleted; the read-back a move left to the deletion still happens.
+        indexes.clear();
+        return RereadPrinterKind(progress, 0);
+    }
     LinkCode r = OpenLink();
     if (r != LINK_OK)
         return r;
@@ -368,7 +384,7 @@ void CPaneCommands::TransferToRight(bool all)
     }
     if (m_pLink)
         m_pLink->m_nLastResult = LINK_OK;
-    const LinkCode r = WriteSlotsToPrinter(indexes, left, true);
+    const LinkCode r = WriteSlotsToPrinter(indexes, left, true, CSnapshotKeeper::kTransfer);
     HarmonizeGroupNames(indexes);
     m_view.FillRightList(leftTop);
     m_view.UpdateAddressBoxes();
@@ -614,7 +630,9 @@ void CPaneCommands::RemoveCutSource(CComMsg &progress, bool rereadPending)
         return;
     }
     std::vector<int> chosen = m_cutList;
-    const LinkCode r = DeletePrinterSlots(chosen, progress);
+    // A move within the printer pane kept its snapshot before the paste; one onto the PC keeps it now.
+    const LinkCode r =
+        DeletePrinterSlots(chosen, progress, ActiveIsPrinter() ? nullptr : CSnapshotKeeper::kMove);
     m_view.FillRightList(-1);
     m_state.ResetUsableCounts();
     m_view.FillLeftList(-1);
@@ -656,6 +674,14 @@ LinkCode CPaneCommands::PasteToPrinter(std::vector<int> &targets, const Bytes &b
                                        int cutCount, bool &rereadLater)
 {
     rereadLater = false;
+    const bool move = cutCount > 0 && m_nClipSource == 0;
+    std::vector<int> changed = targets;
+    if (move)
+        changed.insert(changed.end(), m_cutList.begin(), m_cutList.end());
+    if (!KeepSnapshot(move ? CSnapshotKeeper::kMove : CSnapshotKeeper::kPaste, changed)) {
+        targets.clear();
+        return LINK_OK;
+    }
     LinkCode e = OpenLink();
     if (e != LINK_OK) {
         targets.clear();
@@ -696,7 +722,7 @@ void CPaneCommands::DeleteSelection()
     }
     CComMsg progress;
     progress.SetRange(static_cast<int>(indexes.size()) + Capacity());
-    const LinkCode r = DeletePrinterSlots(indexes, progress);
+    const LinkCode r = DeletePrinterSlots(indexes, progress, CSnapshotKeeper::kDelete);
     m_view.FillRightList(-1);
     m_state.ResetUsableCounts();
     m_view.FillLeftList(-1);

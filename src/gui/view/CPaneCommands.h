@@ -6,7 +6,8 @@
 // the other entries of their group, and showing a link code's message.
 //
 // A pane that shows a file is edited in memory (its image is marked modified); the printer pane is
-// changed on the printer at once and then read back, so it always shows what the printer holds.
+// changed on the printer at once and then read back, so it always shows what the printer holds. Every
+// batch that changes printer slots first keeps what the pane shows of the kind as a snapshot.
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "link/OverwriteQuestions.h"
 #include "model/MemoryImage.h"
 #include "view/CNUBOView.h"
+#include "view/CSnapshotKeeper.h"
 #include "view/PaneClipboard.h"
 
 namespace nubo {
@@ -64,8 +66,10 @@ public:
     // Writes slots of source to the printer (asking before a used slot is overwritten unless ask is
     // false), then reads the kind back. indexes becomes the list of slots written. Returns a link code:
     // the one of Open when the printer could not be reached (nothing was sent), else the read-back's;
-    // a write error has been shown already.
-    LinkCode WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIMAGE &source, bool ask);
+    // a write error has been shown already. command names the batch in its snapshot; when no snapshot
+    // is kept and the user does not go on, nothing is sent and indexes becomes empty.
+    LinkCode WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIMAGE &source, bool ask,
+                                 const char *command);
     // Replaces the current kind of the right image with what the printer holds (only what could be
     // read when the read fails).
     LinkCode RereadPrinterKind(CComMsg &progress, int extra);
@@ -73,8 +77,13 @@ public:
     // progress window out of the way, then reads the kind back so the pane shows what the printer
     // really holds, the slots written before the fault included.
     LinkCode ReportAndReread(LinkCode code, CComMsg &progress, int extra);
-    // Deletes printer slots, last first, also in the right image, then reads the kind back.
-    LinkCode DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progress);
+    // Deletes printer slots, last first, also in the right image, then reads the kind back. command
+    // names the batch in its snapshot (null when the batch's snapshot was kept already).
+    LinkCode DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progress, const char *command);
+    // Keeps the printer pane's entries of the current kind before a batch changes slots; false when
+    // that failed and the user chose not to go on.
+    bool KeepSnapshot(const char *command, const std::vector<int> &indexes);
+    CSnapshotKeeper &Snapshots() { return m_snapshots; }
     // Every grouped right entry gets the group name of the written entry with the same group number.
     void HarmonizeGroupNames(const std::vector<int> &indexes);
     // The message of a link code (nothing for 0; file codes below -2 with the file messages).
@@ -119,6 +128,7 @@ private:
     CPrinterDiscovery *m_pDiscovery = nullptr;
     std::unique_ptr<CPrinterLink> m_pLink;
     ManyAsker m_askMany;
+    CSnapshotKeeper m_snapshots;
 
     int m_nClipSource = 1; // 1 left, 0 right
     std::vector<int> m_cutList;

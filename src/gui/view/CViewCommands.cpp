@@ -8,6 +8,7 @@
 #include "view/CNUBOView.h"
 #include "view/CPaneCommands.h"
 #include "view/CUndoCommands.h"
+#include "view/CRestoreCommands.h"
 
 namespace nubo {
 
@@ -21,11 +22,13 @@ CViewCommands::CViewCommands(CNUBOView &view, AppState &state, CPrinterEnvironme
     m_pLists = std::make_unique<CListCommands>(view, state);
     m_pGlyphs = std::make_unique<CGlyphBridge>(view, state, *m_pPanes, *m_pFiles, frameCommands);
     m_pUndo = std::make_unique<CUndoCommands>(view, frameCommands);
+    m_pRestores = std::make_unique<CRestoreCommands>(view, state, *m_pPanes);
     m_pPanes->Install();
     m_pFiles->Install();
     m_pLists->Install();
     m_pGlyphs->Install();
     m_pUndo->Install();
+    m_pRestores->Install();
     new CFileDropHandler(view, *m_pFiles, *m_pLists, this);
     new CEntryDragHandler(view, *m_pPanes, this);
 }

@@ -19,6 +19,7 @@ class CNUBOView;
 class CPaneCommands;
 class CPrinterEnvironment;
 class CUndoCommands;
+class CRestoreCommands;
 
 class CViewCommands : public QObject {
     Q_OBJECT
@@ -35,6 +36,7 @@ public:
     CListCommands &Lists() { return *m_pLists; }
     CGlyphBridge &Glyphs() { return *m_pGlyphs; }
     CUndoCommands &Undo() { return *m_pUndo; }
+    CRestoreCommands &Restores() { return *m_pRestores; }
 
 private:
     std::unique_ptr<CPaneCommands> m_pPanes;
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<CListCommands> m_pLists;
     std::unique_ptr<CGlyphBridge> m_pGlyphs;
     std::unique_ptr<CUndoCommands> m_pUndo;
+    std::unique_ptr<CRestoreCommands> m_pRestores;
 };
 
 } // namespace nubo

@@ -164,3 +164,84 @@ TEST_F(PrinterTool, FailuresPrintTheMessageOfTheirCode)
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("nubo-tool printer write"), std::string::npos);
 }
+
+namespace {
+
+// Entries of every kind in slots 1, 3 and 7, each with its own marker.
+std::unique_ptr<MEMORYIMAGE> EveryKindImage(uint8_t base)
+{
+    auto image = std::make_unique<MEMORYIMAGE>();
+    InitImage(*image);
+    for (int slot : {0, 2, 6}) {
+        const uint8_t marker = uint8_t(base + slot);
+        Put(*image, DATAKIND_FILE, slot, FileEntry(marker));
+        Put(*image, DATAKIND_ADDRESS, slot, AddressEntry(marker), uint16_t(slot));
+        Put(*image, DATAKIND_NAME, slot, NameEntry(marker));
+        Put(*image, DATAKIND_GLYPH, slot, GlyphEntry({16, 24}, "\x82\xA0", marker));
+    }
+    return image;
+}
+
+} // namespace
+
+TEST_F(PrinterTool, DeletedAndOverwrittenSlotsComeBackByteForByteFromTheNewestSnapshot)
+{
+    auto seeded = EveryKindImage(0x40);
+    world.SeedMemory("ORBEL-1", *seeded);
+    const std::string memory = world.StateDir() + "/ORBEL-1.zvd";
+    const std::string before = ReadWholeFile(memory);
+    auto other = EveryKindImage(0x60);
+    const std::string otherPath = world.Dir().File("other.zvd");
+    ASSERT_EQ(SaveImageFile(*other, otherPath), 0);
+
+    for (const char *kind : {"file", "address", "name", "glyph"}) {
+        ToolRun run = Tool({"delete", "--kind", kind, "--slots", "3,7"});
+        ASSERT_EQ(run.status, 0) << kind << run.err;
+        ASSERT_NE(ReadWholeFile(memory), before) << kind;
+        run = Tool({"snapshots"});
+        ASSERT_EQ(run.status, 0) << kind << run.err;
+        const std::string newest = run.out.substr(0, run.out.find('\t'));
+        EXPECT_NE(run.out.find(std::string("\tdelete\t") + kind + "\t3,7\n"), std::string::npos) << run.out;
+        run = Tool({"restore", newest});
+        ASSERT_EQ(run.status, 0) << kind << run.err;
+        EXPECT_EQ(run.out, "restored: 3,7\n");
+        EXPECT_EQ(ReadWholeFile(memory), before) << kind << " after delete";
+
+        // An overwrite, the same way back. The printer keeps used name slots, so names stay as they are.
+        run = Tool({"write", "--kind", kind, otherPath, "--slots", "3,7", "--overwrite", "all"});
+        ASSERT_EQ(run.status, 0) << kind << run.err;
+        run = Tool({"snapshots"});
+        run = Tool({"restore", run.out.substr(0, run.out.find('\t'))});
+        ASSERT_EQ(run.status, 0) << kind << run.err;
+        EXPECT_EQ(ReadWholeFile(memory), before) << kind << " after overwrite";
+    }
+
+    // The restores kept snapshots of their own, and a restore can pick single slots: back to the state
+    // after the last overwrite's restore, slot 3 only.
+    ToolRun run = Tool({"delete", "--kind", "address", "--slots", "1,3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = Tool({"snapshots"});
+    EXPECT_NE(run.out.find("\trestore\tglyph\t3,7\n"), std::string::npos) << run.out;
+    run = Tool({"restore", run.out.substr(0, run.out.find('\t')), "--slots", "3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "restored: 3\n");
+    MEMORYIMAGE now;
+    world.ReadMemory("ORBEL-1", now);
+    EXPECT_FALSE(IsPresent(now, DATAKIND_ADDRESS, 0));
+    EXPECT_EQ(PayloadOf(now, DATAKIND_ADDRESS, 2), AddressEntry(0x42));
+
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } failures[] = {
+        {{"restore", "999"}, 1},
+        {{"restore", "x"}, 2},
+        {{"restore"}, 2},
+        {{"restore", "1", "--slots", "0"}, 2},
+        {{"snapshots", "extra"}, 2},
+    };
+    for (const auto &f : failures) {
+        run = Tool(f.args);
+        EXPECT_EQ(run.status, f.status) << f.args.size() << run.err;
+    }
+}

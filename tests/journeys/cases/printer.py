@@ -1,8 +1,9 @@
 """Moving entries to and from the printer, and the printer failing in the middle of a batch."""
 from journeylib.failure import JourneyFailure
-from journeylib.mainview import LEFT, RIGHT, MainView
+from journeylib.mainview import LEFT, RIGHT, MainView, parse_row
 from journeylib.program import settle
 from journeylib.runner import journey
+from journeylib.tree import wait_for
 from journeylib.world import KIND_FILE, text
 
 A_FILES = {1: "あ一", 2: "あ二", 3: "あ三"}
@@ -94,3 +95,47 @@ def delete_on_the_printer(j):
     settle(p, v.window)
     if w.printer.slots(KIND_FILE) != {3: "本体三"}:
         raise JourneyFailure("the printer holds %r" % w.printer.slots(KIND_FILE))
+
+
+@journey("restore_deleted_printer_entries")
+def restore_deleted_printer_entries(j):
+    w = j.world
+    w.printer.fill(files={1: "本体一", 3: "本体三", 7: "本体七"})
+    with open(w.printer.memory, "rb") as f:
+        before = f.read()
+    a = w.document("a.zvd", files=A_FILES)
+    p = j.start(a)
+    v = MainView(p)
+    v.press("本体")
+    v.wait_present(RIGHT, {1: "本体一", 3: "本体三", 7: "本体七"})
+    # Slots 3 and 7 deleted by mistake.
+    v.click_row(RIGHT, 3)
+    v.click_row(RIGHT, 7, modifiers=("ctrl",))
+    v.wait_selected(RIGHT, [3, 7])
+    v.key("Delete")
+    p.answer(text(4206), "はい")
+    v.wait_present(RIGHT, {1: "本体一"})
+    # ﾌｧｲﾙ → 本体データの復元...: the newest snapshot is the delete's, showing the entries as they were
+    # with the deleted ones chosen.
+    v.menu("ﾌｧｲﾙ(F)", "本体データの復元...")
+    d = p.window(text(5014))
+    if not d.find(pred=lambda n: n.name == text(5002)):
+        raise JourneyFailure("the restore dialog lists no %s" % text(5002))
+    entries = d.get("list", "復元リスト")
+    shown = wait_for(lambda: {parse_row(r.name)[0]: parse_row(r.name)[2]
+                              for r in entries.children() if parse_row(r.name)[1]} or None,
+                     "the snapshot's entries")
+    if shown != {1: "本体一", 3: "本体三", 7: "本体七"}:
+        raise JourneyFailure("the snapshot shows %r" % shown)
+    chosen = [parse_row(r.name)[0] for r in entries.children() if r.selected]
+    if chosen != [3, 7]:
+        raise JourneyFailure("the snapshot has %r chosen" % chosen)
+    p.press(d, text(5019))
+    box = p.wait_alert()
+    p.press(box, "はい")
+    p.window_gone(box)
+    p.window_gone(d)
+    v.wait_present(RIGHT, {1: "本体一", 3: "本体三", 7: "本体七"})
+    with open(w.printer.memory, "rb") as f:
+        if f.read() != before:
+            raise JourneyFailure("the printer's memory differs from before the delete")

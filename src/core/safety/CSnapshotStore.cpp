@@ -1,0 +1,212 @@
+#include "safety/CSnapshotStore.h"
+
+#include "app/CGxFile.h"
+#include "app/UserFolders.h"
+#include "link/DocumentSave.h"
+#include "model/CReplacementFile.h"
+#include "model/ZvdFile.h"
+#include "safety/SnapshotRestore.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace nubo {
+
+namespace {
+
+int64_t SystemNow()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string ReadIndexText(const std::string &path)
+{
+    CGxFile file;
+    if (!file.OpenFile(path, CGxFile::modeRead))
+        return {};
+    std::string text;
+    char buffer[4096];
+    while (const uint32_t got = file.ReadBytes(buffer, sizeof buffer)) {
+        if (got > sizeof buffer)
+            break;
+        text.append(buffer, got);
+    }
+    return text;
+}
+
+// A new image holding only the kind's entries of image; null when memory runs out.
+std::unique_ptr<MEMORYIMAGE> KindCopy(const MEMORYIMAGE &image, int kind)
+{
+    auto copy = std::make_unique<MEMORYIMAGE>();
+    InitImage(*copy);
+    const auto from = Table(image, kind);
+    for (size_t i = 0; i < from.size(); ++i) {
+        if (from[i].bPresent && !CopyEntry(*copy, kind, int(i), from[i]))
+            return nullptr;
+    }
+    return copy;
+}
+
+std::vector<int> Union(std::vector<int> a, const std::vector<int> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    std::sort(a.begin(), a.end());
+    a.erase(std::unique(a.begin(), a.end()), a.end());
+    return a;
+}
+
+} // namespace
+
+CSnapshotStore::CSnapshotStore(const std::string &workFolder, const std::string &printerName, Clock clock)
+    : m_strFolder(workFolder + "/snapshots/" + FolderNameOf(printerName)),
+      m_clock(clock ? std::move(clock) : Clock(SystemNow))
+{
+}
+
+std::string CSnapshotStore::FolderNameOf(const std::string &printerName)
+{
+    std::string name;
+    for (size_t i = 0; i < printerName.size(); ++i) {
+        const char c = printerName[i];
+        if (c == '%')
+            name += "%25";
+        else if (c == '/')
+            name += "%2F";
+        else if (c == '.' && i == 0)
+            name += "%2E";
+        else
+            name += c;
+    }
+    return name.empty() ? "%" : name;
+}
+
+std::string CSnapshotStore::PathOf(int id) const
+{
+    return m_strFolder + "/" + std::to_string(id) + ".zvd";
+}
+
+std::string CSnapshotStore::IndexPath() const
+{
+    return m_strFolder + "/index.txt";
+}
+
+std::vector<SnapshotRecord> CSnapshotStore::List() const
+{
+    return ParseSnapshotIndex(ReadIndexText(IndexPath()));
+}
+
+bool CSnapshotStore::Find(int id, SnapshotRecord &record) const
+{
+    for (SnapshotRecord &r : List()) {
+        if (r.nId == id) {
+            record = std::move(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+FileResult CSnapshotStore::Load(int id, MEMORYIMAGE &image) const
+{
+    return LoadImageFile(image, PathOf(id));
+}
+
+FileResult CSnapshotStore::WriteIndex(const std::vector<SnapshotRecord> &records) const
+{
+    const std::string text = FormatSnapshotIndex(records);
+    CReplacementFile target;
+    if (!target.Create(IndexPath()))
+        return FILE_OPEN_FAILED;
+    {
+        CGxFile file;
+        if (!file.OpenFile(target.Path(),
+                           CGxFile::modeWrite | CGxFile::shareExclusive | CGxFile::modeNoFollow))
+            return FILE_OPEN_FAILED;
+        if (!file.WriteAll({reinterpret_cast<const uint8_t *>(text.data()), text.size()})) {
+            const FileResult r = MapFileErrorCause(file.GetLastFileError());
+            return r == FILE_OK ? FILE_ACCESS_ERROR : r;
+        }
+    }
+    if (!target.Commit()) {
+        const FileResult r = MapFileErrorCause(target.GetLastFileError());
+        return r == FILE_OK ? FILE_ACCESS_ERROR : r;
+    }
+    return FILE_OK;
+}
+
+bool CSnapshotStore::SameAsSnapshot(const SnapshotRecord &record, const MEMORYIMAGE &image, int kind) const
+{
+    if (record.nKind != kind)
+        return false;
+    auto kept = std::make_unique<MEMORYIMAGE>();
+    InitImage(*kept);
+    return Load(record.nId, *kept) == FILE_OK && SameEntries(*kept, image, kind);
+}
+
+void CSnapshotStore::Prune(std::vector<SnapshotRecord> &records, int64_t now) const
+{
+    const size_t count = records.size();
+    std::vector<SnapshotRecord> kept;
+    for (size_t i = 0; i < count; ++i) {
+        SnapshotRecord &r = records[i];
+        if (count - i <= kKeepCount || now - r.nTime < kKeepAge)
+            kept.push_back(std::move(r));
+        else
+            std::remove(PathOf(r.nId).c_str()); // quietly: a file that stays behind is only unlisted
+    }
+    records = std::move(kept);
+}
+
+FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::string &command,
+                                const std::vector<int> &slots, SnapshotRecord *taken)
+{
+    if (!IsValidKind(kind))
+        return FILE_ACCESS_ERROR;
+    std::vector<SnapshotRecord> records = List();
+    std::vector<int> changed = Union({}, slots);
+    std::erase_if(changed, [kind](int slot) { return slot < 0 || slot >= SlotCount(kind); });
+    if (!records.empty() && SameAsSnapshot(records.back(), image, kind)) {
+        SnapshotRecord &newest = records.back();
+        if (Union(newest.changedSlots, changed) != newest.changedSlots) {
+            newest.changedSlots = Union(newest.changedSlots, changed);
+            if (const FileResult r = WriteIndex(records); r != FILE_OK)
+                return r;
+        }
+        if (taken)
+            *taken = newest;
+        return FILE_OK;
+    }
+
+    if (!EnsureFolderPath(m_strFolder))
+        return FILE_FOLDER_FAILED;
+    SnapshotRecord record;
+    for (const SnapshotRecord &r : records)
+        record.nId = std::max(record.nId, r.nId);
+    ++record.nId;
+    record.nTime = m_clock();
+    record.strCommand = command;
+    record.nKind = kind;
+    record.changedSlots = changed;
+
+    const std::unique_ptr<MEMORYIMAGE> copy = KindCopy(image, kind);
+    if (!copy)
+        return FILE_NO_MEMORY;
+    const std::string path = PathOf(record.nId);
+    if (const FileResult r = SaveImageFile(*copy, path); r != FILE_OK)
+        return r;
+    records.push_back(record);
+    Prune(records, record.nTime);
+    if (const FileResult r = WriteIndex(records); r != FILE_OK) {
+        std::remove(path.c_str());
+        return r;
+    }
+    if (taken)
+        *taken = record;
+    return FILE_OK;
+}
+
+} // namespace nubo

@@ -1,0 +1,62 @@
+#pragma once
+
+// The snapshots of one printer: before a batch writes or deletes printer slots, the printer's entries of
+// the kind as the program last knew them are kept as an ordinary document in the work folder,
+// <work folder>/snapshots/<printer>/<id>.zvd, listed in index.txt beside them (SnapshotIndex.h). Both
+// are written through CReplacementFile, so a failed snapshot leaves the earlier ones whole.
+//
+// Kept are the last kKeepCount snapshots and every one younger than kKeepAge, whichever keeps more;
+// older ones are removed quietly when a snapshot is taken. A snapshot whose entries equal those of the
+// newest one is not written again: the newest one then also names the new batch's slots.
+
+#include "model/FileErrors.h"
+#include "model/MemoryImage.h"
+#include "safety/SnapshotIndex.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nubo {
+
+class CSnapshotStore {
+public:
+    // Seconds since the epoch; tests set their own.
+    using Clock = std::function<int64_t()>;
+    static constexpr size_t kKeepCount = 50;
+    static constexpr int64_t kKeepAge = 30 * 24 * 60 * 60;
+
+    CSnapshotStore(const std::string &workFolder, const std::string &printerName, Clock clock = {});
+
+    // The printer name as one folder name: '%', '/' and a leading '.' are written as %25, %2F and %2E,
+    // so that different names stay different and none leaves the snapshots folder.
+    static std::string FolderNameOf(const std::string &printerName);
+
+    const std::string &Folder() const { return m_strFolder; }
+    std::string PathOf(int id) const;
+
+    // The snapshots, oldest first (none when there is no index yet).
+    std::vector<SnapshotRecord> List() const;
+    // The record of a snapshot; false when the index has none with that id.
+    bool Find(int id, SnapshotRecord &record) const;
+
+    // Keeps the kind's entries of image before a batch of command that changes slots (0-based). On
+    // success taken holds the record that now stands for the batch. A file failure is returned with
+    // its code, and nothing of the snapshot is left behind.
+    FileResult Take(const MEMORYIMAGE &image, int kind, const std::string &command,
+                    const std::vector<int> &indexes, SnapshotRecord *taken = nullptr);
+    // Loads a snapshot's document into image.
+    FileResult Load(int id, MEMORYIMAGE &image) const;
+
+private:
+    std::string IndexPath() const;
+    FileResult WriteIndex(const std::vector<SnapshotRecord> &records) const;
+    bool SameAsSnapshot(const SnapshotRecord &record, const MEMORYIMAGE &image, int kind) const;
+    void Prune(std::vector<SnapshotRecord> &records, int64_t now) const;
+
+    std::string m_strFolder;
+    Clock m_clock;
+};
+
+} // namespace nubo

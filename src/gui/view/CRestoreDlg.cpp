@@ -1,0 +1,186 @@
+#include "CRestoreDlg.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/Prompter.h"
+#include "app/StringTable.h"
+#include "controls/CNUBOListBox.h"
+#include "controls/CStaticPreview.h"
+#include "glyph/GlyphPreview.h"
+#include "model/Cp932Codec.h"
+#include "model/FileErrors.h"
+#include "view/CNUBOView.h"
+#include "view/CSnapshotKeeper.h"
+
+namespace nubo {
+
+namespace {
+
+constexpr int kTitleId = 5014;
+constexpr int kColumnIds[] = {5015, 5016, 5017, 5018};
+constexpr int kRestoreId = 5019;
+constexpr int kCloseId = 5020;
+constexpr int kRestoreQuestionId = 5022;
+constexpr int kChooseSlotsId = 5023;
+// The kind buttons in the order of the kind numbers: file, address, name, glyph.
+constexpr int kKindTextIds[kKindCount] = {5010, 5011, 5012, 5013};
+
+QString Text(int id)
+{
+    return QString::fromStdString(LoadString(id));
+}
+
+std::string TimeText(int64_t seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds)
+        .toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))
+        .toStdString();
+}
+
+} // namespace
+
+CRestoreDlg::CRestoreDlg(const CSnapshotStore &store, const std::string &printerName, QWidget *parent)
+    : QDialog(parent), m_store(store), m_strPrinter(printerName), m_pImage(std::make_unique<MEMORYIMAGE>())
+{
+    setWindowTitle(Text(kTitleId));
+    InitImage(*m_pImage);
+    const std::vector<SnapshotRecord> oldestFirst = store.List();
+    m_records.assign(oldestFirst.rbegin(), oldestFirst.rend());
+
+    m_pSnapshots = new QTreeWidget(this);
+    m_pSnapshots->setAccessibleName(Text(kTitleId));
+    m_pSnapshots->setRootIsDecorated(false);
+    QStringList headers;
+    for (int id : kColumnIds)
+        headers.append(Text(id));
+    m_pSnapshots->setHeaderLabels(headers);
+    for (const SnapshotRecord &r : m_records) {
+        auto *item = new QTreeWidgetItem(m_pSnapshots);
+        item->setText(0, QString::fromStdString(TimeText(r.nTime)));
+        item->setText(1, QString::fromStdString(CSnapshotKeeper::CommandText(r.strCommand)));
+        item->setText(2, Text(kKindTextIds[r.nKind]));
+        item->setText(3, QString::fromStdString(SnapshotSlotText(r.changedSlots)));
+    }
+    m_pSnapshots->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    auto *kinds = new QVBoxLayout;
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        m_kindButtons[size_t(kind)] = new QPushButton(Text(kKindTextIds[kind]), this);
+        m_kindButtons[size_t(kind)]->setCheckable(true);
+        m_kindButtons[size_t(kind)]->setEnabled(false);
+        kinds->addWidget(m_kindButtons[size_t(kind)]);
+    }
+    kinds->addStretch();
+    m_pEntries = new CNUBOListBox(this);
+    m_pEntries->setAccessibleName(QStringLiteral("復元リスト"));
+    m_pEntries->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pPreview = new CStaticPreview(this);
+    m_pPreview->setAccessibleName(QStringLiteral("復元プレビュー"));
+    auto *pane = new QVBoxLayout;
+    pane->addWidget(m_pEntries, 3);
+    pane->addWidget(m_pPreview, 1);
+    auto *entries = new QHBoxLayout;
+    entries->addLayout(kinds);
+    entries->addLayout(pane, 1);
+
+    auto *buttons = new QDialogButtonBox(this);
+    m_pRestore = buttons->addButton(Text(kRestoreId), QDialogButtonBox::AcceptRole);
+    QPushButton *close = buttons->addButton(Text(kCloseId), QDialogButtonBox::RejectRole);
+    m_pRestore->setEnabled(false);
+    connect(m_pRestore, &QPushButton::clicked, this, [this]() { AskAndRestore(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pSnapshots, 2);
+    layout->addLayout(entries, 3);
+    layout->addWidget(buttons);
+    resize(560, 520);
+
+    connect(m_pSnapshots, &QTreeWidget::currentItemChanged, this,
+            [this]() { ShowSnapshot(m_pSnapshots->indexOfTopLevelItem(m_pSnapshots->currentItem())); });
+    connect(m_pEntries, &QListWidget::currentRowChanged, this, [this]() { ShowPreview(); });
+    if (!m_records.empty())
+        m_pSnapshots->setCurrentItem(m_pSnapshots->topLevelItem(0));
+}
+
+CRestoreDlg::~CRestoreDlg() = default;
+
+void CRestoreDlg::ShowSnapshot(int row)
+{
+    m_pEntries->clear();
+    m_pPreview->ClearPreview();
+    m_pRestore->setEnabled(false);
+    ClearImage(*m_pImage);
+    if (row < 0 || size_t(row) >= m_records.size())
+        return;
+    m_nChosen = size_t(row);
+    const SnapshotRecord &record = m_records[m_nChosen];
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        m_kindButtons[size_t(kind)]->setChecked(kind == record.nKind);
+        m_kindButtons[size_t(kind)]->setEnabled(kind == record.nKind);
+    }
+    if (const FileResult r = m_store.Load(record.nId, *m_pImage); r != FILE_OK) {
+        GetPrompter().Ask(ReportFileError(r, false, m_store.PathOf(record.nId)), PromptButtons::Ok,
+                          PromptIcon::Exclamation);
+        return;
+    }
+    for (int slot = 0; slot < SlotCount(record.nKind); ++slot)
+        m_pEntries->AddLine(CNUBOView::EntryLine(*m_pImage, record.nKind, slot),
+                            IsPresent(*m_pImage, record.nKind, slot) ? 1 : 0);
+    for (int slot : record.changedSlots) {
+        if (QListWidgetItem *item = m_pEntries->item(slot))
+            item->setSelected(true);
+    }
+    if (!record.changedSlots.empty())
+        m_pEntries->SetCaretIndex(record.changedSlots.front());
+    ShowPreview();
+    m_pRestore->setEnabled(true);
+}
+
+void CRestoreDlg::ShowPreview()
+{
+    if (m_records.empty())
+        return;
+    const int kind = m_records[m_nChosen].nKind;
+    std::vector<std::string> lines;
+    MonoBitmap small;
+    MonoBitmap large;
+    GetEntryPreview(*m_pImage, kind, m_pEntries->CaretIndex(), lines, small, large);
+    QStringList texts;
+    for (const std::string &line : lines)
+        texts.append(QString::fromStdString(Cp932ToUtf8(line)));
+    if (kind == DATAKIND_GLYPH)
+        m_pPreview->SetPreview(texts, &small, &large);
+    else
+        m_pPreview->SetPreview(texts, nullptr, nullptr);
+}
+
+std::vector<int> CRestoreDlg::ChosenSlots() const
+{
+    QList<int> rows = m_pEntries->SelectedRows();
+    std::sort(rows.begin(), rows.end());
+    return std::vector<int>(rows.begin(), rows.end());
+}
+
+void CRestoreDlg::AskAndRestore()
+{
+    const std::vector<int> indexes = ChosenSlots();
+    if (indexes.empty()) {
+        GetPrompter().Ask(LoadString(kChooseSlotsId), PromptButtons::Ok, PromptIcon::Exclamation);
+        return;
+    }
+    const std::string question =
+        FormatString(kRestoreQuestionId, {TimeText(m_records[m_nChosen].nTime), SnapshotSlotText(indexes)});
+    if (GetPrompter().AskYesNo(question, PromptIcon::Question))
+        accept();
+}
+
+} // namespace nubo

@@ -1,0 +1,190 @@
+// Snapshots of a printer's entries: what is kept, where, for how long, and what a failure leaves.
+
+#include "TempDir.h"
+#include "model/ZvdFile.h"
+#include "safety/CSnapshotStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <memory>
+
+using namespace nubo;
+using namespace nubo::test;
+
+namespace {
+
+constexpr int64_t kDay = 24 * 60 * 60;
+
+std::unique_ptr<MEMORYIMAGE> AddressImage(std::initializer_list<std::pair<int, uint8_t>> slots)
+{
+    auto image = std::make_unique<MEMORYIMAGE>();
+    InitImage(*image);
+    for (const auto &[slot, marker] : slots) {
+        MEMORYENTRY &e = image->addresses[size_t(slot)];
+        const uint8_t bytes[] = {0x02, 0x01, 0x82, marker, 0, 0, 0x0D, 0x0A};
+        EXPECT_TRUE(SetEntryPayload(e, bytes));
+        e.wGroup = marker;
+    }
+    return image;
+}
+
+class SnapshotStore : public ::testing::Test {
+protected:
+    CSnapshotStore Store(const std::string &printer = "ORBEL-1")
+    {
+        return CSnapshotStore(dir.Path().string(), printer, [this] { return now; });
+    }
+
+    TempDir dir;
+    int64_t now = 1'800'000'000;
+};
+
+} // namespace
+
+TEST_F(SnapshotStore, KeepsTheKindAsADocumentAndListsIt)
+{
+    CSnapshotStore store = Store();
+    auto image = AddressImage({{2, 0x41}, {6, 0x47}});
+    // A file entry in the image is not part of an address snapshot.
+    const uint8_t file[] = {0x01, 0x01, 0x82, 0x50, 0, 0, 0x0D, 0x0A};
+    ASSERT_TRUE(SetEntryPayload(image->files[0], file));
+
+    SnapshotRecord taken;
+    ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "delete", {6, 2}, &taken), FILE_OK);
+    EXPECT_EQ(taken.nId, 1);
+    EXPECT_EQ(store.PathOf(1), dir.File("snapshots/ORBEL-1/1.zvd"));
+
+    const std::vector<SnapshotRecord> list = store.List();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].nTime, now);
+    EXPECT_EQ(list[0].strCommand, "delete");
+    EXPECT_EQ(list[0].nKind, DATAKIND_ADDRESS);
+    EXPECT_EQ(list[0].changedSlots, (std::vector<int>{2, 6}));
+
+    MEMORYIMAGE back;
+    InitImage(back);
+    ASSERT_EQ(store.Load(1, back), FILE_OK);
+    for (int i = 0; i < kAddressSlots; ++i) {
+        ASSERT_EQ(IsPresent(back, DATAKIND_ADDRESS, i), IsPresent(*image, DATAKIND_ADDRESS, i)) << i;
+        if (IsPresent(back, DATAKIND_ADDRESS, i)) {
+            const PayloadView a = back.addresses[size_t(i)].Payload();
+            const PayloadView b = image->addresses[size_t(i)].Payload();
+            EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end()));
+            EXPECT_EQ(back.addresses[size_t(i)].wGroup, image->addresses[size_t(i)].wGroup);
+        }
+    }
+    EXPECT_FALSE(AnyPresent(back, DATAKIND_FILE));
+}
+
+TEST_F(SnapshotStore, TheSameEntriesAreKeptOnceAndNameEveryBatchsSlots)
+{
+    CSnapshotStore store = Store();
+    auto image = AddressImage({{2, 0x41}});
+    ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "delete", {2}), FILE_OK);
+    now += 60;
+    SnapshotRecord taken;
+    ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "paste", {4}, &taken), FILE_OK);
+    EXPECT_EQ(taken.nId, 1);
+    EXPECT_EQ(taken.changedSlots, (std::vector<int>{2, 4}));
+    ASSERT_EQ(store.List().size(), 1u);
+    EXPECT_EQ(store.List()[0].changedSlots, (std::vector<int>{2, 4}));
+
+    // Another kind or other entries make a new snapshot.
+    ASSERT_EQ(store.Take(*image, DATAKIND_NAME, "delete", {0}), FILE_OK);
+    auto changed = AddressImage({{2, 0x42}});
+    ASSERT_EQ(store.Take(*changed, DATAKIND_ADDRESS, "transfer", {2}, &taken), FILE_OK);
+    EXPECT_EQ(taken.nId, 3);
+    const auto entries = std::filesystem::directory_iterator(store.Folder());
+    EXPECT_EQ(std::distance(begin(entries), end(entries)), 4) << "three documents and the index";
+}
+
+TEST_F(SnapshotStore, KeepsTheLastFiftyAndEverythingYoungerThanThirtyDays)
+{
+    const struct {
+        const char *why;
+        int taken;
+        int64_t spacing;
+        size_t kept;
+    } cases[] = {
+        {"all young: every one stays", 70, 60, 70},
+        {"all old: the last fifty stay", 60, 2 * kDay, 50},
+        {"young ones beyond fifty stay too", 55, kDay / 2, 55},
+    };
+    for (const auto &c : cases) {
+        TempDir folder;
+        int64_t clock = 1'800'000'000;
+        CSnapshotStore store(folder.Path().string(), "P", [&clock] { return clock; });
+        for (int i = 0; i < c.taken; ++i) {
+            auto image = AddressImage({{0, uint8_t(i)}});
+            ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "write", {0}), FILE_OK) << c.why;
+            clock += c.spacing;
+        }
+        const std::vector<SnapshotRecord> list = store.List();
+        ASSERT_EQ(list.size(), c.kept) << c.why;
+        EXPECT_EQ(list.back().nId, c.taken) << c.why;
+        EXPECT_EQ(list.front().nId, c.taken - int(c.kept) + 1) << c.why;
+        // The removed documents are gone, the kept ones are there.
+        EXPECT_FALSE(std::filesystem::exists(store.PathOf(list.front().nId - 1))) << c.why;
+        EXPECT_TRUE(std::filesystem::exists(store.PathOf(list.front().nId))) << c.why;
+    }
+
+    // A snapshot that turns thirty days old goes at the next one once fifty newer ones exist.
+    TempDir folder;
+    int64_t clock = 1'800'000'000;
+    CSnapshotStore store(folder.Path().string(), "P", [&clock] { return clock; });
+    for (int i = 0; i < 51; ++i) {
+        auto image = AddressImage({{0, uint8_t(i)}});
+        ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "write", {0}), FILE_OK);
+    }
+    EXPECT_EQ(store.List().size(), 51u);
+    clock += 30 * kDay;
+    auto image = AddressImage({{1, 1}});
+    ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "write", {0}), FILE_OK);
+    EXPECT_EQ(store.List().size(), 50u);
+    EXPECT_EQ(store.List().front().nId, 3);
+}
+
+TEST_F(SnapshotStore, PrinterNamesStayInsideTheSnapshotsFolder)
+{
+    const struct {
+        const char *printer;
+        const char *folder;
+    } cases[] = {
+        {"ORBEL-1", "ORBEL-1"}, {"../../etc", "%2E.%2F..%2Fetc"},
+        {"..", "%2E."},         {"a/b", "a%2Fb"},
+        {"a%2Fb", "a%252Fb"},   {"", "%"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CSnapshotStore::FolderNameOf(c.printer), c.folder) << c.printer;
+}
+
+TEST_F(SnapshotStore, AFailedSnapshotReturnsTheFileErrorAndLeavesNothing)
+{
+    auto image = AddressImage({{2, 0x41}});
+    // The snapshots folder cannot be made: a file stands in its place.
+    WriteWholeFile(dir.File("snapshots"), "x");
+    CSnapshotStore store = Store();
+    EXPECT_EQ(store.Take(*image, DATAKIND_ADDRESS, "delete", {2}), FILE_FOLDER_FAILED);
+    EXPECT_TRUE(store.List().empty());
+}
+
+TEST_F(SnapshotStore, AnIndexLineThatDoesNotReadIsLeftOut)
+{
+    const std::vector<SnapshotRecord> records = ParseSnapshotIndex("# NUBO snapshots 1\n"
+                                                                   "1\t100\tdelete\t1\t3,7\n"
+                                                                   "2\t100\tdelete\t1\t0\n"
+                                                                   "3\t100\tdelete\t9\t1\n"
+                                                                   "x\t100\tdelete\t1\t1\n"
+                                                                   "4\t100\t\t1\t1\n"
+                                                                   "5\t100\tpaste\t2\t-\n"
+                                                                   "6\t100\tpaste\t2\t41\n");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].changedSlots, (std::vector<int>{2, 6}));
+    EXPECT_EQ(records[1].nId, 5);
+    EXPECT_TRUE(records[1].changedSlots.empty());
+    EXPECT_EQ(FormatSnapshotIndex(records),
+              "# NUBO snapshots 1\n1\t100\tdelete\t1\t3,7\n5\t100\tpaste\t2\t-\n");
+}

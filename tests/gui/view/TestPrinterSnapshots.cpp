@@ -1,0 +1,180 @@
+// Snapshots of the printer pane before every batch that changes printer slots, and the restore from
+// them: a delete, a transfer and a paste onto used slots come back byte for byte; a snapshot that
+// cannot be written stops the batch unless the user chooses to go on without one.
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "PaneTestEnv.h"
+#include "app/CommandIds.h"
+#include "app/StringTable.h"
+#include "model/FileErrors.h"
+#include "view/CRestoreCommands.h"
+#include "view/CRestoreDlg.h"
+#include "view/PaneClipboard.h"
+
+using namespace nubo;
+using namespace nubo::test;
+
+namespace {
+
+QByteArray FileBytes(const std::string &path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A printer with addresses in slots 1, 3 and 7, read into the printer pane.
+void StartWithPrinter(PaneTestEnv &t)
+{
+    MEMORYIMAGE seed;
+    PutAddress(seed, 0, kA, 1, kA);
+    PutAddress(seed, 2, kB);
+    PutAddress(seed, 6, kC, 1, kA);
+    t.SeedPrinter(seed);
+    QVERIFY(t.Start());
+    t.ReadPrinter(DATAKIND_ADDRESS);
+}
+
+// What the restore dialog showed when it was run.
+struct DialogSeen {
+    QStringList newest; // the columns of the first snapshot line
+    std::vector<int> selected;
+    bool restored = false;
+};
+
+// Runs the restore command; the dialog picks the newest snapshot and presses "復元" (confirmed).
+DialogSeen RestoreNewest(PaneTestEnv &t)
+{
+    DialogSeen seen;
+    t.commands->Restores().SetDialogRunner([&seen, &t](CRestoreDlg &dialog) {
+        QTreeWidgetItem *item = dialog.SnapshotList()->topLevelItem(0);
+        for (int c = 0; item && c < dialog.SnapshotList()->columnCount(); ++c)
+            seen.newest.append(item->text(c));
+        seen.selected = dialog.ChosenSlots();
+        t.prompter.Script({IDYES});
+        dialog.RestoreButton()->click();
+        seen.restored = dialog.result() == QDialog::Accepted;
+        return dialog.result();
+    });
+    t.view->RunCommand(ID_FILE_RESTORE_PRINTER);
+    return seen;
+}
+
+} // namespace
+
+class TestPrinterSnapshots : public QObject {
+    Q_OBJECT
+private slots:
+    void deletedEntriesComeBackFromTheNewestSnapshot()
+    {
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        const QByteArray before = FileBytes(t.PrinterFile());
+        QVERIFY(t.view->IsCommandEnabled(ID_FILE_RESTORE_PRINTER));
+
+        t.Select(CNUBOView::Right, {2, 6});
+        t.prompter.Script({IDYES});
+        t.Panes().DeleteSelection();
+        QCOMPARE(PresentSlots(*t.Printer(), DATAKIND_ADDRESS), std::vector<int>({0}));
+
+        const DialogSeen seen = RestoreNewest(t);
+        QVERIFY(seen.restored);
+        QCOMPARE(seen.newest.mid(1),
+                 QStringList({QStringLiteral("削除"), QStringLiteral("あて名"), QStringLiteral("3,7")}));
+        QCOMPARE(seen.selected, std::vector<int>({2, 6}));
+        QCOMPARE(FileBytes(t.PrinterFile()), before);
+        QCOMPARE(PresentSlots(t.Right(), DATAKIND_ADDRESS), std::vector<int>({0, 2, 6}));
+        QCOMPARE(t.view->List(CNUBOView::Right)->item(2)->text().left(3), QStringLiteral("*03"));
+    }
+
+    void overwritesByTransferAndPasteComeBack_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("command");
+        QTest::addRow("transfer") << false << QStringLiteral("転送");
+        QTest::addRow("paste") << true << QStringLiteral("貼り付け");
+    }
+    void overwritesByTransferAndPasteComeBack()
+    {
+        QFETCH(bool, paste);
+        QFETCH(QString, command);
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        const QByteArray before = FileBytes(t.PrinterFile());
+        PutAddress(t.Left(), 2, kC);
+        PutAddress(t.Left(), 3, kC);
+        t.view->FillLeftList(0);
+        t.Panes().SetManyAsker([](const std::string &, bool) { return int(OVERWRITE_ALL); });
+        if (paste) {
+            t.Caret(CNUBOView::Right, 2);
+            t.prompter.Script({IDYES});
+            t.Panes().PasteRecords(BuildPaneClipBlock(t.Left(), DATAKIND_ADDRESS, {2, 3}));
+        } else {
+            t.Select(CNUBOView::Left, {2, 3});
+            t.prompter.Script({IDYES, IDYES});
+            t.Panes().Transfer();
+        }
+        QCOMPARE(PresentSlots(*t.Printer(), DATAKIND_ADDRESS), std::vector<int>({0, 2, 3, 6}));
+        QVERIFY(NameOf(*t.Printer(), 2).find(kC) != std::string::npos);
+
+        t.prompter.Clear();
+        const DialogSeen seen = RestoreNewest(t);
+        QCOMPARE(seen.newest.at(1), command);
+        QCOMPARE(seen.newest.at(3), QStringLiteral("3,4"));
+        QCOMPARE(FileBytes(t.PrinterFile()), before);
+    }
+
+    void aMoveWithinThePrinterPaneComesBackFromOneSnapshot()
+    {
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        const QByteArray before = FileBytes(t.PrinterFile());
+        t.Select(CNUBOView::Right, {6});
+        t.Panes().CutSelection();
+        t.Caret(CNUBOView::Right, 3);
+        t.prompter.Script({IDYES});
+        t.Panes().PasteClipboard();
+        QCOMPARE(PresentSlots(*t.Printer(), DATAKIND_ADDRESS), std::vector<int>({0, 2, 3}));
+
+        t.prompter.Clear();
+        const DialogSeen seen = RestoreNewest(t);
+        QCOMPARE(seen.newest.mid(1),
+                 QStringList({QStringLiteral("移動"), QStringLiteral("あて名"), QStringLiteral("4,7")}));
+        QCOMPARE(FileBytes(t.PrinterFile()), before);
+        // One snapshot for the move and one for the restore.
+        QCOMPARE(t.commands->Panes().Snapshots().Store().List().size(), size_t(2));
+    }
+
+    void aSnapshotThatCannotBeWrittenAsksBeforeAnythingIsSent()
+    {
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        const QByteArray before = FileBytes(t.PrinterFile());
+        // A file stands where the snapshots folder would be made.
+        const std::string work = t.app->State().m_strWorkDir;
+        QFile blocker(QString::fromStdString(work + "/snapshots"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const std::string folder = t.commands->Panes().Snapshots().Store().Folder();
+        const std::string question =
+            ReportFileError(FILE_FOLDER_FAILED, true, folder) + "\n\n" + LoadString(5001);
+
+        t.Select(CNUBOView::Right, {2});
+        t.prompter.Script({IDYES, IDNO});
+        t.Panes().DeleteSelection();
+        QCOMPARE(t.prompter.Texts().back(), question);
+        QCOMPARE(FileBytes(t.PrinterFile()), before);
+        QCOMPARE(PresentSlots(t.Right(), DATAKIND_ADDRESS), std::vector<int>({0, 2, 6}));
+
+        t.prompter.Clear();
+        t.Select(CNUBOView::Right, {2});
+        t.prompter.Script({IDYES, IDYES});
+        t.Panes().DeleteSelection();
+        QCOMPARE(t.prompter.Texts().back(), question);
+        QCOMPARE(PresentSlots(*t.Printer(), DATAKIND_ADDRESS), std::vector<int>({0, 6}));
+    }
+};
+
+QTEST_MAIN(TestPrinterSnapshots)
+#include "TestPrinterSnapshots.moc"
