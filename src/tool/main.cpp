@@ -64,6 +64,10 @@ int main(int argc, char *argv[])
     for (const Command &c : kCommands) {
         if (c.name != args[0])
             continue;
+        if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+            std::cout << "usage: nubo-tool " << c.usage << '\n';
+            return nubo::kToolOk;
+        }
         try {
             const int status = c.run({args.begin() + 1, args.end()}, std::cout, std::cerr);
             std::cout.flush();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 #include <fontconfig/fontconfig.h>
 
@@ -42,6 +43,24 @@ bool HasFamily(FcPattern *font, std::string_view name)
     return false;
 }
 
+// The family names of a listed font: its own (the first) and the one marked Japanese, if any.
+FontFamily FamilyOf(FcPattern *font)
+{
+    FontFamily names;
+    FcChar8 *family = nullptr;
+    FcChar8 *lang = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+        if (i == 0)
+            names.name = Text(family);
+        if (FcPatternGetString(font, FC_FAMILYLANG, i, &lang) == FcResultMatch &&
+            FcStrCmpIgnoreCase(lang, Bytes("ja")) == 0)
+            names.shown = Text(family);
+    }
+    if (names.shown.empty())
+        names.shown = names.name;
+    return names;
+}
+
 } // namespace
 
 std::optional<CharacterFont> FindCharacterFont(std::string_view family, bool bold)
@@ -76,25 +95,27 @@ std::optional<CharacterFont> FindCharacterFont(std::string_view family, bool bol
     return font;
 }
 
-std::vector<std::string> JapaneseFontFamilies()
+std::vector<FontFamily> JapaneseFontFamilies()
 {
-    std::vector<std::string> families;
+    std::vector<FontFamily> families;
     if (!FcInit())
         return families;
     Pattern pattern(FcPatternCreate());
-    std::unique_ptr<FcObjectSet, ObjectSetFree> objects(FcObjectSetBuild(FC_FAMILY, nullptr));
+    std::unique_ptr<FcObjectSet, ObjectSetFree> objects(FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr));
     if (!pattern || !objects)
         return families;
     FcPatternAddString(pattern.get(), FC_LANG, Bytes("ja"));
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
     std::unique_ptr<FcFontSet, FontSetFree> fonts(FcFontList(nullptr, pattern.get(), objects.get()));
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        FcChar8 *family = nullptr;
-        // The first family name is the font's own; the others are translations of it.
-        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
-            families.push_back(Text(family));
+        FontFamily family = FamilyOf(fonts->fonts[i]);
+        if (!family.name.empty())
+            families.push_back(std::move(family));
     }
-    std::sort(families.begin(), families.end());
+    const auto byShown = [](const FontFamily &a, const FontFamily &b) {
+        return std::tie(a.shown, a.name) < std::tie(b.shown, b.name);
+    };
+    std::sort(families.begin(), families.end(), byShown);
     families.erase(std::unique(families.begin(), families.end()), families.end());
     return families;
 }

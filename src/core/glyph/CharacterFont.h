@@ -24,7 +24,13 @@ struct CharacterFont {
 // family is not taken, so a character is never drawn from a font the user did not choose.
 std::optional<CharacterFont> FindCharacterFont(std::string_view family, bool bold);
 
-// The families of the installed fonts that cover Japanese, sorted, each once.
-std::vector<std::string> JapaneseFontFamilies();
+struct FontFamily {
+    std::string name;  // the font's own family name (the first one it carries)
+    std::string shown; // its Japanese name when the font has one, else name; FindCharacterFont takes either
+    bool operator==(const FontFamily &) const = default;
+};
+
+// The families of the installed fonts that cover Japanese, sorted by the name shown, each once.
+std::vector<FontFamily> JapaneseFontFamilies();
 
 } // namespace nubo

@@ -99,18 +99,20 @@ bool CharacterRenderer::IsOpen() const
     return m_face->face != nullptr;
 }
 
-bool CharacterRenderer::HasCharacter(char32_t character) const
+bool IsVariationSelector(char32_t cp)
 {
-    return IsOpen() && FT_Get_Char_Index(m_face->face, character) != 0;
+    return (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0100 && cp <= 0xE01EF);
 }
 
-CharacterRenderResult CharacterRenderer::Render(char32_t character, int size, CGlyph &glyph) const
+CharacterRenderResult CharacterRenderer::Render(CharacterCode character, int size, CGlyph &glyph) const
 {
     if (!IsOpen())
         return CharacterRenderResult::NoFont;
     if (size < 1 || size > kMaxGlyphDots)
         return CharacterRenderResult::BadSize;
-    const FT_UInt index = FT_Get_Char_Index(m_face->face, character);
+    const FT_UInt index = character.variant == 0
+                              ? FT_Get_Char_Index(m_face->face, character.base)
+                              : FT_Face_GetCharVariantIndex(m_face->face, character.base, character.variant);
     if (index == 0)
         return CharacterRenderResult::NoCharacter;
     if (FT_Load_Glyph(m_face->face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||

@@ -18,6 +18,16 @@ namespace nubo {
 
 class CGlyph;
 
+// One character as the user sees it: a code point, and the variation selector that picks one of its
+// glyph forms (0 for none, which means the font's usual form).
+struct CharacterCode {
+    char32_t base = 0;
+    char32_t variant = 0;
+};
+
+// Whether cp selects a glyph form of the character before it (U+FE00…FE0F, U+E0100…E01EF).
+bool IsVariationSelector(char32_t cp);
+
 enum class CharacterRenderResult {
     Ok,
     NoFont,      // the font file could not be opened
@@ -35,10 +45,11 @@ public:
 
     bool IsOpen() const;
     const CharacterFont &Font() const { return m_font; }
-    bool HasCharacter(char32_t character) const;
 
-    // Sets glyph to size × size with the character's dots. Anything but Ok leaves glyph unchanged.
-    CharacterRenderResult Render(char32_t character, int size, CGlyph &glyph) const;
+    // Sets glyph to size × size with the character's dots. A character with a variation selector is
+    // drawn in that form only; a font without that form has no glyph for it. Anything but Ok leaves
+    // glyph unchanged.
+    CharacterRenderResult Render(CharacterCode character, int size, CGlyph &glyph) const;
 
 private:
     struct Face;

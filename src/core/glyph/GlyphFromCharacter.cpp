@@ -20,6 +20,22 @@ std::string FamilyShown(const CharacterChoice &choice)
     return choice.family.empty() ? std::string(kDefaultCharacterFamily) : choice.family;
 }
 
+// The one character text holds: one code point, optionally followed by one variation selector.
+std::optional<CharacterCode> OneCharacter(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    const Utf8Char base = NextUtf8Char(text, 0);
+    if (!base.valid || IsVariationSelector(base.codePoint))
+        return std::nullopt;
+    if (base.length == text.size())
+        return CharacterCode{base.codePoint};
+    const std::optional<char32_t> variant = SingleUtf8Char(text.substr(base.length));
+    if (!variant || !IsVariationSelector(*variant))
+        return std::nullopt;
+    return CharacterCode{base.codePoint, *variant};
+}
+
 struct SquareJob {
     int side = 0;
     CGlyph *glyph = nullptr;
@@ -29,7 +45,7 @@ struct SquareJob {
 // are stored only when all of them worked.
 std::optional<std::string> RenderSquares(const CharacterChoice &choice, std::span<const SquareJob> jobs)
 {
-    const std::optional<char32_t> character = SingleUtf8Char(choice.text);
+    const std::optional<CharacterCode> character = OneCharacter(choice.text);
     if (!character)
         return LoadString(kIdOneCharacter);
     const std::optional<CharacterFont> font = FindCharacterFont(choice.family, choice.bold);

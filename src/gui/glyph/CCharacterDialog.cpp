@@ -58,12 +58,16 @@ CCharacterDialog::CCharacterDialog(const std::vector<std::string> &families, con
     m_pCharacter->setFocus();
 }
 
-std::vector<std::string> CCharacterDialog::OfferedFamilies(std::vector<std::string> installed)
+std::vector<std::string> CCharacterDialog::OfferedFamilies(std::vector<FontFamily> installed)
 {
-    const auto form = std::find(installed.begin(), installed.end(), kDefaultCharacterFamily);
+    const auto form = std::find_if(installed.begin(), installed.end(),
+                                   [](const FontFamily &f) { return f.name == kDefaultCharacterFamily; });
     if (form != installed.end())
         std::rotate(installed.begin(), form, form + 1);
-    return installed;
+    std::vector<std::string> shown;
+    for (const FontFamily &family : installed)
+        shown.push_back(family.shown);
+    return shown;
 }
 
 void CCharacterDialog::Preset(const CharacterRequest &preset)

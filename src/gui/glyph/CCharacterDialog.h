@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "glyph/CharacterFont.h"
 #include "glyph/GlyphFromCharacter.h"
 
 class QCheckBox;
@@ -36,8 +37,9 @@ public:
     CCharacterDialog(const std::vector<std::string> &families, const CharacterRequest &preset, Apply apply,
                      QWidget *parent = nullptr);
 
-    // The fonts to offer: the form font first when it is installed, then the others in their order.
-    static std::vector<std::string> OfferedFamilies(std::vector<std::string> installed);
+    // The names of the fonts to offer (Japanese where the font has one): the form font first when it
+    // is installed, then the others in their order.
+    static std::vector<std::string> OfferedFamilies(std::vector<FontFamily> installed);
 
     // The request as the controls show it now.
     CharacterRequest Request() const;

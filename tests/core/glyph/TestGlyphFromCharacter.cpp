@@ -49,6 +49,9 @@ TEST(GlyphFromCharacter, RefusesWithTheProgramsMessageAndChangesNothing)
         {"no text", "", "IPAGothic", oneCharacter},
         {"two characters", "髙﨑", "IPAGothic", oneCharacter},
         {"broken UTF-8", "\xE9\xAB", "IPAGothic", oneCharacter},
+        {"a variation selector alone", "\U000E0100", "IPAGothic", oneCharacter},
+        {"two variation selectors", "辻\U000E0100\U000E0101", "IPAGothic", oneCharacter},
+        {"a combining mark", "か\u3099", "IPAGothic", oneCharacter},
         {"family not installed", "髙", "No Such Family", "書体「No Such Family」が見つかりません。"},
     };
     for (const Refusal &c : cases) {

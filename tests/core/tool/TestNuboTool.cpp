@@ -123,6 +123,9 @@ TEST_F(NuboTool, VersionHelpAndWrongCommandLines)
     EXPECT_EQ(run.status, 0);
     for (const char *word : {"dump FILE.zvd", "resave IN.zvd OUT.zvd", "glyph FILE.zvd --slot N"})
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
+    run = Tool({"glyph-from-text", "--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("usage: nubo-tool glyph-from-text FILE.zvd --slot N", 0), 0u) << run.out;
     EXPECT_EQ(Tool({}).status, 2);
     EXPECT_EQ(Tool({"frobnicate"}).status, 2);
     EXPECT_EQ(Tool({"dump"}).status, 2);

@@ -199,9 +199,9 @@ private slots:
     // and the next opening in the same editor starts from the last character drawn.
     void dialogOffersFontsAndRemembersTheLastRequest()
     {
-        QCOMPARE(CCharacterDialog::OfferedFamilies({"A", "IPAGothic", "B"}),
-                 (std::vector<std::string>{"IPAGothic", "A", "B"}));
-        QCOMPARE(CCharacterDialog::OfferedFamilies({"A", "B"}), (std::vector<std::string>{"A", "B"}));
+        QCOMPARE(CCharacterDialog::OfferedFamilies({{"A", "A"}, {"IPAGothic", "IPAゴシック"}, {"B", "B"}}),
+                 (std::vector<std::string>{"IPAゴシック", "A", "B"}));
+        QCOMPARE(CCharacterDialog::OfferedFamilies({{"A", "A"}, {"B", "B"}}), (std::vector<std::string>{"A", "B"}));
 
         CCharacterDialog refusing({"IPAGothic", "IPAMincho"}, {},
                                   [](const CharacterRequest &) { return std::optional<std::string>("no"); });
@@ -242,7 +242,7 @@ private slots:
         if (folder.isEmpty())
             QSKIP("NUBO_SCREENSHOT_DIR is not set");
         QDir().mkpath(folder);
-        CCharacterDialog dialog(CCharacterDialog::OfferedFamilies({"IPAMincho", "IPAGothic", "IPAPGothic"}),
+        CCharacterDialog dialog(CCharacterDialog::OfferedFamilies(JapaneseFontFamilies()),
                                 {{"髙", "", false}, true}, {});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
