@@ -40,12 +40,8 @@ PayloadPos ControlRecordSize(PayloadView payload, size_t start)
 
 bool BuildFieldEntry(MEMORYENTRY &entry, uint8_t kindCode, std::vector<std::string> fields, size_t count)
 {
+    fields = StoredFieldTexts(kindCode == 0x02 ? DATAKIND_ADDRESS : DATAKIND_NAME, std::move(fields));
     fields.resize(count);
-    const bool blank = kindCode == 0x02 ? std::all_of(fields.begin(), fields.end(),
-                                                      [](const std::string &f) { return f.empty(); })
-                                        : fields[0].empty() && fields[1].empty();
-    if (blank)
-        fields[kindCode == 0x02 ? 1 : 0] = std::string{char(kHalfBlankLead), char(kHalfBlankTrail)};
 
     size_t size = 6 + 2;
     for (const auto &f : fields)
@@ -297,6 +293,18 @@ bool SetGroupName(MEMORYENTRY &entry, const std::string &name)
     entry.pData = std::move(block);
     entry.nLength = int32_t(size);
     return true;
+}
+
+std::vector<std::string> StoredFieldTexts(int kind, std::vector<std::string> fields)
+{
+    const bool address = kind == DATAKIND_ADDRESS;
+    fields.resize(address ? kAddressFieldCount : kNameFieldCount);
+    const bool blank = address ? std::all_of(fields.begin(), fields.end(),
+                                             [](const std::string &f) { return f.empty(); })
+                               : fields[0].empty() && fields[1].empty();
+    if (blank)
+        fields[address ? 1 : 0] = std::string{char(kHalfBlankLead), char(kHalfBlankTrail)};
+    return fields;
 }
 
 bool BuildAddressEntry(MEMORYENTRY &entry, const std::vector<std::string> &fields)

@@ -53,6 +53,8 @@ std::optional<QString> RunFileDialog(const FileDialogRequest &request, QWidget *
         dialog->selectFile(request.fileName);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
+    if (request.chosenType)
+        *request.chosenType = int(dialog->nameFilters().indexOf(dialog->selectedNameFilter())) + 1;
     return dialog->selectedFiles().constFirst();
 }
 

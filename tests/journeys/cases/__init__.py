@@ -9,3 +9,4 @@ from . import lists  # noqa: F401
 from . import glyphs  # noqa: F401
 from . import help_and_printer  # noqa: F401
 from . import drops  # noqa: F401
+from . import import_preview  # noqa: F401
