@@ -109,7 +109,8 @@ int RunExportList(const std::vector<std::string> &args, std::ostream &out, std::
         return kToolFailed;
     AppState app;
     app.SetProgramFolder();
-    const ListCommandResult result = ExportList(*image, *kind, line.Plain()[1], app.GetProgramFolder(), *encoding);
+    const ListCommandResult result =
+        ExportList(*image, *kind, line.Plain()[1], app.GetProgramFolder(), *encoding);
     const bool failed = !result.ok || !result.fileWritten;
     PrintMessages(result, failed, out, err);
     return failed ? kToolFailed : kToolOk;

@@ -6,6 +6,7 @@
 #include "ListFieldSplitter.h"
 #include "app/Utf8Text.h"
 #include "model/Cp932Codec.h"
+#include "model/StoredFieldTexts.h"
 
 #include <algorithm>
 
@@ -133,7 +134,8 @@ bool CListImportPreview::Read(const std::string &path, int kind, bool skipFirst,
         return false;
     file.Close();
 
-    const bool utf8 = encoding == ListEncoding::Utf8 || (encoding == ListEncoding::Detect && DetectUtf8List(lines));
+    const bool utf8 =
+        encoding == ListEncoding::Utf8 || (encoding == ListEncoding::Detect && DetectUtf8List(lines));
     if (utf8 && !lines.empty() && HasUtf8Bom(lines[0]))
         lines[0].erase(0, 3);
     if (skipFirst && !lines.empty())
@@ -199,12 +201,13 @@ std::vector<ListPreviewPiece> PreviewPieces(const ListPreviewField &field)
     const std::string_view text = field.text;
     for (size_t pos = 0; pos < text.size();) {
         const size_t length = IsDoubleByteAt(text, pos) ? 2 : 1;
-        const bool substituted =
-            std::find(field.substitutedAt.begin(), field.substitutedAt.end(), pos) != field.substitutedAt.end();
+        const bool substituted = std::find(field.substitutedAt.begin(), field.substitutedAt.end(), pos) !=
+                                 field.substitutedAt.end();
         const unsigned code = length == 2 ? unsigned(static_cast<unsigned char>(text[pos])) << 8 |
                                                 static_cast<unsigned char>(text[pos + 1])
                                           : 0;
-        const std::string shown = code == kPrinterBlank ? std::string(" ") : Cp932ToUtf8(text.substr(pos, length));
+        const std::string shown =
+            code == kPrinterBlank ? std::string(" ") : Cp932ToUtf8(text.substr(pos, length));
         if (pieces.empty() || pieces.back().substituted != substituted)
             pieces.push_back({{}, substituted});
         pieces.back().text += shown;

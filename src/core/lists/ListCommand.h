@@ -38,7 +38,8 @@ struct ListImportPlan {
 
 // Reads a list file for the address or name slots: a spreadsheet (the path's name says "XLS") through
 // its first worksheet, its first row being the header; any other file as a text list in `encoding`.
-ListImportPlan PrepareListImport(int kind, const std::string &path, ListEncoding encoding = ListEncoding::Detect);
+ListImportPlan PrepareListImport(int kind, const std::string &path,
+                                 ListEncoding encoding = ListEncoding::Detect);
 
 // Stores what the plan shows into `image`, with the messages of the import. On a failed plan the image
 // is unchanged and the result carries "読み込みができませんでした。".

@@ -18,11 +18,11 @@ struct ListReadResult {
 };
 
 // Reads a list file into the address or name slots of `image`, from slot 1 on, one line a slot, as
-// CListImportPreview reads it. Only the lines needed to fill the table are decoded. The separator is TAB when one of the first ten lines
-// holds one, otherwise ','. `skipFirst` skips the first line (the header of a spreadsheet). Slots not
-// reached keep their contents; filled slots keep their group number. The image is marked modified when
-// a slot was filled. When the file cannot be opened or read, or the kind is neither addresses nor
-// names, the image is left unchanged and `opened` is false.
+// CListImportPreview reads it. Only the lines needed to fill the table are decoded. The separator is TAB when
+// one of the first ten lines holds one, otherwise ','. `skipFirst` skips the first line (the header of a
+// spreadsheet). Slots not reached keep their contents; filled slots keep their group number. The image is
+// marked modified when a slot was filled. When the file cannot be opened or read, or the kind is neither
+// addresses nor names, the image is left unchanged and `opened` is false.
 ListReadResult ReadListFile(MEMORYIMAGE &image, int kind, const std::string &path, bool skipFirst,
                             ListEncoding encoding = ListEncoding::Detect);
 
@@ -38,8 +38,8 @@ enum [[nodiscard]] ListWriteResult : int {
 };
 
 // Writes the present address or name slots of `image` as a list in code page 932 or UTF-8, fields
-// separated by ','. `header` puts the kind's column names first. The customer barcode is written half-width. A
-// field holding ',' or '"' is quoted so that it reads back as it was. The file is replaced only when
+// separated by ','. `header` puts the kind's column names first. The customer barcode is written half-width.
+// A field holding ',' or '"' is quoted so that it reads back as it was. The file is replaced only when
 // completely written.
 ListWriteResult WriteListFile(const MEMORYIMAGE &image, int kind, const std::string &path, bool header,
                               ListOutputEncoding encoding = ListOutputEncoding::Cp932);

@@ -1,4 +1,5 @@
 #include "MemoryImage.h"
+#include "StoredFieldTexts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -293,18 +294,6 @@ bool SetGroupName(MEMORYENTRY &entry, const std::string &name)
     entry.pData = std::move(block);
     entry.nLength = int32_t(size);
     return true;
-}
-
-std::vector<std::string> StoredFieldTexts(int kind, std::vector<std::string> fields)
-{
-    const bool address = kind == DATAKIND_ADDRESS;
-    fields.resize(address ? kAddressFieldCount : kNameFieldCount);
-    const bool blank = address ? std::all_of(fields.begin(), fields.end(),
-                                             [](const std::string &f) { return f.empty(); })
-                               : fields[0].empty() && fields[1].empty();
-    if (blank)
-        fields[address ? 1 : 0] = std::string{char(kHalfBlankLead), char(kHalfBlankTrail)};
-    return fields;
 }
 
 bool BuildAddressEntry(MEMORYENTRY &entry, const std::vector<std::string> &fields)

@@ -103,10 +103,6 @@ bool SetEntryPayload(MEMORYENTRY &entry, PayloadView bytes);
 // Payload builders and editors. Texts are code-page-932 bytes, copied as they are.
 bool SetGroupName(MEMORYENTRY &entry, const std::string &name);
 bool BuildAddressEntry(MEMORYENTRY &entry, const std::vector<std::string> &fields);
-// The field texts an address or name record stores for `fields` (DATAKIND_ADDRESS or DATAKIND_NAME):
-// all of its fields, missing ones empty; an address without any text, or a name without surname and
-// given name, gets the printer's half-width blank in address line 1 or the surname.
-std::vector<std::string> StoredFieldTexts(int kind, std::vector<std::string> fields);
 bool BuildNameEntry(MEMORYENTRY &entry, const std::vector<std::string> &fields);
 
 constexpr int kAddressFieldCount = 7;

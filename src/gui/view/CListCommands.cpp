@@ -148,9 +148,9 @@ void CListCommands::ExportList(int kind)
     {
         const CBusyPrompt busy(qobject_cast<CMainFrame *>(m_view.window()),
                                kind == DATAKIND_ADDRESS ? ID_ADDRESS_SAVE : ID_NAME_SAVE);
-        result = nubo::ExportList(*image, kind, QFile::encodeName(*picked).toStdString(),
-                                  m_state.GetProgramFolder(),
-                                  type == kUtf8ExportType ? ListOutputEncoding::Utf8 : ListOutputEncoding::Cp932);
+        result = nubo::ExportList(
+            *image, kind, QFile::encodeName(*picked).toStdString(), m_state.GetProgramFolder(),
+            type == kUtf8ExportType ? ListOutputEncoding::Utf8 : ListOutputEncoding::Cp932);
     }
     ShowMessages(result);
     m_view.ActivateSide(side);

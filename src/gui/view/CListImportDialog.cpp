@@ -21,7 +21,8 @@ namespace {
 
 // The encodings of the choice, in the order of the list.
 constexpr ListEncoding kEncodings[] = {ListEncoding::Detect, ListEncoding::Cp932, ListEncoding::Utf8};
-constexpr int kEncodingNames[] = {IDS_IMPORT_ENCODING_AUTO, IDS_IMPORT_ENCODING_CP932, IDS_IMPORT_ENCODING_UTF8};
+constexpr int kEncodingNames[] = {IDS_IMPORT_ENCODING_AUTO, IDS_IMPORT_ENCODING_CP932,
+                                  IDS_IMPORT_ENCODING_UTF8};
 
 QString Fill(int id, const QString &arg)
 {
@@ -84,7 +85,9 @@ CListImportDialog::CListImportDialog(int kind, ListImportPlan plan, Reread rerea
     m_pEncoding = new QComboBox(this);
     for (const int id : kEncodingNames)
         m_pEncoding->addItem(TableText(id));
+    // Qt names a list box by the entry it shows; the description says what the list is for.
     m_pEncoding->setAccessibleName(TableText(IDS_IMPORT_ENCODING_LABEL));
+    m_pEncoding->setAccessibleDescription(TableText(IDS_IMPORT_ENCODING_LABEL));
     encodingLabel->setBuddy(m_pEncoding);
     // A workbook holds its own characters: there is nothing to choose.
     m_pEncoding->setEnabled(!m_plan.spreadsheet && m_reread);
@@ -116,7 +119,8 @@ CListImportDialog::CListImportDialog(int kind, ListImportPlan plan, Reread rerea
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    connect(m_pEncoding, &QComboBox::currentIndexChanged, this, [this](int index) { OnEncodingChosen(index); });
+    connect(m_pEncoding, &QComboBox::currentIndexChanged, this,
+            [this](int index) { OnEncodingChosen(index); });
     Refresh();
     resize(760, 460);
 }

@@ -94,8 +94,9 @@ TEST_F(ListImportPreviewTest, TheImportStoresExactlyWhatThePreviewShows)
         ListEncoding encoding;
     };
     const Case cases[] = {
-        {"UTF-8 with lost characters and rules", "100-0001,東京😀都,a b,,,山田 太郎,A1-2,x,y\r\n〒1,,,,,,bad\r\n",
-         DATAKIND_ADDRESS, ListEncoding::Detect},
+        {"UTF-8 with lost characters and rules",
+         "100-0001,東京😀都,a b,,,山田 太郎,A1-2,x,y\r\n〒1,,,,,,bad\r\n", DATAKIND_ADDRESS,
+         ListEncoding::Detect},
         {"the same bytes read as Shift_JIS", "100-0001,東京😀都,a b,,,山田 太郎,A1-2\r\n", DATAKIND_ADDRESS,
          ListEncoding::Cp932},
         {"code page 932, tabs, stray bytes", Sj("山田\tﾀﾛｳ\t") + "\xFF\x80" + "\t\"q\"\"x\"\r\n\r\n",
@@ -175,7 +176,8 @@ TEST_F(ListImportPreviewTest, AFileThatCannotBeReadGivesNoPreview)
     EXPECT_FALSE(p.Read(dir.File("in.csv"), DATAKIND_GLYPH, false, ListEncoding::Detect));
     EXPECT_TRUE(p.Rows().empty());
     MEMORYIMAGE image;
-    const ListCommandResult r = ApplyListImport(image, PrepareListImport(DATAKIND_ADDRESS, dir.File("missing.csv")));
+    const ListCommandResult r =
+        ApplyListImport(image, PrepareListImport(DATAKIND_ADDRESS, dir.File("missing.csv")));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(image.bModified, 0);
 }

@@ -137,8 +137,9 @@ TEST_F(ListTool, TheEncodingIsChosenOnImportAndExport)
     ASSERT_EQ(Tool("export-list --kind address " + Q("b.zvd") + " " + Q("again.csv")).status, 0);
     EXPECT_EQ(test::ReadWholeFile(dir.File("again.csv")), Sj("１,東京都,,,,,\r\n"));
 
-    for (const std::string &wrong : {"import-list --kind address --encoding latin1 " + Q("u.csv") + " --out " + Q("a.zvd"),
-                              "export-list --kind address --encoding auto " + Q("a.zvd") + " " + Q("o.csv")}) {
+    for (const std::string &wrong :
+         {"import-list --kind address --encoding latin1 " + Q("u.csv") + " --out " + Q("a.zvd"),
+          "export-list --kind address --encoding auto " + Q("a.zvd") + " " + Q("o.csv")}) {
         r = Tool(wrong);
         EXPECT_EQ(r.status, 2) << wrong;
         EXPECT_NE(r.err.find("--encoding"), std::string::npos) << r.err;

@@ -23,15 +23,17 @@ def _label(dialog, start):
 
 
 def _choose_encoding(p, dialog, name):
-    """Opens the list 文字コード with the mouse and clicks an encoding."""
-    combo = dialog.get("combo box", "文字コード")
+    """Opens the list 文字コード with the mouse and clicks an encoding. The list is named by what it
+    shows, as Qt names a combo box; its label 文字コード stands before it."""
+    combo = dialog.get("combo box")
+    if combo.description != "文字コード":
+        raise JourneyFailure("the encoding list is described as %r" % combo.description)
     p.click(combo)
     item = wait_for(lambda: combo.find(role="list item", name=name, showing=True) or
                     combo.find(role="menu item", name=name, showing=True),
                     "the encoding %r in the open list" % name)
     p.click(item)
-    wait_for(lambda: combo.text() == name or combo.value() == name or name in combo.name,
-             lambda: "the list 文字コード to show %r" % name, 5)
+    wait_for(lambda: combo.name == name, lambda: "the list 文字コード to show %r (shows %r)" % (name, combo.name), 5)
 
 
 def _wait_preview(dialog, check, what):
