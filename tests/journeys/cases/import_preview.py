@@ -67,7 +67,7 @@ def list_import_previewed_in_the_chosen_encoding(j):
     _choose_encoding(p, dialog, "Shift_JIS")
     garbage = _wait_preview(dialog, lambda rows: len(rows) == 2 and rows[0][2] != STORED[0][1],
                             "address line 1 no longer 東京都千代田区")
-    if "東京" in garbage[0][2] or garbage[0][1] != "":
+    if "東京" in garbage[0][2] or garbage[0][1] != STORED[0][0]:
         raise JourneyFailure("read as Shift_JIS the first row shows %r" % garbage[0])
     _label(dialog, text(4907, "UTF-8"))  # what was found does not change with the choice
     p.press(dialog, "ｷｬﾝｾﾙ")
