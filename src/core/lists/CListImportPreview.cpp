@@ -122,15 +122,11 @@ bool CListImportPreview::Read(const std::string &path, int kind, bool skipFirst,
     // The lines that fill slots are kept; the ones after them are only counted.
     const size_t needed = size_t(SlotCount(kind)) + (skipFirst ? 1 : 0);
     std::vector<std::string> lines;
-    size_t dropped = 0;
     std::string line;
-    while (file.ReadLine(line)) {
-        if (lines.size() < needed)
-            lines.push_back(std::move(line));
-        else
-            ++dropped;
-    }
-    if (file.Failed())
+    while (lines.size() < needed && file.ReadLine(line))
+        lines.push_back(std::move(line));
+    size_t dropped = 0;
+    if (file.Failed() || (lines.size() == needed && !file.CountRemainingLines(dropped)))
         return false;
     file.Close();
 

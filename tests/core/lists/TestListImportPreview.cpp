@@ -154,6 +154,11 @@ TEST_F(ListImportPreviewTest, LinesPastTheCapacityAreCountedNotShown)
     EXPECT_EQ(p.Dropped(), 50u);
     EXPECT_EQ(p.Separator(), ',');
 
+    // Counted by their line ends, a last line without one included, empty lines too.
+    p = Preview(Lines(101) + "\n\r\nlast");
+    EXPECT_EQ(p.Rows().size(), 100u);
+    EXPECT_EQ(p.Dropped(), 4u);
+
     p = Preview(Lines(3));
     EXPECT_EQ(p.Rows().size(), 3u);
     EXPECT_EQ(p.Dropped(), 0u);
