@@ -6,6 +6,7 @@
 #include "ListFieldSplitter.h"
 #include "app/Utf8Text.h"
 #include "model/Cp932Codec.h"
+#include "model/EntryText.h"
 #include "model/StoredFieldTexts.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@ constexpr size_t kImportWindow = 1000;
 constexpr size_t kBarcodeField = 6;
 constexpr size_t kListMaxLineBytes = 64 * 1024; // a longer line is cut; no list line comes near it
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-constexpr unsigned kPrinterBlank = 0xECA6;
 
 size_t FieldCount(int kind)
 {
@@ -199,11 +199,11 @@ std::vector<ListPreviewPiece> PreviewPieces(const ListPreviewField &field)
         const size_t length = IsDoubleByteAt(text, pos) ? 2 : 1;
         const bool substituted = std::find(field.substitutedAt.begin(), field.substitutedAt.end(), pos) !=
                                  field.substitutedAt.end();
-        const unsigned code = length == 2 ? unsigned(static_cast<unsigned char>(text[pos])) << 8 |
-                                                static_cast<unsigned char>(text[pos + 1])
-                                          : 0;
-        const std::string shown =
-            code == kPrinterBlank ? std::string(" ") : Cp932ToUtf8(text.substr(pos, length));
+        // Each code as the entry lists show it: the printer's blanks as blanks, codes outside the
+        // displayable ranges as "■".
+        const std::string code(text.substr(pos, length));
+        const PayloadView bytes(reinterpret_cast<const uint8_t *>(code.data()), code.size());
+        const std::string shown = Cp932ToUtf8(length == 2 ? MakeDisplayText(bytes, 0).text : code);
         if (pieces.empty() || pieces.back().substituted != substituted)
             pieces.push_back({{}, substituted});
         pieces.back().text += shown;

@@ -69,8 +69,8 @@ private:
     int m_nReplaced = 0;
 };
 
-// A field's text as the lists show it (UTF-8; the printer's half-width blank as a space), in pieces
-// that tell the substituted "■" from the rest.
+// A field's text as the entry lists show it (UTF-8; the printer's blanks as blanks, codes they cannot
+// show as "■"), in pieces that tell the "■" put in for a lost character from the rest.
 std::vector<ListPreviewPiece> PreviewPieces(const ListPreviewField &field);
 
 // Whether the lines read are taken for UTF-8 under automatic detection.
