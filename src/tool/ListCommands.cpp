@@ -14,8 +14,10 @@ namespace nubo {
 
 namespace {
 
-constexpr char kImportUsage[] = "import-list --kind address|name LIST [--into FILE.zvd] --out FILE.zvd";
-constexpr char kExportUsage[] = "export-list --kind address|name FILE.zvd OUT.(csv|txt|xls|xlsx)";
+constexpr char kImportUsage[] =
+    "import-list --kind address|name LIST [--encoding auto|cp932|utf-8] [--into FILE.zvd] --out FILE.zvd";
+constexpr char kExportUsage[] =
+    "export-list --kind address|name [--encoding cp932|utf-8] FILE.zvd OUT.(csv|txt|xls|xlsx)";
 
 // The list commands take the address or the name kind only.
 std::optional<DATAKIND> ParseListKind(const std::string *text)
@@ -24,6 +26,26 @@ std::optional<DATAKIND> ParseListKind(const std::string *text)
     if (kind != DATAKIND_ADDRESS && kind != DATAKIND_NAME)
         return std::nullopt;
     return kind;
+}
+
+std::optional<ListEncoding> ParseImportEncoding(const std::string *text)
+{
+    if (!text || *text == "auto")
+        return ListEncoding::Detect;
+    if (*text == "cp932")
+        return ListEncoding::Cp932;
+    if (*text == "utf-8")
+        return ListEncoding::Utf8;
+    return std::nullopt;
+}
+
+std::optional<ListOutputEncoding> ParseExportEncoding(const std::string *text)
+{
+    if (!text || *text == "cp932")
+        return ListOutputEncoding::Cp932;
+    if (*text == "utf-8")
+        return ListOutputEncoding::Utf8;
+    return std::nullopt;
 }
 
 // Prints the messages of a list command: on standard error after a failure, else on standard output.
@@ -37,13 +59,17 @@ void PrintMessages(const ListCommandResult &result, bool failed, std::ostream &o
 
 int RunImportList(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    CToolCommandLine line({.options = {{.name = "--kind"}, {.name = "--into"}, {.name = "--out"}}});
+    CToolCommandLine line(
+        {.options = {{.name = "--kind"}, {.name = "--encoding"}, {.name = "--into"}, {.name = "--out"}}});
     if (!line.Parse(args))
         return BadUsage(err, line.Problem(), kImportUsage);
     const std::string *target = line.Option("--out");
     const std::optional<DATAKIND> kind = ParseListKind(line.Option("--kind"));
     if (!kind)
         return BadUsage(err, "--kind must be address or name", kImportUsage);
+    const std::optional<ListEncoding> encoding = ParseImportEncoding(line.Option("--encoding"));
+    if (!encoding)
+        return BadUsage(err, "--encoding must be auto, cp932 or utf-8", kImportUsage);
     if (!target)
         return BadUsage(err, "--out is missing", kImportUsage);
     if (line.Plain().size() != 1)
@@ -52,7 +78,7 @@ int RunImportList(const std::vector<std::string> &args, std::ostream &out, std::
     auto image = std::make_unique<MEMORYIMAGE>();
     if (const std::string *into = line.Option("--into"); into && !LoadDocument(*image, *into, err))
         return kToolFailed;
-    const ListCommandResult result = ImportList(*image, *kind, line.Plain()[0]);
+    const ListCommandResult result = ImportList(*image, *kind, line.Plain()[0], *encoding);
     PrintMessages(result, !result.ok, out, err);
     if (!result.ok)
         return kToolFailed;
@@ -66,12 +92,15 @@ int RunImportList(const std::vector<std::string> &args, std::ostream &out, std::
 
 int RunExportList(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    CToolCommandLine line({.options = {{.name = "--kind"}}});
+    CToolCommandLine line({.options = {{.name = "--kind"}, {.name = "--encoding"}}});
     if (!line.Parse(args))
         return BadUsage(err, line.Problem(), kExportUsage);
     const std::optional<DATAKIND> kind = ParseListKind(line.Option("--kind"));
     if (!kind)
         return BadUsage(err, "--kind must be address or name", kExportUsage);
+    const std::optional<ListOutputEncoding> encoding = ParseExportEncoding(line.Option("--encoding"));
+    if (!encoding)
+        return BadUsage(err, "--encoding must be cp932 or utf-8", kExportUsage);
     if (line.Plain().size() != 2)
         return BadUsage(err, "export-list takes a document and a list file", kExportUsage);
 
@@ -80,7 +109,8 @@ int RunExportList(const std::vector<std::string> &args, std::ostream &out, std::
         return kToolFailed;
     AppState app;
     app.SetProgramFolder();
-    const ListCommandResult result = ExportList(*image, *kind, line.Plain()[1], app.GetProgramFolder());
+    const ListCommandResult result =
+        ExportList(*image, *kind, line.Plain()[1], app.GetProgramFolder(), *encoding);
     const bool failed = !result.ok || !result.fileWritten;
     PrintMessages(result, failed, out, err);
     return failed ? kToolFailed : kToolOk;

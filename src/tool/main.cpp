@@ -31,8 +31,10 @@ constexpr Command kCommands[] = {
      "glyph-from-text FILE.zvd --slot N --text 字 --reading よみ [--font FAMILY] [--bold] [--model NAME] "
      "--out OUT.zvd"},
     {"printer", nubo::RunPrinterCommand, "printer list|read|write|delete … (nubo-tool printer --help)"},
-    {"import-list", nubo::RunImportList, "import-list --kind address|name LIST [--into FILE.zvd] --out FILE.zvd"},
-    {"export-list", nubo::RunExportList, "export-list --kind address|name FILE.zvd OUT.(csv|txt|xls|xlsx)"},
+    {"import-list", nubo::RunImportList,
+     "import-list --kind address|name LIST [--encoding auto|cp932|utf-8] [--into FILE.zvd] --out FILE.zvd"},
+    {"export-list", nubo::RunExportList,
+     "export-list --kind address|name [--encoding cp932|utf-8] FILE.zvd OUT.(csv|txt|xls|xlsx)"},
     {"sample", nubo::RunSample, "sample [--entries LIST] OUT.zvd"},
 };
 

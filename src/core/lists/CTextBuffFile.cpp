@@ -1,5 +1,7 @@
 #include "CTextBuffFile.h"
 
+#include <cstring>
+
 namespace nubo {
 
 CTextBuffFile::CTextBuffFile(size_t windowSize) : m_nWindow(windowSize == 0 ? 1 : windowSize) {}
@@ -72,6 +74,33 @@ bool CTextBuffFile::ReadLine(std::string &line)
     if (lineEnded && !line.empty() && line.back() == '\r')
         line.pop_back();
     return any;
+}
+
+bool CTextBuffFile::CountRemainingLines(size_t &count)
+{
+    count = 0;
+    if (!m_pFile)
+        return false;
+    std::vector<char> block(64 * 1024);
+    bool partial = false; // bytes after the last line end
+    for (;;) {
+        const size_t got = std::fread(block.data(), 1, block.size(), m_pFile);
+        if (got == 0)
+            break;
+        const char *pos = block.data();
+        const char *const end = block.data() + got;
+        while (const void *found = std::memchr(pos, '\n', size_t(end - pos))) {
+            ++count;
+            pos = static_cast<const char *>(found) + 1;
+        }
+        partial = pos != end;
+    }
+    if (std::ferror(m_pFile)) {
+        m_bFailed = true;
+        return false;
+    }
+    count += partial ? 1 : 0;
+    return true;
 }
 
 size_t CTextBuffFile::ReadLines(size_t n)

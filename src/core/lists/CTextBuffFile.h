@@ -38,6 +38,9 @@ public:
     // Reads the next line of any length, without its line end; false at the end of the file or
     // after a read error (see Failed).
     bool ReadLine(std::string &line);
+    // Counts the lines from here to the end of the file without keeping them (a last line without its
+    // line end counts too), reading in large blocks. False after a read error.
+    bool CountRemainingLines(size_t &count);
     // Appends up to n lines to the window; returns how many were read.
     size_t ReadLines(size_t n);
     // Reads the window size's worth of lines until the file ends: all lines end up in the window.

@@ -6,6 +6,7 @@
 #include "app/StringTable.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace nubo {
 
@@ -59,14 +60,14 @@ std::string GetDocumentContentsText(const std::string &path)
 
 std::string SwitchListExtension(const std::string &typedName, int filterIndex)
 {
-    static const char *const kExtensions[] = {".xls", ".xlsx", ".txt", ".csv"};
+    static const char *const kExtensions[] = {".xls", ".xlsx", ".txt", ".csv", ".csv"};
     // Everything from the first dot of the file name on is the extension that is replaced.
     const size_t nameStart = typedName.size() - FileNameOf(typedName).size();
     std::string name = typedName;
     const size_t dot = name.find('.', nameStart);
     if (dot != std::string::npos)
         name.erase(dot);
-    if (filterIndex >= 1 && filterIndex <= 4)
+    if (filterIndex >= 1 && filterIndex <= int(std::size(kExtensions)))
         name += kExtensions[filterIndex - 1];
     return name;
 }

@@ -18,8 +18,8 @@ std::string ContentsTextFromHeader(std::span<const uint8_t> header);
 std::string GetDocumentContentsText(const std::string &path);
 
 // The file name typed in the list-save dialog after the user picked filter entry `filterIndex`
-// (1 ".xls", 2 ".xlsx", 3 ".txt", 4 ".csv"): the name is cut before its first "." and the entry's
-// extension appended; another entry appends nothing. A folder part typed before the name is kept.
+// (1 ".xls", 2 ".xlsx", 3 ".txt", 4 ".csv", 5 ".csv" in UTF-8): the name is cut before its first "." and the
+// entry's extension appended; another entry appends nothing. A folder part typed before the name is kept.
 std::string SwitchListExtension(const std::string &typedName, int filterIndex);
 
 } // namespace nubo

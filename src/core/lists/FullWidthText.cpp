@@ -1,6 +1,8 @@
 #include "FullWidthText.h"
 
 #include "ListFieldSplitter.h"
+#include "app/Utf8Text.h"
+#include "model/Cp932Codec.h"
 
 #include <array>
 #include <cstdint>
@@ -69,7 +71,8 @@ unsigned CodeAt(std::string_view text, size_t pos)
 }
 
 // Converts the single-byte character at pos; returns how many bytes it used.
-size_t ConvertSingleByte(std::string_view text, size_t pos, std::string &out, int &replaced)
+size_t ConvertSingleByte(std::string_view text, size_t pos, std::string &out, int &replaced,
+                         std::vector<size_t> *substitutedAt)
 {
     const auto b = static_cast<unsigned char>(text[pos]);
     if (b == ' ') {
@@ -90,6 +93,8 @@ size_t ConvertSingleByte(std::string_view text, size_t pos, std::string &out, in
         out.push_back(char(b));
     } else if (b >= 0x20 && b != 0x7F) {
         // Not a character of the code page: keep the field a run of two-byte codes.
+        if (substitutedAt)
+            substitutedAt->push_back(out.size());
         AppendCode(out, kBlackSquare);
         ++replaced;
     }
@@ -121,7 +126,7 @@ std::string HalfFormOf(unsigned code)
 
 } // namespace
 
-std::string ToFullWidth(std::string_view text, int *replaced)
+std::string ToFullWidth(std::string_view text, int *replaced, std::vector<size_t> *substitutedAt)
 {
     std::string out;
     out.reserve(text.size() * 2);
@@ -132,7 +137,7 @@ std::string ToFullWidth(std::string_view text, int *replaced)
             out.append(text.substr(pos, 2));
             pos += 2;
         } else {
-            pos += ConvertSingleByte(text, pos, out, count);
+            pos += ConvertSingleByte(text, pos, out, count, substitutedAt);
         }
     }
     if (replaced)
@@ -153,6 +158,33 @@ std::string ToHalfWidth(std::string_view text)
             out.push_back(text[pos++]);
         }
     }
+    return out;
+}
+
+std::string Utf8ToListBytes(std::string_view utf8, int *unmappable)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    int count = 0;
+    for (size_t pos = 0; pos < utf8.size();) {
+        const Utf8Char ch = NextUtf8Char(utf8, pos);
+        const std::string_view piece = utf8.substr(pos, ch.length);
+        pos += ch.length;
+        if (ch.valid && ch.codePoint < 0x80) {
+            out += piece;
+            continue;
+        }
+        // One character at a time, so that each one without a form is known by where it stands.
+        const Cp932Result bytes = ch.valid ? Utf8ToCp932(piece) : Cp932Result{{}, 1};
+        if (bytes.ok() && !bytes.bytes.empty()) {
+            out += bytes.bytes;
+        } else {
+            out += kNoCharacterByte;
+            ++count;
+        }
+    }
+    if (unmappable)
+        *unmappable += count;
     return out;
 }
 

@@ -100,27 +100,23 @@ bool ExportSpreadsheet(const MEMORYIMAGE &image, int kind, const std::string &pa
     return ConvertCsv2Xls(csv.Path(), target.Path(), kSheetName, columns) == 1 && target.Commit();
 }
 
-ListCommandResult ImportSpreadsheet(MEMORYIMAGE &image, int kind, const std::string &path)
+ListImportPlan PrepareSpreadsheet(int kind, const std::string &path)
 {
-    ListCommandResult result;
+    ListImportPlan plan;
+    plan.spreadsheet = true;
     TempFile csv;
     if (!csv.Make())
-        return result;
+        return plan;
+    // Every row is converted so that the rows past the table can be counted. Characters without a
+    // code-page-932 form are left for the list reading to mark as "■".
     SheetToCsvOptions options;
-    options.maxRows = size_t(SlotCount(kind)) + 1;
     options.maxColumns = kind == DATAKIND_ADDRESS ? kAddressFieldCount : kNameFieldCount;
-    options.replaced = &result.replaced;
+    options.markUnmappable = true;
     const SheetConversionResult converted = ConvertXls2Csv(path, csv.Path(), options);
     if (converted == SHEETCONV_FAILED)
-        return result;
-    result.ok = true;
-    if (converted == SHEETCONV_ROWS) {
-        const ListReadResult read = ReadListFile(image, kind, csv.Path(), true, ListEncoding::Cp932);
-        result.ok = read.opened;
-        result.slots = read.slots;
-        result.replaced += read.replaced;
-    }
-    return result;
+        return plan;
+    plan.ok = converted != SHEETCONV_ROWS || plan.preview.Read(csv.Path(), kind, true, ListEncoding::Cp932);
+    return plan;
 }
 
 } // namespace
@@ -137,38 +133,46 @@ std::string ListMessageText(const ListMessage &message)
     }
 }
 
-ListCommandResult ImportList(MEMORYIMAGE &image, int kind, const std::string &path)
+ListImportPlan PrepareListImport(int kind, const std::string &path, ListEncoding encoding)
+{
+    if (kind != DATAKIND_ADDRESS && kind != DATAKIND_NAME)
+        return {};
+    if (IsSpreadsheetListPath(path, kind))
+        return PrepareSpreadsheet(kind, path);
+    ListImportPlan plan;
+    plan.ok = plan.preview.Read(path, kind, false, encoding);
+    return plan;
+}
+
+ListCommandResult ApplyListImport(MEMORYIMAGE &image, const ListImportPlan &plan)
 {
     ListCommandResult result;
-    if (kind == DATAKIND_ADDRESS || kind == DATAKIND_NAME) {
-        if (IsSpreadsheetListPath(path, kind)) {
-            result = ImportSpreadsheet(image, kind, path);
-        } else {
-            const ListReadResult read = ReadListFile(image, kind, path, false);
-            result.ok = read.opened;
-            result.slots = read.slots;
-            result.replaced = read.replaced;
-        }
-    }
+    result.ok = plan.ok && plan.preview.ApplyTo(image);
     if (!result.ok) {
-        result.slots = 0;
-        result.replaced = 0;
         result.messages.push_back({IDS_LIST_READ_FAILED, {}});
-    } else if (result.replaced > 0) {
-        result.messages.push_back({IDS_LIST_REPLACED_CHARS, {std::to_string(result.replaced)}});
+        return result;
     }
+    result.slots = int(plan.preview.Rows().size());
+    result.replaced = plan.preview.Replaced();
+    if (result.replaced > 0)
+        result.messages.push_back({IDS_LIST_REPLACED_CHARS, {std::to_string(result.replaced)}});
     return result;
 }
 
+ListCommandResult ImportList(MEMORYIMAGE &image, int kind, const std::string &path, ListEncoding encoding)
+{
+    return ApplyListImport(image, PrepareListImport(kind, path, encoding));
+}
+
 ListCommandResult ExportList(const MEMORYIMAGE &image, int kind, const std::string &path,
-                             const std::string &templateFolder)
+                             const std::string &templateFolder, ListOutputEncoding encoding)
 {
     ListCommandResult result;
     if (kind != DATAKIND_ADDRESS && kind != DATAKIND_NAME)
         return result;
     const bool spreadsheet = UpperTail4(path).find("XLS") != std::string::npos;
     if (!spreadsheet) {
-        const ListWriteResult written = WriteListFile(image, kind, path, false);
+        const ListWriteResult written = WriteListFile(image, kind, path, false, encoding);
         if (written == LISTWRITE_NO_DATA)
             result.messages.push_back({IDS_LIST_NO_DATA, {}});
         result.ok = written == LISTWRITE_WRITTEN;

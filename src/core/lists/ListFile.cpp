@@ -2,11 +2,8 @@
 
 #include "CTextBuffFile.h"
 #include "FullWidthText.h"
-#include "ListFieldRules.h"
-#include "ListFieldSplitter.h"
 #include "SheetCsv.h"
 #include "app/PathParts.h"
-#include "app/Utf8Text.h"
 #include "model/CReplacementFile.h"
 #include "model/Cp932Codec.h"
 #include "model/EntryText.h"
@@ -18,8 +15,6 @@ namespace nubo {
 
 namespace {
 
-constexpr size_t kImportWindow = 1000;
-constexpr size_t kAddressFieldsTaken = 13;
 constexpr size_t kBarcodeField = 6;
 
 bool IsListKind(int kind)
@@ -30,67 +25,6 @@ bool IsListKind(int kind)
 size_t FieldCount(int kind)
 {
     return kind == DATAKIND_ADDRESS ? kAddressFieldCount : kNameFieldCount;
-}
-
-bool HasUtf8Bom(const std::string &line)
-{
-    return line.size() >= 3 && line.compare(0, 3, "\xEF\xBB\xBF") == 0;
-}
-
-// 1 when the text is UTF-8 with at least one character beyond ASCII, 0 when it is pure ASCII, -1 when
-// it is not UTF-8.
-int Utf8Evidence(const std::string &text)
-{
-    int evidence = 0;
-    for (size_t pos = 0; pos < text.size();) {
-        if (static_cast<unsigned char>(text[pos]) < 0x80) {
-            ++pos;
-            continue;
-        }
-        const Utf8Char ch = NextUtf8Char(text, pos);
-        if (!ch.valid)
-            return -1;
-        evidence = 1;
-        pos += ch.length;
-    }
-    return evidence;
-}
-
-bool LooksLikeUtf8(const std::vector<std::string> &lines)
-{
-    bool any = false;
-    for (const auto &line : lines) {
-        const int evidence = Utf8Evidence(line);
-        if (evidence < 0)
-            return false;
-        any = any || evidence > 0;
-    }
-    return any;
-}
-
-// The texts of one slot from the fields of one line.
-std::vector<std::string> SlotTexts(int kind, const std::vector<std::string> &fields, int &replaced)
-{
-    const size_t taken = kind == DATAKIND_ADDRESS ? kAddressFieldsTaken : kNameFieldCount;
-    std::vector<std::string> texts;
-    for (size_t f = 0; f < fields.size() && f < taken && f < FieldCount(kind); ++f) {
-        std::string text = ToFullWidth(fields[f], &replaced);
-        if (kind == DATAKIND_ADDRESS && f == 0)
-            text = ApplyPostalCodeRule(text);
-        else if (kind == DATAKIND_ADDRESS && f == kBarcodeField && !IsValidBarcode(text))
-            text.clear();
-        texts.push_back(LimitBytes(text, ListFieldLimit(kind, f)));
-    }
-    return texts;
-}
-
-// Reads the lines that will fill slots: the header (when skipped) plus one line a slot.
-bool ReadNeededLines(CTextBuffFile &file, size_t count, std::vector<std::string> &lines)
-{
-    std::string line;
-    while (lines.size() < count && file.ReadLine(line))
-        lines.push_back(std::move(line));
-    return !file.Failed();
 }
 
 std::string Utf8Length4Tail(const std::string &text)
@@ -124,53 +58,13 @@ ListReadResult ReadListFile(MEMORYIMAGE &image, int kind, const std::string &pat
                             ListEncoding encoding)
 {
     ListReadResult result;
-    if (!IsListKind(kind))
+    CListImportPreview preview;
+    if (!preview.Read(path, kind, skipFirst, encoding) || !preview.ApplyTo(image))
         return result;
-    CTextBuffFile file(kImportWindow);
-    file.SetMaxLineLength(kListMaxLineBytes);
-    if (!file.Open(path, CTextBuffFile::modeRead))
-        return result;
-    const char separator = DetectListSeparator(file);
-    const size_t capacity = size_t(SlotCount(kind));
-    std::vector<std::string> lines;
-    if (file.Failed() || !file.Rewind() || !ReadNeededLines(file, capacity + (skipFirst ? 1 : 0), lines))
-        return result;
-    file.Close();
-
-    if (encoding == ListEncoding::Detect && !lines.empty()) {
-        result.utf8 = HasUtf8Bom(lines[0]) || LooksLikeUtf8(lines);
-        if (HasUtf8Bom(lines[0]))
-            lines[0].erase(0, 3);
-    }
-    if (skipFirst && !lines.empty())
-        lines.erase(lines.begin());
-
-    // Build every slot first, so that a failure leaves the image as it was.
-    auto table = Table(image, kind);
-    std::vector<MEMORYENTRY> built(lines.size());
-    for (size_t i = 0; i < lines.size() && i < capacity; ++i) {
-        std::string line = lines[i];
-        if (result.utf8) {
-            Cp932Result converted = Utf8ToCp932(line, "■");
-            result.replaced += converted.unmappable;
-            line = std::move(converted.bytes);
-        }
-        const std::vector<std::string> texts =
-            SlotTexts(kind, SplitListFields(line, separator), result.replaced);
-        built[i].wGroup = table[i].wGroup;
-        const bool ok =
-            kind == DATAKIND_ADDRESS ? BuildAddressEntry(built[i], texts) : BuildNameEntry(built[i], texts);
-        if (!ok)
-            return ListReadResult{};
-    }
-    for (size_t i = 0; i < built.size(); ++i)
-        table[i] = std::move(built[i]);
-    result.slots = int(built.size());
     result.opened = true;
-    if (result.slots > 0) {
-        image.bModified = 1;
-        RenewGeneration(image); // the slots were replaced as a whole
-    }
+    result.slots = int(preview.Rows().size());
+    result.replaced = preview.Replaced();
+    result.utf8 = preview.IsUtf8();
     return result;
 }
 
@@ -181,7 +75,8 @@ std::string ListHeaderLine(int kind)
     return Utf8ToCp932(names).bytes;
 }
 
-ListWriteResult WriteListFile(const MEMORYIMAGE &image, int kind, const std::string &path, bool header)
+ListWriteResult WriteListFile(const MEMORYIMAGE &image, int kind, const std::string &path, bool header,
+                              ListOutputEncoding encoding)
 {
     if (!IsListKind(kind))
         return LISTWRITE_FAILED;
@@ -202,6 +97,11 @@ ListWriteResult WriteListFile(const MEMORYIMAGE &image, int kind, const std::str
     }
     if (lines.empty())
         return LISTWRITE_NO_DATA;
+    if (encoding == ListOutputEncoding::Utf8) {
+        for (std::string &line : lines)
+            line = Cp932ToUtf8(line);
+        lines.front().insert(0, "\xEF\xBB\xBF");
+    }
 
     CReplacementFile target;
     if (!target.Create(path))

@@ -3,16 +3,12 @@
 // Address and name list files: reading a comma- or tab-separated text list into the slots of an image
 // and writing the present slots out as one.
 
+#include "CListImportPreview.h"
 #include "model/MemoryImage.h"
 
 #include <string>
 
 namespace nubo {
-
-enum class ListEncoding {
-    Detect, // code page 932, or UTF-8 when the file says so (byte-order mark) or reads as UTF-8
-    Cp932,  // code page 932 only
-};
 
 struct ListReadResult {
     bool opened = false; // the file was opened and read to the end of what was needed
@@ -21,17 +17,19 @@ struct ListReadResult {
     bool utf8 = false;   // the file was read as UTF-8
 };
 
-// A line longer than this is cut; no list line comes near it.
-constexpr size_t kListMaxLineBytes = 64 * 1024;
-
-// Reads a list file into the address or name slots of `image`, from slot 1 on, one line a slot. Only
-// the lines needed to fill the table are read. The separator is TAB when one of the first ten lines
-// holds one, otherwise ','. `skipFirst` skips the first line (the header of a spreadsheet). Slots not
-// reached keep their contents; filled slots keep their group number. The image is marked modified when
-// a slot was filled. When the file cannot be opened or read, or the kind is neither addresses nor
-// names, the image is left unchanged and `opened` is false.
+// Reads a list file into the address or name slots of `image`, from slot 1 on, one line a slot, as
+// CListImportPreview reads it. Only the lines needed to fill the table are decoded. The separator is TAB when
+// one of the first ten lines holds one, otherwise ','. `skipFirst` skips the first line (the header of a
+// spreadsheet). Slots not reached keep their contents; filled slots keep their group number. The image is
+// marked modified when a slot was filled. When the file cannot be opened or read, or the kind is neither
+// addresses nor names, the image is left unchanged and `opened` is false.
 ListReadResult ReadListFile(MEMORYIMAGE &image, int kind, const std::string &path, bool skipFirst,
                             ListEncoding encoding = ListEncoding::Detect);
+
+enum class ListOutputEncoding {
+    Cp932, // code page 932, as the printer's texts are
+    Utf8,  // UTF-8 starting with a byte-order mark
+};
 
 enum [[nodiscard]] ListWriteResult : int {
     LISTWRITE_FAILED = -1, // the file could not be written (the old file, if any, is unchanged)
@@ -39,11 +37,12 @@ enum [[nodiscard]] ListWriteResult : int {
     LISTWRITE_WRITTEN = 1,
 };
 
-// Writes the present address or name slots of `image` as a code-page-932 list, fields separated by
-// ','. `header` puts the kind's column names first. The customer barcode is written half-width. A
-// field holding ',' or '"' is quoted so that it reads back as it was. The file is replaced only when
+// Writes the present address or name slots of `image` as a list in code page 932 or UTF-8, fields
+// separated by ','. `header` puts the kind's column names first. The customer barcode is written half-width.
+// A field holding ',' or '"' is quoted so that it reads back as it was. The file is replaced only when
 // completely written.
-ListWriteResult WriteListFile(const MEMORYIMAGE &image, int kind, const std::string &path, bool header);
+ListWriteResult WriteListFile(const MEMORYIMAGE &image, int kind, const std::string &path, bool header,
+                              ListOutputEncoding encoding = ListOutputEncoding::Cp932);
 
 // The column names of a kind, comma-separated, in code page 932.
 std::string ListHeaderLine(int kind);

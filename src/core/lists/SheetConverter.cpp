@@ -82,7 +82,8 @@ SheetConversionResult ConvertXls2Csv(const std::string &sheetPath, const std::st
         return SHEETCONV_FAILED;
     if (rows.size() <= 1)
         return SHEETCONV_NOTHING;
-    return WriteSheetCsv(csvPath, rows, options.replaced) ? SHEETCONV_ROWS : SHEETCONV_FAILED;
+    return WriteSheetCsv(csvPath, rows, options.replaced, options.markUnmappable) ? SHEETCONV_ROWS
+                                                                                  : SHEETCONV_FAILED;
 }
 
 int ConvertCsv2Xls(const std::string &csvPath, const std::string &sheetPath, const std::string &sheetName,

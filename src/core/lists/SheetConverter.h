@@ -20,6 +20,8 @@ struct SheetToCsvOptions {
     size_t maxRows = 0;      // rows converted from the top, header included (0 = all)
     size_t maxColumns = 0;   // columns converted from the left (0 = all)
     int *replaced = nullptr; // adds the characters below the header that became "■"
+    bool markUnmappable = false; // such characters are written as the byte 0xFF, no character, which
+                                 // the list reading turns into a "■" it knows the place of
 };
 
 // Writes the first worksheet of the workbook `sheetPath` as a code-page-932 CSV file to `csvPath`,

@@ -1,6 +1,7 @@
 #include "SheetCsv.h"
 
 #include "CTextBuffFile.h"
+#include "FullWidthText.h"
 #include "ListFieldSplitter.h"
 #include "model/Cp932Codec.h"
 
@@ -42,7 +43,8 @@ std::string CsvField(std::string_view text)
     return out;
 }
 
-bool WriteSheetCsv(const std::string &path, const std::vector<SheetRow> &rows, int *replacedAfterFirstRow)
+bool WriteSheetCsv(const std::string &path, const std::vector<SheetRow> &rows, int *replacedAfterFirstRow,
+                   bool markUnmappable)
 {
     std::vector<std::string> lines;
     lines.reserve(rows.size());
@@ -50,12 +52,21 @@ bool WriteSheetCsv(const std::string &path, const std::vector<SheetRow> &rows, i
     for (size_t r = 0; r < rows.size(); ++r) {
         std::string line;
         for (size_t c = 0; c < rows[r].size(); ++c) {
-            const Cp932Result bytes = Utf8ToCp932(WithoutControls(rows[r][c]), "■");
+            const std::string cell = WithoutControls(rows[r][c]);
+            int unmappable = 0;
+            std::string bytes;
+            if (markUnmappable) {
+                bytes = Utf8ToListBytes(cell, &unmappable);
+            } else {
+                Cp932Result converted = Utf8ToCp932(cell, "■");
+                bytes = std::move(converted.bytes);
+                unmappable = converted.unmappable;
+            }
             if (r > 0)
-                replaced += bytes.unmappable;
+                replaced += unmappable;
             if (c > 0)
                 line += ',';
-            line += CsvField(bytes.bytes);
+            line += CsvField(bytes);
         }
         lines.push_back(std::move(line));
     }

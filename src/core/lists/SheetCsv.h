@@ -18,8 +18,10 @@ std::string CsvField(std::string_view text);
 
 // Writes the rows as a code-page-932 CSV file with CR LF line ends. Control characters (tabs and line
 // breaks inside a cell among them) are left out; characters without a code-page-932 form become "■"
-// and are counted in `replacedAfterFirstRow` when they are not in the first (header) row.
-bool WriteSheetCsv(const std::string &path, const std::vector<SheetRow> &rows, int *replacedAfterFirstRow);
+// (or, with `markUnmappable`, the byte kNoCharacterByte) and are counted in `replacedAfterFirstRow` when
+// they are not in the first (header) row.
+bool WriteSheetCsv(const std::string &path, const std::vector<SheetRow> &rows, int *replacedAfterFirstRow,
+                   bool markUnmappable = false);
 
 // Reads a code-page-932 CSV file written by the list export into UTF-8 rows of at most maxColumns
 // cells. False when the file cannot be read.

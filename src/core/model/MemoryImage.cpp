@@ -1,4 +1,5 @@
 #include "MemoryImage.h"
+#include "StoredFieldTexts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -40,12 +41,8 @@ PayloadPos ControlRecordSize(PayloadView payload, size_t start)
 
 bool BuildFieldEntry(MEMORYENTRY &entry, uint8_t kindCode, std::vector<std::string> fields, size_t count)
 {
+    fields = StoredFieldTexts(kindCode == 0x02 ? DATAKIND_ADDRESS : DATAKIND_NAME, std::move(fields));
     fields.resize(count);
-    const bool blank = kindCode == 0x02 ? std::all_of(fields.begin(), fields.end(),
-                                                      [](const std::string &f) { return f.empty(); })
-                                        : fields[0].empty() && fields[1].empty();
-    if (blank)
-        fields[kindCode == 0x02 ? 1 : 0] = std::string{char(kHalfBlankLead), char(kHalfBlankTrail)};
 
     size_t size = 6 + 2;
     for (const auto &f : fields)

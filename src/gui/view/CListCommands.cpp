@@ -15,6 +15,8 @@
 #undef slots
 #include "lists/ListCommand.h"
 #include "lists/ListFile.h"
+#include "lists/ListStrings.h"
+#include "view/CListImportDialog.h"
 #include "view/CPaneChange.h"
 
 namespace nubo {
@@ -28,6 +30,17 @@ constexpr int kImportNameTitleId = 4407;
 constexpr int kExportAddressTitleId = 4408;
 constexpr int kExportNameTitleId = 4409;
 constexpr int kFileExistsId = 4305;
+
+// The save types: the four of the string table and, after them, the comma-separated list in UTF-8.
+constexpr int kUtf8ExportType = 5;
+
+QString ExportFilter()
+{
+    QString filter = TableText(kExportFilterId);
+    while (filter.endsWith(QLatin1Char('|')))
+        filter.chop(1);
+    return filter + QLatin1Char('|') + TableText(IDS_LIST_EXPORT_UTF8_FILTER);
+}
 
 void ShowMessages(const ListCommandResult &result)
 {
@@ -54,6 +67,19 @@ std::optional<QString> CListCommands::Choose(const FileDialogRequest &request)
     return RunFileDialog(request, m_view.window());
 }
 
+bool CListCommands::Confirm(int kind, const std::string &path, ListImportPlan &plan)
+{
+    const ImportReread reread = [kind, path](ListEncoding encoding) {
+        return PrepareListImport(kind, path, encoding);
+    };
+    if (m_confirmer)
+        return m_confirmer(kind, plan, reread);
+    CListImportDialog dialog(kind, std::move(plan), reread, m_view.window());
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    plan = dialog.Plan();
+    return confirmed;
+}
+
 void CListCommands::ImportList(int kind, const QString &given)
 {
     const CNUBOView::Side side = m_view.ActiveSide();
@@ -64,15 +90,29 @@ void CListCommands::ImportList(int kind, const QString &given)
     request.folder = QFile::decodeName(QByteArray::fromStdString(m_state.MakeDataFolder(true)));
     const std::optional<QString> picked = given.isEmpty() ? Choose(request) : std::optional<QString>(given);
     m_view.ActivateSide(side);
+    if (!picked || picked->isEmpty() || !m_view.Image(side))
+        return;
+    const std::string path = QFile::encodeName(*picked).toStdString();
+    ListImportPlan plan;
+    {
+        const CBusyPrompt busy(qobject_cast<CMainFrame *>(m_view.window()),
+                               kind == DATAKIND_ADDRESS ? ID_ADDRESS_READ : ID_NAME_READ);
+        plan = PrepareListImport(kind, path);
+    }
+    // A file that could be read is shown first; cancelling there changes nothing.
+    if (plan.ok) {
+        const bool confirmed = Confirm(kind, path, plan);
+        m_view.ActivateSide(side);
+        if (!confirmed)
+            return;
+    }
     MEMORYIMAGE *image = m_view.Image(side);
-    if (!picked || picked->isEmpty() || !image)
+    if (!image)
         return;
     ListCommandResult result;
     {
         const CPaneChange change(m_view, side);
-        const CBusyPrompt busy(qobject_cast<CMainFrame *>(m_view.window()),
-                               kind == DATAKIND_ADDRESS ? ID_ADDRESS_READ : ID_NAME_READ);
-        result = nubo::ImportList(*image, kind, QFile::encodeName(*picked).toStdString());
+        result = ApplyListImport(*image, plan);
     }
     // The imported entries are unsaved changes like any other edit, so closing asks to save them.
     if (result.slots > 0)
@@ -96,10 +136,12 @@ void CListCommands::ExportList(int kind)
     FileDialogRequest request;
     request.mode = FileDialogRequest::SaveList;
     request.title = TableText(kind == DATAKIND_ADDRESS ? kExportAddressTitleId : kExportNameTitleId);
-    request.filter = TableText(kExportFilterId);
+    request.filter = ExportFilter();
     request.folder = QFile::decodeName(QByteArray::fromStdString(folder));
     request.fileName = QFile::decodeName(QByteArray::fromStdString(FileNameOf(proposal)));
     request.defaultSuffix = QStringLiteral("xls");
+    int type = 0;
+    request.chosenType = &type;
     const std::optional<QString> picked = Choose(request);
     m_view.ActivateSide(side);
     if (!picked || picked->isEmpty())
@@ -111,8 +153,9 @@ void CListCommands::ExportList(int kind)
     {
         const CBusyPrompt busy(qobject_cast<CMainFrame *>(m_view.window()),
                                kind == DATAKIND_ADDRESS ? ID_ADDRESS_SAVE : ID_NAME_SAVE);
-        result = nubo::ExportList(*image, kind, QFile::encodeName(*picked).toStdString(),
-                                  m_state.GetProgramFolder());
+        result = nubo::ExportList(
+            *image, kind, QFile::encodeName(*picked).toStdString(), m_state.GetProgramFolder(),
+            type == kUtf8ExportType ? ListOutputEncoding::Utf8 : ListOutputEncoding::Cp932);
     }
     ShowMessages(result);
     m_view.ActivateSide(side);

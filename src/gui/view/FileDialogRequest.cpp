@@ -22,6 +22,23 @@ QStringList DialogNameFilters(const QString &filter)
     return filters;
 }
 
+namespace {
+
+// The 1-based number of the file type left selected; 0 when none. With the patterns hidden the dialog
+// names the type without them, so a filter is also known by its text before " (patterns)".
+int ChosenType(const QFileDialog &dialog)
+{
+    const QString selected = dialog.selectedNameFilter();
+    const QStringList filters = dialog.nameFilters();
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        if (filters[i] == selected || filters[i].startsWith(selected + QStringLiteral(" (")))
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 std::optional<QString> RunFileDialog(const FileDialogRequest &request, QWidget *parent)
 {
     std::unique_ptr<QFileDialog> dialog;
@@ -53,6 +70,8 @@ std::optional<QString> RunFileDialog(const FileDialogRequest &request, QWidget *
         dialog->selectFile(request.fileName);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
+    if (request.chosenType)
+        *request.chosenType = ChosenType(*dialog);
     return dialog->selectedFiles().constFirst();
 }
 

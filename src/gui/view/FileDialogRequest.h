@@ -21,6 +21,7 @@ struct FileDialogRequest {
     QString folder;        // the folder the dialog starts in
     QString fileName;      // the name it proposes
     QString defaultSuffix; // appended by the dialog to a name typed without one; may be empty
+    int *chosenType = nullptr; // when given, receives the file type left selected (1 = the first)
 };
 
 // The chosen path, or nothing when the dialog was cancelled.

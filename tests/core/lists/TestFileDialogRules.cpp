@@ -51,6 +51,7 @@ TEST(FileDialogRules, TheSaveDialogSwitchesTheTypedExtension)
     EXPECT_EQ(SwitchListExtension("Address1.xls", 3), "Address1.txt");
     EXPECT_EQ(SwitchListExtension("my.list.csv", 1), "my.xls");
     EXPECT_EQ(SwitchListExtension("name", 1), "name.xls");
-    EXPECT_EQ(SwitchListExtension("a.b", 5), "a");
+    EXPECT_EQ(SwitchListExtension("a.xls", 5), "a.csv"); // the comma-separated list in UTF-8
+    EXPECT_EQ(SwitchListExtension("a.b", 6), "a");
     EXPECT_EQ(SwitchListExtension("dir.v2/list.csv", 2), "dir.v2/list.xlsx");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 using namespace nubo;
 using nubo::test::Sj;
@@ -97,4 +98,51 @@ TEST_F(ListTool, ReplacedCharactersAreReported)
     const ToolRun r = Tool("import-list --kind address " + Q("u.csv") + " --out " + Q("a.zvd"));
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("1文字"), std::string::npos) << r.out;
+}
+
+TEST_F(ListTool, TheEncodingIsChosenOnImportAndExport)
+{
+    test::WriteWholeFile(dir.File("u.csv"), "1,東京都\r\n"); // UTF-8 without a byte-order mark
+    struct Case {
+        const char *option;
+        std::string exported; // the list the import gives, exported in code page 932
+    };
+    const Case cases[] = {
+        {"", Sj("１,東京都,,,,,\r\n")},
+        {"--encoding auto", Sj("１,東京都,,,,,\r\n")},
+        {"--encoding cp932", Sj("１,譚ア莠ャ驛ス,,,,,\r\n")},
+        {"--encoding utf-8", Sj("１,東京都,,,,,\r\n")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.option);
+        const ToolRun r =
+            Tool("import-list --kind address " + Q("u.csv") + " " + c.option + " --out " + Q("a.zvd"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(Tool("export-list --kind address " + Q("a.zvd") + " " + Q("out.csv")).status, 0);
+        EXPECT_EQ(test::ReadWholeFile(dir.File("out.csv")), c.exported);
+    }
+
+    // A Shift_JIS file read as UTF-8 keeps nothing of its text, and says so.
+    test::WriteWholeFile(dir.File("s.csv"), Sj("1,東京\r\n"));
+    ToolRun r = Tool("import-list --kind address " + Q("s.csv") + " --encoding utf-8 --out " + Q("a.zvd"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("4文字"), std::string::npos) << r.out;
+
+    // UTF-8 out: a byte-order mark, then the same list.
+    ASSERT_EQ(Tool("import-list --kind address " + Q("u.csv") + " --out " + Q("a.zvd")).status, 0);
+    r = Tool("export-list --kind address --encoding utf-8 " + Q("a.zvd") + " " + Q("out.csv"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(test::ReadWholeFile(dir.File("out.csv")), "\xEF\xBB\xBF１,東京都,,,,,\r\n");
+    ASSERT_EQ(Tool("import-list --kind address " + Q("out.csv") + " --out " + Q("b.zvd")).status, 0);
+    ASSERT_EQ(Tool("export-list --kind address " + Q("b.zvd") + " " + Q("again.csv")).status, 0);
+    EXPECT_EQ(test::ReadWholeFile(dir.File("again.csv")), Sj("１,東京都,,,,,\r\n"));
+
+    for (const std::string &wrong :
+         {"import-list --kind address --encoding latin1 " + Q("u.csv") + " --out " + Q("a.zvd"),
+          "export-list --kind address --encoding auto " + Q("a.zvd") + " " + Q("o.csv")}) {
+        r = Tool(wrong);
+        EXPECT_EQ(r.status, 2) << wrong;
+        EXPECT_NE(r.err.find("--encoding"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("o.csv")));
 }

@@ -182,6 +182,36 @@ wb.save(sys.argv[1])
     EXPECT_EQ(image.bModified, 1);
 }
 
+TEST_F(SpreadsheetInterop, AWorkbookIsPreviewedAsItImports)
+{
+    if (!test::PythonHas("openpyxl"))
+        GTEST_SKIP() << "/usr/bin/python3 has no openpyxl";
+    const char *write = R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(['氏', '名', 'し', 'め'])
+ws.append(['山田😀', '太郎', 'やまだ', 'たろう'])
+for n in range(41):
+    ws.append(['名前%d' % n])
+wb.save(sys.argv[1])
+)";
+    int status = 0;
+    const std::string path = dir.File("names.xlsx");
+    ASSERT_EQ((RunPython(dir, write, {path}, status), status), 0);
+    const ListImportPlan plan = PrepareListImport(DATAKIND_NAME, path);
+    ASSERT_TRUE(plan.ok);
+    EXPECT_TRUE(plan.spreadsheet);
+    ASSERT_EQ(plan.preview.Rows().size(), 40u); // the header is not a row; 42 rows fill 40 slots
+    EXPECT_EQ(plan.preview.Dropped(), 2u);
+    EXPECT_EQ(Cp932ToUtf8(plan.preview.Rows()[0][0].text), "山田■");
+    EXPECT_EQ(plan.preview.Rows()[0][0].substitutedAt, std::vector<size_t>{4});
+    const ListCommandResult r = ApplyListImport(image, plan);
+    EXPECT_EQ(r.replaced, 1);
+    EXPECT_EQ(FieldOf(image, DATAKIND_NAME, 0, 0), "山田■");
+    EXPECT_EQ(FieldOf(image, DATAKIND_NAME, 39, 0), "名前３８");
+}
+
 TEST_F(SpreadsheetInterop, XlsWrittenByXlwtImports)
 {
     if (!test::PythonHas("xlwt"))

@@ -105,6 +105,9 @@ public:
             return false;
         view = app->View();
         commands = CViewCommands::Of(*view);
+        if (commands) // list imports are stored as read, without the confirmation dialog
+            commands->Lists().SetImportConfirmer(
+                [](int, ListImportPlan &, const CListCommands::ImportReread &) { return true; });
         prompter.Clear();
         return commands != nullptr;
     }

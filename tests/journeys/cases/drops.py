@@ -4,6 +4,7 @@ list file is read into it, and a folder is refused while the pointer is still ov
 import os
 import subprocess
 
+from journeylib.dialogs import confirm_import
 from journeylib.failure import JourneyFailure
 from journeylib.mainview import LEFT, RIGHT, MainView
 from journeylib.runner import journey
@@ -77,6 +78,7 @@ def files_dropped_on_the_panes(j):
     v.kind("あて名")
     if _drag(j, p, v, [csv], v.list(LEFT), text(32790).split("\n")[0]) != "copy":
         raise JourneyFailure("the list file's drop was not taken")
+    confirm_import(p)
     v.wait_present(LEFT, {1: "東京都千代田区", 2: "大阪府大阪市"})
     p.no_message_box()
     # A folder is refused while the pointer is over the pane: nothing is taken and nothing changes.

@@ -1,7 +1,7 @@
 """Address and name lists: read from and saved to text and spreadsheet files through the file dialogs."""
 import os
 
-from journeylib.dialogs import choose_file
+from journeylib.dialogs import choose_file, confirm_import
 from journeylib.failure import JourneyFailure
 from journeylib.mainview import LEFT, RIGHT, MainView
 from journeylib.program import settle
@@ -30,6 +30,7 @@ def address_list_read_and_saved(j):
     v.kind("あて名")
     v.menu("ﾌｧｲﾙ(F)", "あて名ﾃﾞｰﾀ読み込み...")
     choose_file(p, p.window("あて名ﾃﾞｰﾀ読み込み"), source)
+    confirm_import(p)
     v.wait_present(LEFT, {1: "東京都千代田区", 2: "大阪府大阪市"})
     # Saved as text under a typed name, and as a workbook that reads back into the other pane.
     out = os.path.join(w.files, "out.txt")
@@ -46,6 +47,7 @@ def address_list_read_and_saved(j):
     v.click_row(RIGHT, 1)
     v.menu("ﾌｧｲﾙ(F)", "あて名ﾃﾞｰﾀ読み込み...")
     choose_file(p, p.window("あて名ﾃﾞｰﾀ読み込み"), book)
+    confirm_import(p)
     v.wait_present(RIGHT, {1: "東京都千代田区", 2: "大阪府大阪市"})
 
 
@@ -59,6 +61,7 @@ def name_list_read_and_saved(j):
     v.kind("名前")
     v.menu("ﾌｧｲﾙ(F)", "名前ﾃﾞｰﾀ読み込み...")
     choose_file(p, p.window("名前ﾃﾞｰﾀ読み込み"), source)
+    confirm_import(p)
     shown = v.wait_present(LEFT, [1, 2])
     out = os.path.join(w.files, "names.csv")
     v.menu("ﾌｧｲﾙ(F)", "名前ﾃﾞｰﾀ保存...")

@@ -38,3 +38,26 @@ def choose_type(program, dialog, type_name):
                     "the type %r in the open type list" % type_name)
     program.click(item)
     wait_for(lambda: combo.name == type_name, lambda: "the type box to show %r (shows %r)" % (type_name, combo.name))
+
+
+IMPORT_CHECK = "読み込みの確認"
+
+
+def confirm_import(program):
+    """Waits for the confirmation that follows the choice of a list file and presses OK."""
+    dialog = program.window(IMPORT_CHECK)
+    program.press(dialog, "OK")
+    program.window_gone(dialog)
+
+
+def preview_rows(dialog):
+    """The rows of the import confirmation's preview table, each a list of its cells."""
+    table = dialog.get("table", "プレビュー")
+    headers = [c for c in table.children() if c.role in ("column header", "table column header")]
+    cells = [c for c in table.children() if c.role == "table cell"]
+    width = len(headers) or 1
+    return [cells[i:i + width] for i in range(0, len(cells), width)]
+
+
+def preview_texts(dialog):
+    return [[c.name for c in row] for row in preview_rows(dialog)]

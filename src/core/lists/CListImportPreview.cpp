@@ -1,0 +1,215 @@
+#include "CListImportPreview.h"
+
+#include "CTextBuffFile.h"
+#include "FullWidthText.h"
+#include "ListFieldRules.h"
+#include "ListFieldSplitter.h"
+#include "app/Utf8Text.h"
+#include "model/Cp932Codec.h"
+#include "model/EntryText.h"
+#include "model/StoredFieldTexts.h"
+
+#include <algorithm>
+
+namespace nubo {
+
+namespace {
+
+constexpr size_t kImportWindow = 1000;
+constexpr size_t kBarcodeField = 6;
+constexpr size_t kListMaxLineBytes = 64 * 1024; // a longer line is cut; no list line comes near it
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+size_t FieldCount(int kind)
+{
+    return kind == DATAKIND_ADDRESS ? kAddressFieldCount : kNameFieldCount;
+}
+
+bool HasUtf8Bom(const std::string &line)
+{
+    return line.compare(0, 3, kUtf8Bom) == 0;
+}
+
+// 1 when the text is UTF-8 with at least one character beyond ASCII, 0 when it is pure ASCII, -1 when
+// it is not UTF-8.
+int Utf8Evidence(const std::string &text)
+{
+    int evidence = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const Utf8Char ch = NextUtf8Char(text, pos);
+        if (!ch.valid)
+            return -1;
+        evidence = 1;
+        pos += ch.length;
+    }
+    return evidence;
+}
+
+// One field after the full-width conversion and its column's rule and limit, with the "■" that
+// survive the limit.
+ListPreviewField ConvertField(int kind, size_t f, const std::string &raw)
+{
+    ListPreviewField field;
+    field.text = ToFullWidth(raw, nullptr, &field.substitutedAt);
+    if (kind == DATAKIND_ADDRESS && f == 0) {
+        field.text = ApplyPostalCodeRule(field.text); // digits and "－" only: no "■" survives
+        field.substitutedAt.clear();
+    } else if (kind == DATAKIND_ADDRESS && f == kBarcodeField && !IsValidBarcode(field.text)) {
+        field.text.clear();
+        field.substitutedAt.clear();
+    }
+    field.text = LimitBytes(field.text, ListFieldLimit(kind, f));
+    std::erase_if(field.substitutedAt, [&](size_t at) { return at >= field.text.size(); });
+    return field;
+}
+
+// The fields of one slot from one line of the file (code-page-932 bytes), as many as the line has.
+ListPreviewRow ConvertLine(int kind, const std::string &line, char separator)
+{
+    const size_t taken = FieldCount(kind); // further fields are left out
+    const std::vector<std::string> fields = SplitListFields(line, separator);
+    ListPreviewRow row;
+    for (size_t f = 0; f < fields.size() && f < taken; ++f)
+        row.push_back(ConvertField(kind, f, fields[f]));
+    return row;
+}
+
+bool BuildSlot(int kind, const std::vector<std::string> &texts, MEMORYENTRY &entry)
+{
+    return kind == DATAKIND_ADDRESS ? BuildAddressEntry(entry, texts) : BuildNameEntry(entry, texts);
+}
+
+std::vector<std::string> SlotTexts(const ListPreviewRow &row)
+{
+    std::vector<std::string> texts;
+    for (const ListPreviewField &field : row)
+        texts.push_back(field.text);
+    return texts;
+}
+
+} // namespace
+
+bool DetectUtf8List(const std::vector<std::string> &lines)
+{
+    if (!lines.empty() && HasUtf8Bom(lines[0]))
+        return true;
+    bool any = false;
+    for (const auto &line : lines) {
+        const int evidence = Utf8Evidence(line);
+        if (evidence < 0)
+            return false;
+        any = any || evidence > 0;
+    }
+    return any;
+}
+
+bool CListImportPreview::Read(const std::string &path, int kind, bool skipFirst, ListEncoding encoding)
+{
+    *this = CListImportPreview{};
+    if (kind != DATAKIND_ADDRESS && kind != DATAKIND_NAME)
+        return false;
+    CTextBuffFile file(kImportWindow);
+    file.SetMaxLineLength(kListMaxLineBytes);
+    if (!file.Open(path, CTextBuffFile::modeRead))
+        return false;
+    const char separator = DetectListSeparator(file);
+    if (file.Failed() || !file.Rewind())
+        return false;
+    // The lines that fill slots are kept; the ones after them are only counted.
+    const size_t needed = size_t(SlotCount(kind)) + (skipFirst ? 1 : 0);
+    std::vector<std::string> lines;
+    std::string line;
+    while (lines.size() < needed && file.ReadLine(line))
+        lines.push_back(std::move(line));
+    size_t dropped = 0;
+    if (file.Failed() || (lines.size() == needed && !file.CountRemainingLines(dropped)))
+        return false;
+    file.Close();
+
+    const bool utf8 =
+        encoding == ListEncoding::Utf8 || (encoding == ListEncoding::Detect && DetectUtf8List(lines));
+    if (utf8 && !lines.empty() && HasUtf8Bom(lines[0]))
+        lines[0].erase(0, 3);
+    if (skipFirst && !lines.empty())
+        lines.erase(lines.begin());
+    if (utf8) {
+        for (std::string &l : lines)
+            l = Utf8ToListBytes(l);
+    }
+    m_nKind = kind;
+    m_bUtf8 = utf8;
+    m_cSeparator = separator;
+    m_nDropped = dropped;
+    if (!BuildRows(lines)) {
+        *this = CListImportPreview{};
+        return false;
+    }
+    return true;
+}
+
+bool CListImportPreview::BuildRows(const std::vector<std::string> &lines)
+{
+    for (const std::string &line : lines) {
+        ListPreviewRow row = ConvertLine(m_nKind, line, m_cSeparator);
+        std::vector<std::string> texts = SlotTexts(row);
+        MEMORYENTRY entry;
+        if (!BuildSlot(m_nKind, texts, entry))
+            return false;
+        for (const ListPreviewField &field : row)
+            m_nReplaced += int(field.substitutedAt.size());
+        // The row shows what the slot stores: every field, and the blank an empty record gets.
+        const std::vector<std::string> stored = StoredFieldTexts(m_nKind, texts);
+        row.resize(stored.size());
+        for (size_t f = 0; f < row.size(); ++f)
+            row[f].text = stored[f];
+        m_rows.push_back(std::move(row));
+        m_slotTexts.push_back(std::move(texts));
+    }
+    return true;
+}
+
+bool CListImportPreview::ApplyTo(MEMORYIMAGE &image) const
+{
+    if (m_slotTexts.empty())
+        return true;
+    // Every slot is built before one is stored, so that a failure leaves the image as it was.
+    auto table = Table(image, m_nKind);
+    std::vector<MEMORYENTRY> built(std::min(m_slotTexts.size(), table.size()));
+    for (size_t i = 0; i < built.size(); ++i) {
+        if (!BuildSlot(m_nKind, m_slotTexts[i], built[i]))
+            return false;
+        built[i].wGroup = table[i].wGroup;
+    }
+    for (size_t i = 0; i < built.size(); ++i)
+        table[i] = std::move(built[i]);
+    image.bModified = 1;
+    RenewGeneration(image); // the slots were replaced as a whole
+    return true;
+}
+
+std::vector<ListPreviewPiece> PreviewPieces(const ListPreviewField &field)
+{
+    std::vector<ListPreviewPiece> pieces;
+    const std::string_view text = field.text;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t length = IsDoubleByteAt(text, pos) ? 2 : 1;
+        const bool substituted = std::find(field.substitutedAt.begin(), field.substitutedAt.end(), pos) !=
+                                 field.substitutedAt.end();
+        // Each code as the entry lists show it: the printer's blanks as blanks, codes outside the
+        // displayable ranges as "■".
+        const std::string code(text.substr(pos, length));
+        const PayloadView bytes(reinterpret_cast<const uint8_t *>(code.data()), code.size());
+        const std::string shown = Cp932ToUtf8(length == 2 ? MakeDisplayText(bytes, 0).text : code);
+        if (pieces.empty() || pieces.back().substituted != substituted)
+            pieces.push_back({{}, substituted});
+        pieces.back().text += shown;
+        pos += length;
+    }
+    return pieces;
+}
+
+} // namespace nubo

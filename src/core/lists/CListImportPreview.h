@@ -1,0 +1,79 @@
+#pragma once
+
+// What a list import will do, worked out before anything changes: the texts each slot will hold (after
+// the full-width conversion and the field rules), where characters without a code-page-932 form became
+// "■", and how many lines are left out past the table's capacity. The confirmation dialog shows it and
+// the import stores exactly it, so what was shown is what is stored.
+
+#include "model/MemoryImage.h"
+
+#include <string>
+#include <vector>
+
+namespace nubo {
+
+enum class ListEncoding {
+    Detect, // UTF-8 when the file starts with a byte-order mark, or when every line read is well-formed
+            // UTF-8 and at least one holds a character beyond ASCII; code page 932 otherwise
+    Cp932,  // code page 932 only
+    Utf8,   // UTF-8 only (a byte-order mark is skipped)
+};
+
+struct ListPreviewField {
+    std::string text;                  // code-page-932 bytes exactly as the slot stores them
+    std::vector<size_t> substitutedAt; // byte offsets of the "■" that stand for characters without a form
+};
+
+// The fields of one slot, as many as the kind has (missing fields are empty).
+using ListPreviewRow = std::vector<ListPreviewField>;
+
+// A piece of a field's text for display (UTF-8): `substituted` marks a "■" that stands for a character
+// the file held but the printer cannot.
+struct ListPreviewPiece {
+    std::string text;
+    bool substituted = false;
+};
+
+class CListImportPreview {
+public:
+    // Reads the list file for the address or name slots. The separator is TAB when one of the first ten
+    // lines holds one, otherwise ','. Only the lines that fill slots are decoded; the rest are only
+    // counted. `skipFirst` leaves out the first line (a spreadsheet's header). False, with an empty
+    // preview, when the file cannot be opened or read or the kind is neither addresses nor names.
+    bool Read(const std::string &path, int kind, bool skipFirst, ListEncoding encoding);
+
+    int Kind() const { return m_nKind; }
+    bool IsUtf8() const { return m_bUtf8; }
+    char Separator() const { return m_cSeparator; }
+    // One row a slot, from slot 1 on.
+    const std::vector<ListPreviewRow> &Rows() const { return m_rows; }
+    // Lines of the file past the table's capacity, which are not imported.
+    size_t Dropped() const { return m_nDropped; }
+    // How many "■" in the rows stand for characters without a form.
+    int Replaced() const { return m_nReplaced; }
+
+    // Puts the rows into slots 1, 2 … of the image; every slot keeps its group number, slots past the
+    // rows keep their contents. The image is marked modified when a slot was filled. False, with the
+    // image unchanged, when memory for the slots ran out.
+    bool ApplyTo(MEMORYIMAGE &image) const;
+
+private:
+    bool BuildRows(const std::vector<std::string> &lines);
+
+    int m_nKind = 0;
+    bool m_bUtf8 = false;
+    char m_cSeparator = ',';
+    std::vector<ListPreviewRow> m_rows;
+    std::vector<std::vector<std::string>> m_slotTexts; // the texts each slot is built from
+    size_t m_nDropped = 0;
+    int m_nReplaced = 0;
+};
+
+// A field's text as the entry lists show it (UTF-8; the printer's blanks as blanks, codes they cannot
+// show as "■"), in pieces that tell the "■" put in for a lost character from the rest.
+std::vector<ListPreviewPiece> PreviewPieces(const ListPreviewField &field);
+
+// Whether the lines read are taken for UTF-8 under automatic detection.
+bool DetectUtf8List(const std::vector<std::string> &lines);
+
+} // namespace nubo

@@ -1,0 +1,49 @@
+#pragma once
+
+// The confirmation before a list import: which encoding and separator were found, a choice of
+// encoding, the rows as the slots will hold them (characters that become "■" marked) and how many rows
+// are imported or left out. OK hands back exactly the plan shown.
+
+#include <QDialog>
+
+#include <functional>
+
+// The list results name a field "slots", which Qt keeps as a keyword of its own.
+#undef slots
+#include "lists/ListCommand.h"
+
+class QComboBox;
+class QLabel;
+class QTableWidget;
+
+namespace nubo {
+
+class CListImportDialog : public QDialog {
+public:
+    // Reads the file again in another encoding.
+    using Reread = std::function<ListImportPlan(ListEncoding)>;
+
+    // `plan` is the file read with automatic detection; `reread` is not called for a spreadsheet.
+    CListImportDialog(int kind, ListImportPlan plan, Reread reread, QWidget *parent = nullptr);
+
+    // The plan on show (the one OK confirms).
+    const ListImportPlan &Plan() const { return m_plan; }
+
+private:
+    void OnEncodingChosen(int index);
+    void Refresh();
+    void FillTable();
+    QString CountText() const;
+
+    int m_nKind;
+    bool m_bDetectedUtf8;
+    ListImportPlan m_plan;
+    Reread m_reread;
+    QLabel *m_pDetected = nullptr;
+    QLabel *m_pSeparator = nullptr;
+    QComboBox *m_pEncoding = nullptr;
+    QTableWidget *m_pTable = nullptr;
+    QLabel *m_pCount = nullptr;
+};
+
+} // namespace nubo

@@ -1,0 +1,188 @@
+// The preview of a list import: the encoding it detects, the rows it shows and the counts, and that
+// the import stores exactly those rows.
+
+#include "ListTestHelpers.h"
+#include "lists/CListImportPreview.h"
+#include "lists/ListCommand.h"
+#include "lists/ListFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace nubo;
+using nubo::test::RawFieldOf;
+using nubo::test::Sj;
+using nubo::test::TempDir;
+
+namespace {
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+class ListImportPreviewTest : public ::testing::Test {
+protected:
+    CListImportPreview Preview(const std::string &bytes, ListEncoding encoding = ListEncoding::Detect,
+                               int kind = DATAKIND_ADDRESS)
+    {
+        test::WriteWholeFile(dir.File("in.csv"), bytes);
+        CListImportPreview preview;
+        EXPECT_TRUE(preview.Read(dir.File("in.csv"), kind, false, encoding));
+        return preview;
+    }
+
+    // The UTF-8 text a preview cell shows.
+    static std::string Shown(const ListPreviewField &field)
+    {
+        std::string text;
+        for (const ListPreviewPiece &piece : PreviewPieces(field))
+            text += piece.text;
+        return text;
+    }
+
+    TempDir dir;
+};
+
+std::string Lines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "1000001,row" + std::to_string(i + 1) + "\r\n";
+    return text;
+}
+
+} // namespace
+
+TEST_F(ListImportPreviewTest, DetectionTellsUtf8FromCodePage932)
+{
+    struct Case {
+        const char *what;
+        std::string bytes;
+        ListEncoding encoding;
+        bool utf8;
+        std::string field1; // address line 1 as shown
+    };
+    const Case cases[] = {
+        {"UTF-8 without a byte-order mark", "1,東京都\r\n", ListEncoding::Detect, true, "東京都"},
+        {"UTF-8 with a byte-order mark", kBom + "1,東京都\r\n", ListEncoding::Detect, true, "東京都"},
+        {"byte-order mark, ASCII only", kBom + "1,abc\r\n", ListEncoding::Detect, true, "ａｂｃ"},
+        // 表 and ソ end in the byte 0x5C; neither is UTF-8, and no field is cut at them.
+        {"code page 932 with trail bytes 0x5C", Sj("1,表示ソフト,x\r\n"), ListEncoding::Detect, false,
+         "表示ソフト"},
+        {"ASCII only", "1,abc\r\n", ListEncoding::Detect, false, "ａｂｃ"},
+        {"UTF-8 on the second line after a code-page-932 one", Sj("1,東京\r\n") + "2,大阪\r\n",
+         ListEncoding::Detect, false, "東京"},
+        {"UTF-8 read as Shift_JIS", "1,東京都\r\n", ListEncoding::Cp932, false, "譚ア莠ャ驛ス"},
+        {"Shift_JIS read as UTF-8", Sj("1,東京\r\n"), ListEncoding::Utf8, true, "■■■■"},
+        {"byte-order mark skipped when UTF-8 is chosen", kBom + "1,東京都\r\n", ListEncoding::Utf8, true,
+         "東京都"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CListImportPreview p = Preview(c.bytes, c.encoding);
+        EXPECT_EQ(p.IsUtf8(), c.utf8);
+        ASSERT_FALSE(p.Rows().empty());
+        EXPECT_EQ(Shown(p.Rows()[0][1]), c.field1);
+    }
+    // A byte-order mark read as Shift_JIS is a character of its own and spoils the first field.
+    EXPECT_NE(Shown(Preview(kBom + "100-0001,a\r\n", ListEncoding::Cp932).Rows()[0][0]), "１００－０００１");
+}
+
+TEST_F(ListImportPreviewTest, TheImportStoresExactlyWhatThePreviewShows)
+{
+    struct Case {
+        const char *what;
+        std::string bytes;
+        int kind;
+        ListEncoding encoding;
+    };
+    const Case cases[] = {
+        {"UTF-8 with lost characters and rules",
+         "100-0001,東京😀都,a b,,,山田 太郎,A1-2,x,y\r\n〒1,,,,,,bad\r\n", DATAKIND_ADDRESS,
+         ListEncoding::Detect},
+        {"the same bytes read as Shift_JIS", "100-0001,東京😀都,a b,,,山田 太郎,A1-2\r\n", DATAKIND_ADDRESS,
+         ListEncoding::Cp932},
+        {"code page 932, tabs, stray bytes", Sj("山田\tﾀﾛｳ\t") + "\xFF\x80" + "\t\"q\"\"x\"\r\n\r\n",
+         DATAKIND_NAME, ListEncoding::Detect},
+        {"more lines than slots", Lines(150), DATAKIND_ADDRESS, ListEncoding::Detect},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CListImportPreview p = Preview(c.bytes, c.encoding, c.kind);
+        MEMORYIMAGE image;
+        test::PutAddress(image, 0, {"old"});
+        GetEntry(image, c.kind, 0)->wGroup = 3;
+        const ListCommandResult r = ImportList(image, c.kind, dir.File("in.csv"), c.encoding);
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(size_t(r.slots), p.Rows().size());
+        EXPECT_EQ(r.replaced, p.Replaced());
+        for (size_t slot = 0; slot < p.Rows().size(); ++slot)
+            for (size_t f = 0; f < p.Rows()[slot].size(); ++f)
+                EXPECT_EQ(RawFieldOf(image, c.kind, int(slot), int(f)), p.Rows()[slot][f].text)
+                    << "slot " << slot << " field " << f;
+        EXPECT_EQ(GetEntry(image, c.kind, 0)->wGroup, 3);
+    }
+}
+
+TEST_F(ListImportPreviewTest, OnlyStoredCharactersWithoutAFormAreMarked)
+{
+    // 😀 and 𠮷 have no code-page-932 form; a "■" in the file is an ordinary character; a postal code
+    // with a lost character is invalid and empty; the name is cut after 20 characters, and the lost
+    // character past that is neither marked nor counted.
+    const std::string longName = std::string(20, 'x') + "😀";
+    const CListImportPreview p = Preview("1😀,■😀会社𠮷,,,," + longName + "\r\n");
+    const ListPreviewRow &row = p.Rows()[0];
+    EXPECT_EQ(Shown(row[0]), "");
+    EXPECT_EQ(Shown(row[1]), "■■会社■");
+    EXPECT_EQ(row[1].substitutedAt, (std::vector<size_t>{2, 8}));
+    EXPECT_TRUE(row[5].substitutedAt.empty());
+    EXPECT_EQ(Shown(row[5]), "ｘｘｘｘｘｘｘｘｘｘｘｘｘｘｘｘｘｘｘｘ");
+    EXPECT_EQ(p.Replaced(), 2);
+    const std::vector<ListPreviewPiece> pieces = PreviewPieces(row[1]);
+    ASSERT_EQ(pieces.size(), 4u);
+    EXPECT_FALSE(pieces[0].substituted);
+    EXPECT_TRUE(pieces[1].substituted);
+    EXPECT_TRUE(pieces[3].substituted);
+
+    // In a Shift_JIS file, bytes that are no character are the ones marked.
+    const CListImportPreview sj = Preview(Sj("1,東") + "\xFD" + Sj("京 都") + "\r\n", ListEncoding::Cp932);
+    EXPECT_EQ(Shown(sj.Rows()[0][1]), "東■京 都"); // the printer's half-width blank shows as a space
+    EXPECT_EQ(sj.Rows()[0][1].substitutedAt, (std::vector<size_t>{2}));
+}
+
+TEST_F(ListImportPreviewTest, LinesPastTheCapacityAreCountedNotShown)
+{
+    CListImportPreview p = Preview(Lines(150));
+    EXPECT_EQ(p.Rows().size(), 100u);
+    EXPECT_EQ(p.Dropped(), 50u);
+    EXPECT_EQ(p.Separator(), ',');
+
+    // Counted by their line ends, a last line without one included, empty lines too.
+    p = Preview(Lines(101) + "\n\r\nlast");
+    EXPECT_EQ(p.Rows().size(), 100u);
+    EXPECT_EQ(p.Dropped(), 4u);
+
+    p = Preview(Lines(3));
+    EXPECT_EQ(p.Rows().size(), 3u);
+    EXPECT_EQ(p.Dropped(), 0u);
+
+    // Names hold 40; a skipped header line is neither shown nor dropped.
+    test::WriteWholeFile(dir.File("n.txt"), "h\th\r\n" + Lines(41));
+    ASSERT_TRUE(p.Read(dir.File("n.txt"), DATAKIND_NAME, true, ListEncoding::Detect));
+    EXPECT_EQ(p.Rows().size(), 40u);
+    EXPECT_EQ(p.Dropped(), 1u);
+    EXPECT_EQ(p.Separator(), '\t');
+    EXPECT_EQ(Shown(p.Rows()[0][0]), "１０００００１"); // names keep seven characters
+}
+
+TEST_F(ListImportPreviewTest, AFileThatCannotBeReadGivesNoPreview)
+{
+    CListImportPreview p;
+    EXPECT_FALSE(p.Read(dir.File("missing.csv"), DATAKIND_ADDRESS, false, ListEncoding::Detect));
+    EXPECT_FALSE(p.Read(dir.Path().string(), DATAKIND_ADDRESS, false, ListEncoding::Detect)); // a folder
+    test::WriteWholeFile(dir.File("in.csv"), "1,a\r\n");
+    EXPECT_FALSE(p.Read(dir.File("in.csv"), DATAKIND_GLYPH, false, ListEncoding::Detect));
+    EXPECT_TRUE(p.Rows().empty());
+    MEMORYIMAGE image;
+    const ListCommandResult r =
+        ApplyListImport(image, PrepareListImport(DATAKIND_ADDRESS, dir.File("missing.csv")));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(image.bModified, 0);
+}
