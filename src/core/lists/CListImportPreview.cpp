@@ -107,7 +107,8 @@ bool DetectUtf8List(const std::vector<std::string> &lines)
     return any;
 }
 
-bool CListImportPreview::Read(const std::string &path, int kind, bool skipFirst, ListEncoding encoding)
+bool CListImportPreview::Read(const std::string &path, int kind, bool skipFirst, ListEncoding encoding,
+                              DroppedLines countDropped)
 {
     *this = CListImportPreview{};
     if (kind != DATAKIND_ADDRESS && kind != DATAKIND_NAME)
@@ -126,7 +127,8 @@ bool CListImportPreview::Read(const std::string &path, int kind, bool skipFirst,
     while (lines.size() < needed && file.ReadLine(line))
         lines.push_back(std::move(line));
     size_t dropped = 0;
-    if (file.Failed() || (lines.size() == needed && !file.CountRemainingLines(dropped)))
+    const bool count = countDropped == DroppedLines::Counted && lines.size() == needed;
+    if (file.Failed() || (count && !file.CountRemainingLines(dropped)))
         return false;
     file.Close();
 

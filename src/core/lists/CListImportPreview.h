@@ -19,6 +19,14 @@ enum class ListEncoding {
     Utf8,   // UTF-8 only (a byte-order mark is skipped)
 };
 
+// Whether a read goes on through the file past the table's capacity to count the lines left out. The
+// confirmation shows that count; an import without it stops reading where the table is full, so that
+// a huge file costs no more than its first rows.
+enum class DroppedLines {
+    Counted,
+    NotCounted,
+};
+
 struct ListPreviewField {
     std::string text;                  // code-page-932 bytes exactly as the slot stores them
     std::vector<size_t> substitutedAt; // byte offsets of the "■" that stand for characters without a form
@@ -38,9 +46,11 @@ class CListImportPreview {
 public:
     // Reads the list file for the address or name slots. The separator is TAB when one of the first ten
     // lines holds one, otherwise ','. Only the lines that fill slots are decoded; the rest are only
-    // counted. `skipFirst` leaves out the first line (a spreadsheet's header). False, with an empty
-    // preview, when the file cannot be opened or read or the kind is neither addresses nor names.
-    bool Read(const std::string &path, int kind, bool skipFirst, ListEncoding encoding);
+    // counted (unless `dropped` says not to; Dropped() is then 0). `skipFirst` leaves out the first line
+    // (a spreadsheet's header). False, with an empty preview, when the file cannot be opened or read or
+    // the kind is neither addresses nor names.
+    bool Read(const std::string &path, int kind, bool skipFirst, ListEncoding encoding,
+              DroppedLines dropped = DroppedLines::Counted);
 
     int Kind() const { return m_nKind; }
     bool IsUtf8() const { return m_bUtf8; }

@@ -133,14 +133,15 @@ std::string ListMessageText(const ListMessage &message)
     }
 }
 
-ListImportPlan PrepareListImport(int kind, const std::string &path, ListEncoding encoding)
+ListImportPlan PrepareListImport(int kind, const std::string &path, ListEncoding encoding,
+                                 DroppedLines dropped)
 {
     if (kind != DATAKIND_ADDRESS && kind != DATAKIND_NAME)
         return {};
     if (IsSpreadsheetListPath(path, kind))
         return PrepareSpreadsheet(kind, path);
     ListImportPlan plan;
-    plan.ok = plan.preview.Read(path, kind, false, encoding);
+    plan.ok = plan.preview.Read(path, kind, false, encoding, dropped);
     return plan;
 }
 
@@ -161,7 +162,7 @@ ListCommandResult ApplyListImport(MEMORYIMAGE &image, const ListImportPlan &plan
 
 ListCommandResult ImportList(MEMORYIMAGE &image, int kind, const std::string &path, ListEncoding encoding)
 {
-    return ApplyListImport(image, PrepareListImport(kind, path, encoding));
+    return ApplyListImport(image, PrepareListImport(kind, path, encoding, DroppedLines::NotCounted));
 }
 
 ListCommandResult ExportList(const MEMORYIMAGE &image, int kind, const std::string &path,

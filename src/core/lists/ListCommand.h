@@ -39,13 +39,14 @@ struct ListImportPlan {
 // Reads a list file for the address or name slots: a spreadsheet (the path's name says "XLS") through
 // its first worksheet, its first row being the header; any other file as a text list in `encoding`.
 ListImportPlan PrepareListImport(int kind, const std::string &path,
-                                 ListEncoding encoding = ListEncoding::Detect);
+                                 ListEncoding encoding = ListEncoding::Detect,
+                                 DroppedLines dropped = DroppedLines::Counted);
 
 // Stores what the plan shows into `image`, with the messages of the import. On a failed plan the image
 // is unchanged and the result carries "読み込みができませんでした。".
 ListCommandResult ApplyListImport(MEMORYIMAGE &image, const ListImportPlan &plan);
 
-// PrepareListImport and ApplyListImport in one.
+// PrepareListImport and ApplyListImport in one; a text list is read only as far as the table fills.
 ListCommandResult ImportList(MEMORYIMAGE &image, int kind, const std::string &path,
                              ListEncoding encoding = ListEncoding::Detect);
 

@@ -59,7 +59,7 @@ ListReadResult ReadListFile(MEMORYIMAGE &image, int kind, const std::string &pat
 {
     ListReadResult result;
     CListImportPreview preview;
-    if (!preview.Read(path, kind, skipFirst, encoding) || !preview.ApplyTo(image))
+    if (!preview.Read(path, kind, skipFirst, encoding, DroppedLines::NotCounted) || !preview.ApplyTo(image))
         return result;
     result.opened = true;
     result.slots = int(preview.Rows().size());
