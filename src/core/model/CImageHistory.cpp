@@ -125,6 +125,20 @@ bool CImageHistory::CanUndo(const MEMORYIMAGE &image) const
     return m_nDepthOpen == 0 && Knows(image) && m_nPosition > 0;
 }
 
+std::optional<int> CImageHistory::UndoKind() const
+{
+    if (m_nPosition == 0 || m_steps[m_nPosition - 1].empty())
+        return std::nullopt;
+    return m_steps[m_nPosition - 1].front().kind;
+}
+
+std::optional<int> CImageHistory::RedoKind() const
+{
+    if (m_nPosition >= m_steps.size() || m_steps[m_nPosition].empty())
+        return std::nullopt;
+    return m_steps[m_nPosition].front().kind;
+}
+
 bool CImageHistory::CanRedo(const MEMORYIMAGE &image) const
 {
     return m_nDepthOpen == 0 && Knows(image) && m_nPosition < m_steps.size();

@@ -54,6 +54,10 @@ public:
     // Forgets every step when the image holds other contents than the ones the history knows.
     void Forget(const MEMORYIMAGE &image);
 
+    // The data kind the next undo or redo changes (the kind of its first slot); none when there is none.
+    std::optional<int> UndoKind() const;
+    std::optional<int> RedoKind() const;
+
     size_t UndoCount() const { return m_nPosition; }
     size_t RedoCount() const { return m_steps.size() - m_nPosition; }
 

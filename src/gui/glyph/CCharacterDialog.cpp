@@ -16,7 +16,7 @@
 
 namespace nubo {
 
-CCharacterDialog::CCharacterDialog(const std::vector<std::string> &families, const CharacterRequest &preset,
+CCharacterDialog::CCharacterDialog(const std::vector<FontFamily> &families, const CharacterRequest &preset,
                                    Apply apply, QWidget *parent)
     : QDialog(parent), m_apply(std::move(apply))
 {
@@ -31,8 +31,10 @@ CCharacterDialog::CCharacterDialog(const std::vector<std::string> &families, con
     auto *fontLabel = new QLabel(QStringLiteral("書体:"), this);
     m_pFonts = new QListWidget(this);
     m_pFonts->setAccessibleName(QStringLiteral("書体"));
-    for (const std::string &family : families)
-        m_pFonts->addItem(QString::fromStdString(family));
+    for (const FontFamily &family : families) {
+        auto *item = new QListWidgetItem(QString::fromStdString(family.shown), m_pFonts);
+        item->setData(Qt::UserRole, QString::fromStdString(family.name));
+    }
     fontLabel->setBuddy(m_pFonts);
 
     m_pBold = new QCheckBox(QStringLiteral("太字"), this);
@@ -58,28 +60,29 @@ CCharacterDialog::CCharacterDialog(const std::vector<std::string> &families, con
     m_pCharacter->setFocus();
 }
 
-std::vector<std::string> CCharacterDialog::OfferedFamilies(std::vector<FontFamily> installed)
+std::vector<FontFamily> CCharacterDialog::OfferedFamilies(std::vector<FontFamily> installed)
 {
     const auto form = std::find_if(installed.begin(), installed.end(),
                                    [](const FontFamily &f) { return f.name == kDefaultCharacterFamily; });
     if (form != installed.end())
         std::rotate(installed.begin(), form, form + 1);
-    std::vector<std::string> shown;
-    for (const FontFamily &family : installed)
-        shown.push_back(family.shown);
-    return shown;
+    return installed;
 }
 
 void CCharacterDialog::Preset(const CharacterRequest &preset)
 {
     m_pCharacter->setText(QString::fromStdString(preset.choice.text));
     m_pCharacter->selectAll();
-    const QList<QListWidgetItem *> named =
-        preset.choice.family.empty()
-            ? QList<QListWidgetItem *>()
-            : m_pFonts->findItems(QString::fromStdString(preset.choice.family), Qt::MatchExactly);
-    if (!named.isEmpty())
-        m_pFonts->setCurrentItem(named.front());
+    // The family is found by the name shown or the font's own name.
+    const QString family = QString::fromStdString(preset.choice.family);
+    QListWidgetItem *named = nullptr;
+    for (int row = 0; !family.isEmpty() && !named && row < m_pFonts->count(); ++row) {
+        QListWidgetItem *item = m_pFonts->item(row);
+        if (item->text() == family || item->data(Qt::UserRole).toString() == family)
+            named = item;
+    }
+    if (named)
+        m_pFonts->setCurrentItem(named);
     else if (m_pFonts->count() > 0)
         m_pFonts->setCurrentRow(0);
     m_pBold->setChecked(preset.choice.bold);

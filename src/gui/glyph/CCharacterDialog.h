@@ -34,12 +34,12 @@ public:
     using Apply = std::function<std::optional<std::string>(const CharacterRequest &request)>;
 
     // families: the fonts offered, in order. preset: the request shown at first (the last one used).
-    CCharacterDialog(const std::vector<std::string> &families, const CharacterRequest &preset, Apply apply,
+    CCharacterDialog(const std::vector<FontFamily> &families, const CharacterRequest &preset, Apply apply,
                      QWidget *parent = nullptr);
 
-    // The names of the fonts to offer (Japanese where the font has one): the form font first when it
-    // is installed, then the others in their order.
-    static std::vector<std::string> OfferedFamilies(std::vector<FontFamily> installed);
+    // The fonts to offer (each shown by its Japanese name where it has one): the form font first when
+    // it is installed, then the others in their order.
+    static std::vector<FontFamily> OfferedFamilies(std::vector<FontFamily> installed);
 
     // The request as the controls show it now.
     CharacterRequest Request() const;

@@ -62,13 +62,20 @@ void CUndoCommands::Step(bool undo)
     if (!image || m_view.IsPrinterSide(side))
         return;
     CImageHistory &history = m_view.History(side);
+    const std::optional<int> kind = undo ? history.UndoKind() : history.RedoKind();
     if (!(undo ? history.Undo(*image) : history.Redo(*image)))
         m_view.ShowStatusText(QString::fromStdString(LoadString(kHistoryLostId)));
-    // The pane shows the restored entries where the user was (same top line and caret).
-    if (side == CNUBOView::Left)
+    if (kind && *kind != m_view.CurrentKind()) {
+        // A change of another kind than the one shown is brought into view, so that no undo or redo
+        // happens unseen.
+        m_view.SelectKind(*kind);
+        m_view.ActivateSide(side);
+    } else if (side == CNUBOView::Left) {
+        // The pane shows the restored entries where the user was (same top line and caret).
         m_view.FillLeftList(-1);
-    else
+    } else {
         m_view.FillRightList(-1);
+    }
     if (m_pFrameCommands)
         m_pFrameCommands->UpdateAll();
 }

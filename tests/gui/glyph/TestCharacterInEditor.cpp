@@ -199,17 +199,17 @@ private slots:
     // and the next opening in the same editor starts from the last character drawn.
     void dialogOffersFontsAndRemembersTheLastRequest()
     {
-        QCOMPARE(CCharacterDialog::OfferedFamilies({{"A", "A"}, {"IPAGothic", "IPAゴシック"}, {"B", "B"}}),
-                 (std::vector<std::string>{"IPAゴシック", "A", "B"}));
-        QCOMPARE(CCharacterDialog::OfferedFamilies({{"A", "A"}, {"B", "B"}}), (std::vector<std::string>{"A", "B"}));
+        const FontFamily a{"A", "A"}, b{"B", "B"}, form{"IPAGothic", "IPAゴシック"};
+        QCOMPARE(CCharacterDialog::OfferedFamilies({a, form, b}), (std::vector<FontFamily>{form, a, b}));
+        QCOMPARE(CCharacterDialog::OfferedFamilies({a, b}), (std::vector<FontFamily>{a, b}));
 
-        CCharacterDialog refusing({"IPAGothic", "IPAMincho"}, {},
+        CCharacterDialog refusing({{"IPAGothic", "IPAゴシック"}, {"IPAMincho", "IPA明朝"}}, {},
                                   [](const CharacterRequest &) { return std::optional<std::string>("no"); });
         QCOMPARE(refusing.CharacterEdit()->accessibleName(), QStringLiteral("文字"));
         QCOMPARE(refusing.FontList()->accessibleName(), QStringLiteral("書体"));
         QCOMPARE(refusing.BoldBox()->text(), QStringLiteral("太字"));
         QCOMPARE(refusing.AllSizesBox()->text(), QStringLiteral("全サイズ"));
-        QCOMPARE(refusing.FontList()->currentItem()->text(), QStringLiteral("IPAGothic"));
+        QCOMPARE(refusing.FontList()->currentItem()->text(), QStringLiteral("IPAゴシック"));
         refusing.show();
         refusing.accept();
         QCOMPARE(m_prompter.Texts(), std::vector<std::string>{"no"});
@@ -230,7 +230,7 @@ private slots:
         QVERIFY(editor->Commands().Execute(ID_GLYPH_FROM_CHARACTER));
         QVERIFY(shown);
         QCOMPARE(shown->choice.text, mincho.choice.text);
-        QCOMPARE(shown->choice.family, mincho.choice.family);
+        QCOMPARE(shown->choice.family, std::string("IPA明朝")); // the font's name as the list shows it
         QCOMPARE(shown->choice.bold, true);
         QCOMPARE(shown->allSizes, true);
     }

@@ -181,6 +181,9 @@ private slots:
         QCOMPARE(NameOf(t.Right(), 10), b);
         QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({0, 1, 2}));
         QVERIFY(t.Right().bModified);
+        // The list dropped on has the focus, so the next key command acts there.
+        QCOMPARE(t.view->window()->focusWidget(), static_cast<QWidget *>(t.view->List(R)));
+        QCOMPARE(t.view->ActiveSide(), R);
 
         t.prompter.Clear();
         t.prompter.Script({IDYES});

@@ -123,6 +123,39 @@ private slots:
         QVERIFY(t.Left().bModified);
     }
 
+    // Undo and redo of a change to another kind than the one shown bring that kind into view first.
+    void undoShowsTheKindItChanges()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        t.view->SelectKind(DATAKIND_ADDRESS);
+        PutAddress(t.Left(), 0, kA);
+        t.view->RefreshActivePane(true);
+        const std::vector<std::string> before = Addresses(t.Left());
+        const QString csv = t.env.Path(QStringLiteral("list.csv"));
+        {
+            QFile file(csv);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("100-0001,a\r\n");
+        }
+        t.view->ActivateSide(CNUBOView::Left);
+        t.commands->Lists().ImportList(DATAKIND_ADDRESS, csv);
+        const std::vector<std::string> after = Addresses(t.Left());
+        QVERIFY(after != before);
+
+        t.view->SelectKind(DATAKIND_FILE);
+        t.view->ActivateSide(CNUBOView::Left);
+        t.view->RunCommand(ID_EDIT_UNDO);
+        QCOMPARE(t.view->CurrentKind(), int(DATAKIND_ADDRESS));
+        QCOMPARE(t.view->ActiveSide(), CNUBOView::Left);
+        QCOMPARE(Addresses(t.Left()), before);
+        t.view->SelectKind(DATAKIND_GLYPH);
+        t.view->ActivateSide(CNUBOView::Left);
+        t.view->RunCommand(ID_EDIT_REDO);
+        QCOMPARE(t.view->CurrentKind(), int(DATAKIND_ADDRESS));
+        QCOMPARE(Addresses(t.Left()), after);
+    }
+
     void glyphSavedFromTheEditorIsOneStepThatLeavesTheSavedState()
     {
         PaneTestEnv t;
