@@ -21,6 +21,7 @@ struct Command {
     std::string_view name;
     nubo::ToolCommandFn run;
     std::string_view usage;
+    bool ownHelp = false; // the command answers --help itself, with more than its usage line
 };
 
 constexpr Command kCommands[] = {
@@ -30,7 +31,7 @@ constexpr Command kCommands[] = {
     {"glyph-from-text", nubo::RunGlyphFromText,
      "glyph-from-text FILE.zvd --slot N --text 字 --reading よみ [--font FAMILY] [--bold] [--model NAME] "
      "--out OUT.zvd"},
-    {"printer", nubo::RunPrinterCommand, "printer list|read|write|delete … (nubo-tool printer --help)"},
+    {"printer", nubo::RunPrinterCommand, "printer list|read|write|delete … (nubo-tool printer --help)", true},
     {"import-list", nubo::RunImportList,
      "import-list --kind address|name LIST [--encoding auto|cp932|utf-8] [--into FILE.zvd] --out FILE.zvd"},
     {"export-list", nubo::RunExportList,
@@ -66,7 +67,7 @@ int main(int argc, char *argv[])
     for (const Command &c : kCommands) {
         if (c.name != args[0])
             continue;
-        if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+        if (!c.ownHelp && args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
             std::cout << "usage: nubo-tool " << c.usage << '\n';
             return nubo::kToolOk;
         }

@@ -50,6 +50,11 @@ std::optional<char32_t> SingleUtf8Char(std::string_view text)
     return ch.codePoint;
 }
 
+bool IsVariationSelector(char32_t cp)
+{
+    return (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0100 && cp <= 0xE01EF);
+}
+
 size_t CountInvalidUtf8(std::string_view text)
 {
     size_t invalid = 0;

@@ -28,6 +28,9 @@ Utf8Char NextUtf8Char(std::string_view text, size_t pos);
 // not well-formed.
 std::optional<char32_t> SingleUtf8Char(std::string_view text);
 
+// Whether cp selects a glyph form of the character before it (U+FE00…FE0F, U+E0100…E01EF).
+bool IsVariationSelector(char32_t cp);
+
 // How many characters of text are not well-formed UTF-8.
 size_t CountInvalidUtf8(std::string_view text);
 

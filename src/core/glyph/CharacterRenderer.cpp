@@ -99,11 +99,6 @@ bool CharacterRenderer::IsOpen() const
     return m_face->face != nullptr;
 }
 
-bool IsVariationSelector(char32_t cp)
-{
-    return (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0100 && cp <= 0xE01EF);
-}
-
 CharacterRenderResult CharacterRenderer::Render(CharacterCode character, int size, CGlyph &glyph) const
 {
     if (!IsOpen())

@@ -25,9 +25,6 @@ struct CharacterCode {
     char32_t variant = 0;
 };
 
-// Whether cp selects a glyph form of the character before it (U+FE00…FE0F, U+E0100…E01EF).
-bool IsVariationSelector(char32_t cp);
-
 enum class CharacterRenderResult {
     Ok,
     NoFont,      // the font file could not be opened

@@ -14,6 +14,7 @@ namespace {
 constexpr int kIdOneCharacter = 4505;
 constexpr int kIdNoFont = 4506;
 constexpr int kIdNoCharacter = 4507;
+constexpr int kIdNoVariant = 4508;
 
 std::string FamilyShown(const CharacterChoice &choice)
 {
@@ -59,8 +60,13 @@ std::optional<std::string> RenderSquares(const CharacterChoice &choice, std::spa
     drawn.reserve(jobs.size());
     for (const SquareJob &job : jobs) {
         drawn.push_back(*job.glyph);
-        if (renderer.Render(*character, job.side, drawn.back()) != CharacterRenderResult::Ok)
-            return FormatString(kIdNoCharacter, {FamilyShown(choice), choice.text});
+        if (renderer.Render(*character, job.side, drawn.back()) == CharacterRenderResult::Ok)
+            continue;
+        // A form the font lacks of a character it has: the user can drop the form to get the usual one.
+        CGlyph plain;
+        const bool hasBase = character->variant != 0 &&
+                             renderer.Render(CharacterCode{character->base}, job.side, plain) == CharacterRenderResult::Ok;
+        return FormatString(hasBase ? kIdNoVariant : kIdNoCharacter, {FamilyShown(choice), choice.text});
     }
     for (size_t i = 0; i < jobs.size(); ++i)
         *jobs[i].glyph = drawn[i];

@@ -30,8 +30,15 @@ bool HasUtf8Bom(const std::string &line)
     return line.compare(0, 3, kUtf8Bom) == 0;
 }
 
-// 1 when the text is UTF-8 with at least one character beyond ASCII, 0 when it is pure ASCII, -1 when
-// it is not UTF-8.
+// A UTF-16 text (a spreadsheet's "Unicode text") starts with its byte-order mark. Its lines are not
+// byte lines, so it cannot be read as a list in either encoding.
+bool HasUtf16Bom(const std::string &line)
+{
+    return line.compare(0, 2, "\xFF\xFE") == 0 || line.compare(0, 2, "\xFE\xFF") == 0;
+}
+
+// How much the text says it is UTF-8: -1 when it is not UTF-8, 0 when it is pure ASCII, 1 when its
+// characters beyond ASCII are all two-byte ones, 2 when one of them takes three or four bytes.
 int Utf8Evidence(const std::string &text)
 {
     int evidence = 0;
@@ -43,7 +50,7 @@ int Utf8Evidence(const std::string &text)
         const Utf8Char ch = NextUtf8Char(text, pos);
         if (!ch.valid)
             return -1;
-        evidence = 1;
+        evidence = std::max(evidence, ch.length == 2 ? 1 : 2);
         pos += ch.length;
     }
     return evidence;
@@ -97,14 +104,16 @@ bool DetectUtf8List(const std::vector<std::string> &lines)
 {
     if (!lines.empty() && HasUtf8Bom(lines[0]))
         return true;
-    bool any = false;
+    // Japanese text in UTF-8 takes three bytes a character. Two-byte sequences alone are no proof:
+    // pairs of half-width katakana in code page 932 (ﾅｶ is C5 B6) are well-formed UTF-8 too.
+    int strongest = 0;
     for (const auto &line : lines) {
         const int evidence = Utf8Evidence(line);
         if (evidence < 0)
             return false;
-        any = any || evidence > 0;
+        strongest = std::max(strongest, evidence);
     }
-    return any;
+    return strongest == 2;
 }
 
 bool CListImportPreview::Read(const std::string &path, int kind, bool skipFirst, ListEncoding encoding,
@@ -129,6 +138,8 @@ bool CListImportPreview::Read(const std::string &path, int kind, bool skipFirst,
     size_t dropped = 0;
     const bool count = countDropped == DroppedLines::Counted && lines.size() == needed;
     if (file.Failed() || (count && !file.CountRemainingLines(dropped)))
+        return false;
+    if (!lines.empty() && HasUtf16Bom(lines[0]))
         return false;
     file.Close();
 

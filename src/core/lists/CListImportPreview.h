@@ -14,7 +14,7 @@ namespace nubo {
 
 enum class ListEncoding {
     Detect, // UTF-8 when the file starts with a byte-order mark, or when every line read is well-formed
-            // UTF-8 and at least one holds a character beyond ASCII; code page 932 otherwise
+            // UTF-8 and at least one holds a character of three or more bytes; code page 932 otherwise
     Cp932,  // code page 932 only
     Utf8,   // UTF-8 only (a byte-order mark is skipped)
 };

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include <unicode/unorm2.h>
+
 namespace nubo {
 
 namespace {
@@ -124,6 +126,60 @@ std::string HalfFormOf(unsigned code)
     return {};
 }
 
+// Lists written on other systems use, for a few characters of the code page, the code points their
+// own tables map them to; each is the same character as its code-page-932 form.
+char32_t ListFormOf(char32_t cp)
+{
+    struct Pair {
+        char32_t other;
+        char32_t cp932;
+    };
+    static constexpr Pair kPairs[] = {
+        {0x2014, 0x2015}, // em dash
+        {0x2016, 0x2225}, // double vertical line
+        {0x00A2, 0xFFE0}, // cent sign
+        {0x00A3, 0xFFE1}, // pound sign
+        {0x00AC, 0xFFE2}, // not sign
+        {0x00A5, 0xFFE5}, // yen sign
+        {0x00A6, 0xFFE4}, // broken bar
+        {0x00A0, 0x0020}, // no-break space
+    };
+    for (const Pair &p : kPairs) {
+        if (p.other == cp)
+            return p.cp932;
+    }
+    return cp;
+}
+
+// Appends the code-page-932 bytes of cp; false, with nothing appended, when it has none.
+bool AppendListCharacter(std::string &out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out.push_back(char(cp));
+        return true;
+    }
+    std::string utf8;
+    AppendUtf8(utf8, cp);
+    const Cp932Result bytes = Utf8ToCp932(utf8);
+    if (!bytes.ok() || bytes.bytes.empty())
+        return false;
+    out += bytes.bytes;
+    return true;
+}
+
+// The character that base and a combining voiced or semi-voiced mark make together; 0 when mark is
+// no such mark or they make none.
+char32_t ComposedKana(char32_t base, char32_t mark)
+{
+    if (mark != 0x3099 && mark != 0x309A)
+        return 0;
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2 *nfc = unorm2_getNFCInstance(&status);
+    if (U_FAILURE(status) || !nfc)
+        return 0;
+    const UChar32 joined = unorm2_composePair(nfc, UChar32(base), UChar32(mark));
+    return joined < 0 ? 0 : char32_t(joined);
+}
 } // namespace
 
 std::string ToFullWidth(std::string_view text, int *replaced, std::vector<size_t> *substitutedAt)
@@ -166,19 +222,25 @@ std::string Utf8ToListBytes(std::string_view utf8, int *unmappable)
     std::string out;
     out.reserve(utf8.size());
     int count = 0;
+    char32_t previous = 0;    // the last character put out (0 after a "■" or at the start)
+    size_t previousStart = 0; // where its bytes start in out
     for (size_t pos = 0; pos < utf8.size();) {
         const Utf8Char ch = NextUtf8Char(utf8, pos);
-        const std::string_view piece = utf8.substr(pos, ch.length);
         pos += ch.length;
-        if (ch.valid && ch.codePoint < 0x80) {
-            out += piece;
+        // A variation selector picks a glyph form the code page cannot carry: the character stays in
+        // its usual form.
+        if (ch.valid && previous != 0 && IsVariationSelector(ch.codePoint))
             continue;
+        char32_t cp = ListFormOf(ch.codePoint);
+        // A voiced or semi-voiced mark written apart from its kana joins it ("か" + U+3099 is "が").
+        if (const char32_t joined = ch.valid && previous != 0 ? ComposedKana(previous, cp) : 0) {
+            out.resize(previousStart);
+            cp = joined;
         }
-        // One character at a time, so that each one without a form is known by where it stands.
-        const Cp932Result bytes = ch.valid ? Utf8ToCp932(piece) : Cp932Result{{}, 1};
-        if (bytes.ok() && !bytes.bytes.empty()) {
-            out += bytes.bytes;
-        } else {
+        previousStart = out.size();
+        const bool written = ch.valid && AppendListCharacter(out, cp);
+        previous = written ? cp : 0;
+        if (!written) {
             out += kNoCharacterByte;
             ++count;
         }

@@ -110,11 +110,11 @@ CListImportDialog::CListImportDialog(int kind, ListImportPlan plan, Reread rerea
     layout->addWidget(m_pCount);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(TableText(IDS_IMPORT_OK), QDialogButtonBox::AcceptRole);
+    m_pOk = buttons->addButton(TableText(IDS_IMPORT_OK), QDialogButtonBox::AcceptRole);
     QPushButton *cancel = buttons->addButton(TableText(IDS_IMPORT_CANCEL), QDialogButtonBox::RejectRole);
-    ok->setAccessibleName(ok->text());
+    m_pOk->setAccessibleName(m_pOk->text());
     cancel->setAccessibleName(cancel->text());
-    ok->setDefault(true);
+    m_pOk->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -144,8 +144,11 @@ void CListImportDialog::Refresh()
     SetLabel(m_pDetected, Fill(IDS_IMPORT_DETECTED, detected));
     const bool tab = m_plan.preview.Separator() == '\t';
     SetLabel(m_pSeparator, Fill(IDS_IMPORT_SEPARATOR, TableText(tab ? IDS_IMPORT_TAB : IDS_IMPORT_COMMA)));
+    m_pSeparator->setVisible(!m_plan.spreadsheet); // a workbook has cells, no separator
     FillTable();
-    SetLabel(m_pCount, CountText());
+    // A file that can no longer be read (removed or changed since it was chosen) cannot be imported.
+    SetLabel(m_pCount, m_plan.ok ? CountText() : TableText(IDS_LIST_READ_FAILED));
+    m_pOk->setEnabled(m_plan.ok);
 }
 
 void CListImportDialog::FillTable()

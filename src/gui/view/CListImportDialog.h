@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 namespace nubo {
@@ -44,6 +45,7 @@ private:
     QComboBox *m_pEncoding = nullptr;
     QTableWidget *m_pTable = nullptr;
     QLabel *m_pCount = nullptr;
+    QPushButton *m_pOk = nullptr;
 };
 
 } // namespace nubo

@@ -52,6 +52,8 @@ TEST(GlyphFromCharacter, RefusesWithTheProgramsMessageAndChangesNothing)
         {"a variation selector alone", "\U000E0100", "IPAGothic", oneCharacter},
         {"two variation selectors", "辻\U000E0100\U000E0101", "IPAGothic", oneCharacter},
         {"a combining mark", "か\u3099", "IPAGothic", oneCharacter},
+        {"a form the font lacks", "辻\U000E0100", "IPAGothic",
+         "書体「IPAGothic」には、字形を指定した「辻\U000E0100」がありません。字形の指定を外すと、ふつうの字形で作成できます。"},
         {"family not installed", "髙", "No Such Family", "書体「No Such Family」が見つかりません。"},
     };
     for (const Refusal &c : cases) {

@@ -67,6 +67,12 @@ TEST_F(ListImportPreviewTest, DetectionTellsUtf8FromCodePage932)
         {"code page 932 with trail bytes 0x5C", Sj("1,表示ソフト,x\r\n"), ListEncoding::Detect, false,
          "表示ソフト"},
         {"ASCII only", "1,abc\r\n", ListEncoding::Detect, false, "ａｂｃ"},
+        // ﾅｶ (C5 B6) is also a well-formed two-byte UTF-8 character.
+        {"half-width katakana pairs in code page 932", Sj("1,ﾅｶ\r\n"), ListEncoding::Detect, false, "ナカ"},
+        // Characters written the way other systems' tables map them, a voiced mark written apart, a
+        // variation selector: each has one code-page-932 form.
+        {"UTF-8 forms other systems write", "1,Ａ—Ｂ‖¢£¬¥か\u3099葛\U000E0100\r\n", ListEncoding::Detect, true,
+         "Ａ―Ｂ∥￠￡￢￥が葛"},
         {"UTF-8 on the second line after a code-page-932 one", Sj("1,東京\r\n") + "2,大阪\r\n",
          ListEncoding::Detect, false, "東京"},
         {"UTF-8 read as Shift_JIS", "1,東京都\r\n", ListEncoding::Cp932, false, "譚ア莠ャ驛ス"},
@@ -180,6 +186,12 @@ TEST_F(ListImportPreviewTest, AFileThatCannotBeReadGivesNoPreview)
     test::WriteWholeFile(dir.File("in.csv"), "1,a\r\n");
     EXPECT_FALSE(p.Read(dir.File("in.csv"), DATAKIND_GLYPH, false, ListEncoding::Detect));
     EXPECT_TRUE(p.Rows().empty());
+    // UTF-16 text, as spreadsheets save "Unicode text", in either byte order and under every choice.
+    for (const char *bom : {"\xFF\xFE", "\xFE\xFF"}) {
+        test::WriteWholeFile(dir.File("u16.txt"), bom + std::string("1\0,\0a\0\r\0\n\0", 10));
+        for (ListEncoding e : {ListEncoding::Detect, ListEncoding::Cp932, ListEncoding::Utf8})
+            EXPECT_FALSE(p.Read(dir.File("u16.txt"), DATAKIND_ADDRESS, false, e));
+    }
     MEMORYIMAGE image;
     const ListCommandResult r =
         ApplyListImport(image, PrepareListImport(DATAKIND_ADDRESS, dir.File("missing.csv")));

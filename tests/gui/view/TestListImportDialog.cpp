@@ -4,6 +4,8 @@
 #include "lists/ListCommand.h" // before Qt, whose keyword "slots" the list results use as a name
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -59,6 +61,17 @@ private Q_SLOTS:
         encoding->setCurrentIndex(0);
         QCOMPARE(table->item(0, 2)->text(), QStringLiteral("東京都"));
         QVERIFY(dialog.Plan().preview.IsUtf8());
+        // A file gone since it was chosen: the dialog says so and cannot import.
+        auto *ok = dialog.findChild<QDialogButtonBox *>()->buttons().front();
+        QVERIFY(ok->isEnabled());
+        QVERIFY(QFile::remove(path));
+        encoding->setCurrentIndex(2);
+        QVERIFY(!ok->isEnabled());
+        bool told = false;
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            told = told || label->text() == QStringLiteral("読み込みができませんでした。");
+        QVERIFY(told);
+        encoding->setCurrentIndex(0);
         // Every control can be found by a screen reader.
         QVERIFY(!encoding->accessibleName().isEmpty() && !table->accessibleName().isEmpty());
         for (const QLabel *label : dialog.findChildren<QLabel *>())

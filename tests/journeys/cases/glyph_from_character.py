@@ -91,7 +91,7 @@ def glyph_from_a_character_refused_then_undone(j):
     # A character outside the Basic Multilingual Plane that the form font lacks.
     type_character(p, d, "𠮷")
     p.press(d, "OK")
-    p.answer(text(4507, "IPAGothic", "𠮷"), "OK")
+    p.answer(text(4507, "IPAゴシック", "𠮷"), "OK")  # the font as its list shows it
     # The dialog stays open for another character. Had the refused one drawn anything, one undo
     # would not be the last below.
     type_character(p, d, "髙")
