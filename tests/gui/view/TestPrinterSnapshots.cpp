@@ -125,6 +125,41 @@ private slots:
         QCOMPARE(FileBytes(t.PrinterFile()), before);
     }
 
+    // The snapshot holds what the printer holds when the batch starts, not what the pane last showed.
+    void theSnapshotIsReadFromThePrinter_data()
+    {
+        QTest::addColumn<bool>("paneEmptied");
+        QTest::addRow("pane emptied since it was read") << true;
+        QTest::addRow("printer changed since it was read") << false;
+    }
+    void theSnapshotIsReadFromThePrinter()
+    {
+        QFETCH(bool, paneEmptied);
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        if (paneEmptied) {
+            ClearTable(t.Right(), DATAKIND_ADDRESS);
+            t.view->FillRightList(0);
+        } else {
+            MEMORYIMAGE other;
+            PutAddress(other, 2, kA);
+            PutAddress(other, 4, kB);
+            t.SeedPrinter(other);
+        }
+        const QByteArray before = FileBytes(t.PrinterFile());
+        PutAddress(t.Left(), 2, kC);
+        t.view->FillLeftList(0);
+        t.Panes().SetManyAsker([](const std::string &, bool) { return int(OVERWRITE_ALL); });
+        t.Select(CNUBOView::Left, {2});
+        t.prompter.Script({IDYES, IDYES});
+        t.Panes().Transfer();
+        QVERIFY(NameOf(*t.Printer(), 2).find(kC) != std::string::npos);
+
+        t.prompter.Clear();
+        RestoreNewest(t);
+        QCOMPARE(FileBytes(t.PrinterFile()), before);
+    }
+
     void aMoveWithinThePrinterPaneComesBackFromOneSnapshot()
     {
         PaneTestEnv t;
