@@ -3,6 +3,7 @@
 #include "CToolCommandLine.h"
 #include "ToolCommand.h"
 #include "app/AppState.h"
+#include "app/StringTable.h"
 #include "link/CDeclineOverwrite.h"
 #include "link/CPrinterDiscovery.h"
 #include "link/CPrinterEnvironment.h"
@@ -23,6 +24,8 @@
 namespace nubo {
 
 namespace {
+
+constexpr int kChangedSnapshotId = 5024;
 
 constexpr std::string_view kUsage =
     "usage: nubo-tool printer [--spooler ini:PATH|cups] list\n"
@@ -299,6 +302,13 @@ std::string CurrentPrinter(AppState &app, CPrinterEnvironment &env, std::ostream
     return app.m_strPrinterName;
 }
 
+// A snapshot whose file was changed after it was kept is never written back.
+int ChangedSnapshot(std::ostream &err, const CSnapshotStore &store, int id)
+{
+    err << "nubo-tool printer: " << FormatString(kChangedSnapshotId, {store.PathOf(id)}) << '\n';
+    return kToolFailed;
+}
+
 int RunSnapshots(AppState &app, CPrinterEnvironment &env, const Arguments &a, std::ostream &out,
                  std::ostream &err)
 {
@@ -310,6 +320,10 @@ int RunSnapshots(AppState &app, CPrinterEnvironment &env, const Arguments &a, st
     const CSnapshotStore store(app.m_strWorkDir, printer);
     const std::vector<SnapshotRecord> records = store.List();
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        if (!store.IsIntact(*it)) {
+            ChangedSnapshot(err, store, it->nId);
+            continue;
+        }
         out << it->nId << '\t' << LocalTime(it->nTime) << '\t' << it->strCommand << '\t'
             << KindName(DATAKIND(it->nKind)) << '\t' << SnapshotSlotText(it->changedSlots) << '\n';
     }
@@ -333,6 +347,8 @@ int RunRestore(AppState &app, CPrinterEnvironment &env, CPrinterLink &link, cons
         err << "nubo-tool printer: " << printer << " has no snapshot " << id << '\n';
         return kToolFailed;
     }
+    if (!store.IsIntact(record))
+        return ChangedSnapshot(err, store, id);
     auto saved = std::make_unique<MEMORYIMAGE>();
     InitImage(*saved);
     if (const FileResult f = store.Load(id, *saved); f != FILE_OK)

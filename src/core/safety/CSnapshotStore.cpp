@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace nubo {
 
@@ -23,16 +25,17 @@ int64_t SystemNow()
         .count();
 }
 
-std::string ReadIndexText(const std::string &path)
+// The whole file's bytes; nullopt when it cannot be opened or read.
+std::optional<std::string> ReadFileBytes(const std::string &path)
 {
     CGxFile file;
     if (!file.OpenFile(path, CGxFile::modeRead))
-        return {};
+        return std::nullopt;
     std::string text;
     char buffer[4096];
     while (const uint32_t got = file.ReadBytes(buffer, sizeof buffer)) {
         if (got > sizeof buffer)
-            break;
+            return std::nullopt;
         text.append(buffer, got);
     }
     return text;
@@ -84,6 +87,19 @@ std::string CSnapshotStore::FolderNameOf(const std::string &printerName)
     return name.empty() ? "%" : name;
 }
 
+bool CSnapshotStore::IsSnapshotFile(const std::string &workFolder, const std::string &path)
+{
+    if (workFolder.empty() || path.empty())
+        return false;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path snapshots = fs::weakly_canonical(fs::path(workFolder) / "snapshots", error);
+    if (error)
+        return false;
+    const fs::path file = fs::weakly_canonical(fs::path(path), error);
+    return !error && file.has_parent_path() && file.parent_path().parent_path() == snapshots;
+}
+
 std::string CSnapshotStore::PathOf(int id) const
 {
     return m_strFolder + "/" + std::to_string(id) + ".zvd";
@@ -96,7 +112,7 @@ std::string CSnapshotStore::IndexPath() const
 
 std::vector<SnapshotRecord> CSnapshotStore::List() const
 {
-    return ParseSnapshotIndex(ReadIndexText(IndexPath()));
+    return ParseSnapshotIndex(ReadFileBytes(IndexPath()).value_or(std::string()));
 }
 
 bool CSnapshotStore::Find(int id, SnapshotRecord &record) const
@@ -108,6 +124,12 @@ bool CSnapshotStore::Find(int id, SnapshotRecord &record) const
         }
     }
     return false;
+}
+
+bool CSnapshotStore::IsIntact(const SnapshotRecord &record) const
+{
+    const std::optional<std::string> bytes = ReadFileBytes(PathOf(record.nId));
+    return bytes && bytes->size() == record.nSize && SnapshotHash(*bytes) == record.nHash;
 }
 
 FileResult CSnapshotStore::Load(int id, MEMORYIMAGE &image) const
@@ -144,7 +166,7 @@ bool CSnapshotStore::SameAsSnapshot(const SnapshotRecord &record, const MEMORYIM
         return false;
     auto kept = std::make_unique<MEMORYIMAGE>();
     InitImage(*kept);
-    return Load(record.nId, *kept) == FILE_OK && SameEntries(*kept, image, kind);
+    return IsIntact(record) && Load(record.nId, *kept) == FILE_OK && SameEntries(*kept, image, kind);
 }
 
 void CSnapshotStore::Prune(std::vector<SnapshotRecord> &records, int64_t now) const
@@ -198,6 +220,13 @@ FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::s
     const std::string path = PathOf(record.nId);
     if (const FileResult r = SaveImageFile(*copy, path); r != FILE_OK)
         return r;
+    const std::optional<std::string> written = ReadFileBytes(path);
+    if (!written) {
+        std::remove(path.c_str());
+        return FILE_ACCESS_ERROR;
+    }
+    record.nSize = written->size();
+    record.nHash = SnapshotHash(*written);
     records.push_back(record);
     Prune(records, record.nTime);
     if (const FileResult r = WriteIndex(records); r != FILE_OK) {

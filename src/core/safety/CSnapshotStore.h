@@ -33,6 +33,9 @@ public:
     // so that different names stay different and none leaves the snapshots folder.
     static std::string FolderNameOf(const std::string &printerName);
 
+    // True when path names a file in the snapshots folder of any printer of the work folder.
+    static bool IsSnapshotFile(const std::string &workFolder, const std::string &path);
+
     const std::string &Folder() const { return m_strFolder; }
     std::string PathOf(int id) const;
 
@@ -46,6 +49,9 @@ public:
     // its code, and nothing of the snapshot is left behind.
     FileResult Take(const MEMORYIMAGE &image, int kind, const std::string &command,
                     const std::vector<int> &indexes, SnapshotRecord *taken = nullptr);
+    // True when the snapshot's file still holds the bytes the index recorded when it was written: a
+    // snapshot opened as a document and changed since must not be written back to the printer.
+    bool IsIntact(const SnapshotRecord &record) const;
     // Loads a snapshot's document into image.
     FileResult Load(int id, MEMORYIMAGE &image) const;
 

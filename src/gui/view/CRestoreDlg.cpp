@@ -30,6 +30,7 @@ constexpr int kRestoreId = 5019;
 constexpr int kCloseId = 5020;
 constexpr int kRestoreQuestionId = 5022;
 constexpr int kChooseSlotsId = 5023;
+constexpr int kChangedSinceId = 5024;
 // The kind buttons in the order of the kind numbers: file, address, name, glyph.
 constexpr int kKindTextIds[kKindCount] = {5010, 5011, 5012, 5013};
 
@@ -126,6 +127,11 @@ void CRestoreDlg::ShowSnapshot(int row)
     for (int kind = 0; kind < kKindCount; ++kind) {
         m_kindButtons[size_t(kind)]->setChecked(kind == record.nKind);
         m_kindButtons[size_t(kind)]->setEnabled(kind == record.nKind);
+    }
+    if (!m_store.IsIntact(record)) {
+        GetPrompter().Ask(FormatString(kChangedSinceId, {m_store.PathOf(record.nId)}), PromptButtons::Ok,
+                          PromptIcon::Exclamation);
+        return;
     }
     if (const FileResult r = m_store.Load(record.nId, *m_pImage); r != FILE_OK) {
         GetPrompter().Ask(ReportFileError(r, false, m_store.PathOf(record.nId)), PromptButtons::Ok,

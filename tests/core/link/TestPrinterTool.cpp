@@ -1,8 +1,11 @@
 // nubo-tool printer against the emulated printer: a .zvd goes to the printer and comes back.
 
 #include "LinkFixture.h"
+#include "app/StringTable.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -183,6 +186,34 @@ std::unique_ptr<MEMORYIMAGE> EveryKindImage(uint8_t base)
 }
 
 } // namespace
+
+// A snapshot whose file was changed after it was kept is not listed and not restored.
+TEST_F(PrinterTool, AChangedSnapshotIsRefused)
+{
+    auto seeded = EveryKindImage(0x40);
+    world.SeedMemory("ORBEL-1", *seeded);
+    ToolRun run = Tool({"delete", "--kind", "address", "--slots", "3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string snapshot;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(world.Dir().Path())) {
+        if (e.path().filename() == "1.zvd" && e.path().parent_path().filename() == "ORBEL-1")
+            snapshot = e.path().string();
+    }
+    ASSERT_FALSE(snapshot.empty());
+    WriteWholeFile(snapshot, ReadWholeFile(snapshot) + "x");
+    const std::string memory = world.StateDir() + "/ORBEL-1.zvd";
+    const std::string before = ReadWholeFile(memory);
+    const std::string message = "nubo-tool printer: " + FormatString(5024, {snapshot}) + "\n";
+
+    run = Tool({"snapshots"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, message);
+    run = Tool({"restore", "1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, message);
+    EXPECT_EQ(ReadWholeFile(memory), before);
+}
 
 TEST_F(PrinterTool, DeletedAndOverwrittenSlotsComeBackByteForByteFromTheNewestSnapshot)
 {

@@ -1,6 +1,7 @@
 // Snapshots of a printer's entries: what is kept, where, for how long, and what a failure leaves.
 
 #include "TempDir.h"
+#include "link/DocumentSave.h"
 #include "model/ZvdFile.h"
 #include "safety/CSnapshotStore.h"
 
@@ -173,18 +174,57 @@ TEST_F(SnapshotStore, AFailedSnapshotReturnsTheFileErrorAndLeavesNothing)
 
 TEST_F(SnapshotStore, AnIndexLineThatDoesNotReadIsLeftOut)
 {
-    const std::vector<SnapshotRecord> records = ParseSnapshotIndex("# NUBO snapshots 1\n"
-                                                                   "1\t100\tdelete\t1\t3,7\n"
-                                                                   "2\t100\tdelete\t1\t0\n"
-                                                                   "3\t100\tdelete\t9\t1\n"
-                                                                   "x\t100\tdelete\t1\t1\n"
-                                                                   "4\t100\t\t1\t1\n"
-                                                                   "5\t100\tpaste\t2\t-\n"
-                                                                   "6\t100\tpaste\t2\t41\n");
+    const std::vector<SnapshotRecord> records =
+        ParseSnapshotIndex("# NUBO snapshots 2\n"
+                           "1\t100\tdelete\t1\t3,7\t120\t00000000000000ff\n"
+                           "2\t100\tdelete\t1\t0\t120\t00000000000000ff\n"
+                           "3\t100\tdelete\t9\t1\t120\t00000000000000ff\n"
+                           "x\t100\tdelete\t1\t1\t120\t00000000000000ff\n"
+                           "4\t100\t\t1\t1\t120\t00000000000000ff\n"
+                           "5\t100\tpaste\t2\t-\t96\tfedcba9876543210\n"
+                           "6\t100\tpaste\t2\t41\t120\t00000000000000ff\n"
+                           "7\t100\tpaste\t2\t1\n"
+                           "8\t100\tpaste\t2\t1\t-1\t00000000000000ff\n"
+                           "9\t100\tpaste\t2\t1\t120\tff\n"
+                           "10\t100\tpaste\t2\t1\t120\t00000000000000fg\n");
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].changedSlots, (std::vector<int>{2, 6}));
+    EXPECT_EQ(records[0].nHash, 0xffu);
     EXPECT_EQ(records[1].nId, 5);
     EXPECT_TRUE(records[1].changedSlots.empty());
     EXPECT_EQ(FormatSnapshotIndex(records),
-              "# NUBO snapshots 1\n1\t100\tdelete\t1\t3,7\n5\t100\tpaste\t2\t-\n");
+              "# NUBO snapshots 2\n1\t100\tdelete\t1\t3,7\t120\t00000000000000ff\n"
+              "5\t100\tpaste\t2\t-\t96\tfedcba9876543210\n");
+}
+
+// A snapshot opened as a document and saved over no longer holds what the printer held.
+TEST_F(SnapshotStore, ASnapshotFileChangedAfterItWasKeptIsNotIntact)
+{
+    CSnapshotStore store = Store();
+    auto image = AddressImage({{2, 0x41}});
+    SnapshotRecord taken;
+    ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "delete", {2}, &taken), FILE_OK);
+    EXPECT_TRUE(store.IsIntact(taken));
+
+    auto changed = AddressImage({{2, 0x42}});
+    ASSERT_EQ(SaveImageFile(*changed, store.PathOf(taken.nId)), FILE_OK);
+    EXPECT_FALSE(store.IsIntact(taken));
+    // The next batch over the same entries keeps a snapshot of its own instead of trusting the changed one.
+    SnapshotRecord next;
+    ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "delete", {2}, &next), FILE_OK);
+    EXPECT_EQ(next.nId, 2);
+    EXPECT_TRUE(store.IsIntact(next));
+
+    std::filesystem::remove(store.PathOf(next.nId));
+    EXPECT_FALSE(store.IsIntact(next));
+}
+
+TEST_F(SnapshotStore, TellsSnapshotFilesFromOtherDocuments)
+{
+    const std::string work = dir.Path().string();
+    EXPECT_TRUE(CSnapshotStore::IsSnapshotFile(work, Store().PathOf(3)));
+    EXPECT_TRUE(CSnapshotStore::IsSnapshotFile(work, work + "/data/../snapshots/ORBEL-1/3.zvd"));
+    EXPECT_FALSE(CSnapshotStore::IsSnapshotFile(work, work + "/snapshots.zvd"));
+    EXPECT_FALSE(CSnapshotStore::IsSnapshotFile(work, work + "/data/3.zvd"));
+    EXPECT_FALSE(CSnapshotStore::IsSnapshotFile("", Store().PathOf(3)));
 }

@@ -9,6 +9,7 @@
 #include "app/CommandIds.h"
 #include "app/StringTable.h"
 #include "model/FileErrors.h"
+#include "view/CFileCommands.h"
 #include "view/CRestoreCommands.h"
 #include "view/CRestoreDlg.h"
 #include "view/PaneClipboard.h"
@@ -179,6 +180,53 @@ private slots:
         QCOMPARE(FileBytes(t.PrinterFile()), before);
         // One snapshot for the move and one for the restore.
         QCOMPARE(t.commands->Panes().Snapshots().Store().List().size(), size_t(2));
+    }
+
+    // A snapshot opened as a document is saved under a new name only; one changed all the same is
+    // refused by the restore.
+    void aSnapshotChangedAsADocumentIsNeitherSavedOverNorRestored()
+    {
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        t.Select(CNUBOView::Right, {2});
+        t.prompter.Script({IDYES});
+        t.Panes().DeleteSelection();
+        const CSnapshotStore store = t.commands->Panes().Snapshots().Store();
+        const std::string snapshot = store.PathOf(store.List().back().nId);
+        const QByteArray kept = FileBytes(snapshot);
+        const QString snapshotName = QFile::decodeName(QByteArray::fromStdString(snapshot));
+
+        t.prompter.Clear();
+        t.Files().OpenPathInto(CNUBOView::Left, snapshotName);
+        QCOMPARE(t.Left().strPath, snapshot);
+        PutAddress(t.Left(), 4, kC);
+        t.Left().bModified = 1;
+        std::vector<FileDialogRequest> asked;
+        t.Files().SetFileChooser([&asked, &snapshotName](const FileDialogRequest &request) {
+            asked.push_back(request);
+            return std::optional<QString>(snapshotName);
+        });
+        t.view->ActivateSide(CNUBOView::Left);
+        t.prompter.Script({IDYES});
+        t.Files().SaveActive();
+        QCOMPARE(asked.size(), size_t(1));
+        QCOMPARE(asked[0].mode, FileDialogRequest::SaveDocument);
+        QCOMPARE(t.prompter.Texts().back(), LoadString(5025));
+        QCOMPARE(FileBytes(snapshot), kept);
+        QVERIFY(t.Left().bModified);
+
+        // Changed by another program: listed, but never written back.
+        QFile file(snapshotName);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("x");
+        file.close();
+        const QByteArray before = FileBytes(t.PrinterFile());
+        t.prompter.Clear();
+        const DialogSeen seen = RestoreNewest(t);
+        QVERIFY(!seen.restored);
+        QVERIFY(seen.selected.empty());
+        QCOMPARE(t.prompter.Texts().front(), FormatString(5024, {snapshot}));
+        QCOMPARE(FileBytes(t.PrinterFile()), before);
     }
 
     void aSnapshotThatCannotBeWrittenAsksBeforeAnythingIsSent()
