@@ -31,6 +31,8 @@ constexpr int kCloseId = 5020;
 constexpr int kRestoreQuestionId = 5022;
 constexpr int kChooseSlotsId = 5023;
 constexpr int kChangedSinceId = 5024;
+constexpr int kRestoreBothQuestionId = 5026;
+constexpr int kRestoreDeleteQuestionId = 5027;
 // The kind buttons in the order of the kind numbers: file, address, name, glyph.
 constexpr int kKindTextIds[kKindCount] = {5010, 5011, 5012, 5013};
 
@@ -176,6 +178,22 @@ std::vector<int> CRestoreDlg::ChosenSlots() const
     return std::vector<int>(rows.begin(), rows.end());
 }
 
+std::string CRestoreDlg::RestoreQuestion(const std::vector<int> &indexes) const
+{
+    // A slot that is empty in the snapshot is emptied on the printer: the question says so apart.
+    const int kind = m_records[m_nChosen].nKind;
+    std::vector<int> written;
+    std::vector<int> deleted;
+    for (int index : indexes)
+        (IsPresent(*m_pImage, kind, index) ? written : deleted).push_back(index);
+    const std::string time = TimeText(m_records[m_nChosen].nTime);
+    if (deleted.empty())
+        return FormatString(kRestoreQuestionId, {time, SnapshotSlotText(written)});
+    if (written.empty())
+        return FormatString(kRestoreDeleteQuestionId, {time, SnapshotSlotText(deleted)});
+    return FormatString(kRestoreBothQuestionId, {time, SnapshotSlotText(written), SnapshotSlotText(deleted)});
+}
+
 void CRestoreDlg::AskAndRestore()
 {
     const std::vector<int> indexes = ChosenSlots();
@@ -183,9 +201,7 @@ void CRestoreDlg::AskAndRestore()
         GetPrompter().Ask(LoadString(kChooseSlotsId), PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
-    const std::string question =
-        FormatString(kRestoreQuestionId, {TimeText(m_records[m_nChosen].nTime), SnapshotSlotText(indexes)});
-    if (GetPrompter().AskYesNo(question, PromptIcon::Question))
+    if (GetPrompter().AskYesNo(RestoreQuestion(indexes), PromptIcon::Question))
         accept();
 }
 

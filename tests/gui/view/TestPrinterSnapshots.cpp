@@ -41,6 +41,7 @@ void StartWithPrinter(PaneTestEnv &t)
 struct DialogSeen {
     QStringList newest; // the columns of the first snapshot line
     std::vector<int> selected;
+    std::string question; // asked before the restore
     bool restored = false;
 };
 
@@ -55,6 +56,8 @@ DialogSeen RestoreNewest(PaneTestEnv &t)
         seen.selected = dialog.ChosenSlots();
         t.prompter.Script({IDYES});
         dialog.RestoreButton()->click();
+        if (!t.prompter.Texts().empty())
+            seen.question = t.prompter.Texts().back();
         seen.restored = dialog.result() == QDialog::Accepted;
         return dialog.result();
     });
@@ -84,6 +87,7 @@ private slots:
         QCOMPARE(seen.newest.mid(1),
                  QStringList({QStringLiteral("削除"), QStringLiteral("あて名"), QStringLiteral("3,7")}));
         QCOMPARE(seen.selected, std::vector<int>({2, 6}));
+        QCOMPARE(seen.question, FormatString(5022, {seen.newest.at(0).toStdString(), "3,7"}));
         QCOMPARE(FileBytes(t.PrinterFile()), before);
         QCOMPARE(PresentSlots(t.Right(), DATAKIND_ADDRESS), std::vector<int>({0, 2, 6}));
         QCOMPARE(t.view->List(CNUBOView::Right)->item(2)->text().left(3), QStringLiteral("*03"));
@@ -123,6 +127,8 @@ private slots:
         const DialogSeen seen = RestoreNewest(t);
         QCOMPARE(seen.newest.at(1), command);
         QCOMPARE(seen.newest.at(3), QStringLiteral("3,4"));
+        // Slot 4 was empty: the restore deletes what the overwrite put there.
+        QCOMPARE(seen.question, FormatString(5026, {seen.newest.at(0).toStdString(), "3", "4"}));
         QCOMPARE(FileBytes(t.PrinterFile()), before);
     }
 
