@@ -49,8 +49,10 @@ int LinkFailure(std::ostream &err, int code)
 
 int FileFailure(std::ostream &err, int code, bool saving, const std::string &path)
 {
-    err << "nubo-tool printer: " << path << ": " << ReportFileError(code, saving, path) << " (" << code
-        << ")\n";
+    // A message that names the file already is not prefixed with it again.
+    const std::string text = ReportFileError(code, saving, path);
+    err << "nubo-tool printer: " << (text.find(path) == std::string::npos ? path + ": " : "") << text << " ("
+        << code << ")\n";
     return kToolFailed;
 }
 

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 namespace nubo {
 
 namespace {
@@ -160,6 +162,15 @@ FileResult CSnapshotStore::WriteIndex(const std::vector<SnapshotRecord> &records
     return FILE_OK;
 }
 
+FileResult CSnapshotStore::WhyNotWritten(FileResult r) const
+{
+    // A file that cannot be made in a folder that exists is kept out by the folder's rights, not
+    // missing: the message says so instead of "not found".
+    if (r == FILE_OPEN_FAILED && ::access(m_strFolder.c_str(), W_OK | X_OK) != 0)
+        return FILE_READ_ONLY;
+    return r;
+}
+
 bool CSnapshotStore::SameAsSnapshot(const SnapshotRecord &record, const MEMORYIMAGE &image, int kind) const
 {
     if (record.nKind != kind)
@@ -196,7 +207,7 @@ FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::s
         if (Union(newest.changedSlots, changed) != newest.changedSlots) {
             newest.changedSlots = Union(newest.changedSlots, changed);
             if (const FileResult r = WriteIndex(records); r != FILE_OK)
-                return r;
+                return WhyNotWritten(r);
         }
         if (taken)
             *taken = newest;
@@ -219,7 +230,7 @@ FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::s
         return FILE_NO_MEMORY;
     const std::string path = PathOf(record.nId);
     if (const FileResult r = SaveImageFile(*copy, path); r != FILE_OK)
-        return r;
+        return WhyNotWritten(r);
     const std::optional<std::string> written = ReadFileBytes(path);
     if (!written) {
         std::remove(path.c_str());
@@ -231,7 +242,7 @@ FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::s
     Prune(records, record.nTime);
     if (const FileResult r = WriteIndex(records); r != FILE_OK) {
         std::remove(path.c_str());
-        return r;
+        return WhyNotWritten(r);
     }
     if (taken)
         *taken = record;

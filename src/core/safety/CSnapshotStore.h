@@ -58,6 +58,8 @@ public:
 private:
     std::string IndexPath() const;
     FileResult WriteIndex(const std::vector<SnapshotRecord> &records) const;
+    // The result a failed write of a snapshot's file reports.
+    FileResult WhyNotWritten(FileResult r) const;
     bool SameAsSnapshot(const SnapshotRecord &record, const MEMORYIMAGE &image, int kind) const;
     void Prune(std::vector<SnapshotRecord> &records, int64_t now) const;
 

@@ -187,6 +187,15 @@ std::unique_ptr<MEMORYIMAGE> EveryKindImage(uint8_t base)
 
 } // namespace
 
+TEST_F(PrinterTool, AFileMessageNamesTheFileOnce)
+{
+    const std::string missing = world.Dir().File("missing.zvd");
+    const ToolRun run = Tool({"write", "--kind", "address", missing});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "nubo-tool printer: " + ReportFileError(FILE_OPEN_FAILED, false, missing) + " (-11)\n");
+}
+
 // A snapshot whose file was changed after it was kept is not listed and not restored.
 TEST_F(PrinterTool, AChangedSnapshotIsRefused)
 {
