@@ -195,7 +195,7 @@ void CSnapshotStore::Prune(std::vector<SnapshotRecord> &records, int64_t now) co
 }
 
 FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::string &command,
-                                const std::vector<int> &slots, SnapshotRecord *taken)
+                                const std::vector<int> &slots, SnapshotTaken *taken)
 {
     if (!IsValidKind(kind))
         return FILE_ACCESS_ERROR;
@@ -204,13 +204,14 @@ FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::s
     std::erase_if(changed, [kind](int slot) { return slot < 0 || slot >= SlotCount(kind); });
     if (!records.empty() && SameAsSnapshot(records.back(), image, kind)) {
         SnapshotRecord &newest = records.back();
+        const std::vector<int> earlier = newest.changedSlots;
         if (Union(newest.changedSlots, changed) != newest.changedSlots) {
             newest.changedSlots = Union(newest.changedSlots, changed);
             if (const FileResult r = WriteIndex(records); r != FILE_OK)
                 return WhyNotWritten(r);
         }
         if (taken)
-            *taken = newest;
+            *taken = {newest, false, earlier, changed};
         return FILE_OK;
     }
 
@@ -245,8 +246,42 @@ FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::s
         return WhyNotWritten(r);
     }
     if (taken)
-        *taken = record;
+        *taken = {record, true, {}, changed};
     return FILE_OK;
+}
+
+FileResult CSnapshotStore::Settle(const SnapshotTaken &taken, const MEMORYIMAGE &after)
+{
+    std::vector<SnapshotRecord> records = List();
+    const auto it = std::find_if(records.begin(), records.end(),
+                                 [&taken](const SnapshotRecord &r) { return r.nId == taken.record.nId; });
+    if (it == records.end() || !IsIntact(*it))
+        return FILE_OK;
+    auto before = std::make_unique<MEMORYIMAGE>();
+    InitImage(*before);
+    if (const FileResult r = Load(it->nId, *before); r != FILE_OK)
+        return r;
+    const int kind = it->nKind;
+    std::vector<int> changed;
+    for (int slot : taken.batchSlots) {
+        const MEMORYENTRY *was = GetEntry(*before, kind, slot);
+        const MEMORYENTRY *now = GetEntry(after, kind, slot);
+        if (was && now && !SameEntry(*was, *now))
+            changed.push_back(slot);
+    }
+    if (taken.bNew && changed.empty()) {
+        const std::string path = PathOf(it->nId);
+        records.erase(it);
+        if (const FileResult r = WriteIndex(records); r != FILE_OK)
+            return WhyNotWritten(r);
+        std::remove(path.c_str());
+        return FILE_OK;
+    }
+    const std::vector<int> slots = Union(taken.earlierSlots, changed);
+    if (slots == it->changedSlots)
+        return FILE_OK;
+    it->changedSlots = slots;
+    return WhyNotWritten(WriteIndex(records));
 }
 
 } // namespace nubo

@@ -237,8 +237,10 @@ LinkCode CPaneCommands::RereadPrinterKind(CComMsg &progress, int extra)
     // brings, so a read that fails leaves only the entries it did read, and none when it read nothing.
     ClearTable(*right, Kind());
     LinkCode r = OpenLink();
-    if (r != LINK_OK)
+    if (r != LINK_OK) {
+        m_snapshots.SettleAfterRead(*right, false);
         return r;
+    }
     std::vector<uint32_t> directory;
     r = m_pLink->ReadDirectory(directory);
     if (r == LINK_OK) {
@@ -247,6 +249,7 @@ LinkCode CPaneCommands::RereadPrinterKind(CComMsg &progress, int extra)
             r = m_pLink->ReadEntries(directory, *right, &progress);
     }
     m_pLink->Close();
+    m_snapshots.SettleAfterRead(*right, r == LINK_OK);
     return r;
 }
 

@@ -196,6 +196,26 @@ TEST_F(PrinterTool, AFileMessageNamesTheFileOnce)
               "nubo-tool printer: " + ReportFileError(FILE_OPEN_FAILED, false, missing) + " (-11)\n");
 }
 
+// A batch keeps in its snapshot only the slots it changed; one that changed nothing leaves no entry.
+TEST_F(PrinterTool, SnapshotsNameOnlyTheSlotsTheBatchChanged)
+{
+    auto seeded = EveryKindImage(0x40);
+    world.SeedMemory("ORBEL-1", *seeded);
+    auto other = EveryKindImage(0x60);
+    Put(*other, DATAKIND_ADDRESS, 3, AddressEntry(0x73));
+    const std::string otherPath = world.Dir().File("other.zvd");
+    ASSERT_EQ(SaveImageFile(*other, otherPath), 0);
+
+    // Every used slot is left alone: nothing changed.
+    ToolRun run = Tool({"write", "--kind", "address", otherPath, "--slots", "1,3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Tool({"snapshots"}).out, "");
+    run = Tool({"write", "--kind", "address", otherPath});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = Tool({"snapshots"});
+    EXPECT_NE(run.out.find("\twrite\taddress\t4\n"), std::string::npos) << run.out;
+}
+
 // A snapshot whose file was changed after it was kept is not listed and not restored.
 TEST_F(PrinterTool, AChangedSnapshotIsRefused)
 {

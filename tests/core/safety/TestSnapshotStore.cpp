@@ -53,9 +53,9 @@ TEST_F(SnapshotStore, KeepsTheKindAsADocumentAndListsIt)
     const uint8_t file[] = {0x01, 0x01, 0x82, 0x50, 0, 0, 0x0D, 0x0A};
     ASSERT_TRUE(SetEntryPayload(image->files[0], file));
 
-    SnapshotRecord taken;
+    SnapshotTaken taken;
     ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "delete", {6, 2}, &taken), FILE_OK);
-    EXPECT_EQ(taken.nId, 1);
+    EXPECT_EQ(taken.record.nId, 1);
     EXPECT_EQ(store.PathOf(1), dir.File("snapshots/ORBEL-1/1.zvd"));
 
     const std::vector<SnapshotRecord> list = store.List();
@@ -86,10 +86,10 @@ TEST_F(SnapshotStore, TheSameEntriesAreKeptOnceAndNameEveryBatchsSlots)
     auto image = AddressImage({{2, 0x41}});
     ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "delete", {2}), FILE_OK);
     now += 60;
-    SnapshotRecord taken;
+    SnapshotTaken taken;
     ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "paste", {4}, &taken), FILE_OK);
-    EXPECT_EQ(taken.nId, 1);
-    EXPECT_EQ(taken.changedSlots, (std::vector<int>{2, 4}));
+    EXPECT_EQ(taken.record.nId, 1);
+    EXPECT_EQ(taken.record.changedSlots, (std::vector<int>{2, 4}));
     ASSERT_EQ(store.List().size(), 1u);
     EXPECT_EQ(store.List()[0].changedSlots, (std::vector<int>{2, 4}));
 
@@ -97,9 +97,40 @@ TEST_F(SnapshotStore, TheSameEntriesAreKeptOnceAndNameEveryBatchsSlots)
     ASSERT_EQ(store.Take(*image, DATAKIND_NAME, "delete", {0}), FILE_OK);
     auto changed = AddressImage({{2, 0x42}});
     ASSERT_EQ(store.Take(*changed, DATAKIND_ADDRESS, "transfer", {2}, &taken), FILE_OK);
-    EXPECT_EQ(taken.nId, 3);
+    EXPECT_EQ(taken.record.nId, 3);
     const auto entries = std::filesystem::directory_iterator(store.Folder());
     EXPECT_EQ(std::distance(begin(entries), end(entries)), 4) << "three documents and the index";
+}
+
+// After the batch only the slots it really changed stay named; a batch that changed nothing leaves no
+// entry of its own.
+TEST_F(SnapshotStore, SettlingKeepsOnlyTheSlotsTheBatchChanged)
+{
+    CSnapshotStore store = Store();
+    auto image = AddressImage({{2, 0x41}, {4, 0x45}});
+    SnapshotTaken first;
+    ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "transfer", {2, 4}, &first), FILE_OK);
+    auto after = AddressImage({{2, 0x42}, {4, 0x45}});
+    ASSERT_EQ(store.Settle(first, *after), FILE_OK);
+    ASSERT_EQ(store.List().size(), 1u);
+    EXPECT_EQ(store.List()[0].changedSlots, (std::vector<int>{2}));
+
+    // The same entries again: the newest snapshot stands for the batch, and keeps its own slots when
+    // the batch changed nothing.
+    SnapshotTaken again;
+    ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "paste", {4, 6}, &again), FILE_OK);
+    EXPECT_EQ(store.List()[0].changedSlots, (std::vector<int>{2, 4, 6}));
+    ASSERT_EQ(store.Settle(again, *image), FILE_OK);
+    EXPECT_EQ(store.List()[0].changedSlots, (std::vector<int>{2}));
+
+    // A snapshot of its own for a batch that changed nothing is removed with its file.
+    SnapshotTaken nothing;
+    ASSERT_EQ(store.Take(*after, DATAKIND_ADDRESS, "restore", {2}, &nothing), FILE_OK);
+    EXPECT_EQ(nothing.record.nId, 2);
+    EXPECT_TRUE(std::filesystem::exists(store.PathOf(2)));
+    ASSERT_EQ(store.Settle(nothing, *after), FILE_OK);
+    ASSERT_EQ(store.List().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(store.PathOf(2)));
 }
 
 TEST_F(SnapshotStore, KeepsTheLastFiftyAndEverythingYoungerThanThirtyDays)
@@ -202,21 +233,21 @@ TEST_F(SnapshotStore, ASnapshotFileChangedAfterItWasKeptIsNotIntact)
 {
     CSnapshotStore store = Store();
     auto image = AddressImage({{2, 0x41}});
-    SnapshotRecord taken;
+    SnapshotTaken taken;
     ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "delete", {2}, &taken), FILE_OK);
-    EXPECT_TRUE(store.IsIntact(taken));
+    EXPECT_TRUE(store.IsIntact(taken.record));
 
     auto changed = AddressImage({{2, 0x42}});
-    ASSERT_EQ(SaveImageFile(*changed, store.PathOf(taken.nId)), FILE_OK);
-    EXPECT_FALSE(store.IsIntact(taken));
+    ASSERT_EQ(SaveImageFile(*changed, store.PathOf(taken.record.nId)), FILE_OK);
+    EXPECT_FALSE(store.IsIntact(taken.record));
     // The next batch over the same entries keeps a snapshot of its own instead of trusting the changed one.
-    SnapshotRecord next;
+    SnapshotTaken next;
     ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "delete", {2}, &next), FILE_OK);
-    EXPECT_EQ(next.nId, 2);
-    EXPECT_TRUE(store.IsIntact(next));
+    EXPECT_EQ(next.record.nId, 2);
+    EXPECT_TRUE(store.IsIntact(next.record));
 
-    std::filesystem::remove(store.PathOf(next.nId));
-    EXPECT_FALSE(store.IsIntact(next));
+    std::filesystem::remove(store.PathOf(next.record.nId));
+    EXPECT_FALSE(store.IsIntact(next.record));
 }
 
 TEST_F(SnapshotStore, TellsSnapshotFilesFromOtherDocuments)

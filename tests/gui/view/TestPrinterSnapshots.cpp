@@ -167,6 +167,46 @@ private slots:
         QCOMPARE(FileBytes(t.PrinterFile()), before);
     }
 
+    // After the batch the snapshot names only the slots it changed; one that changed nothing leaves
+    // no entry, though its snapshot was written before anything was sent.
+    void onlyChangedSlotsAreRecorded_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("recorded"); // empty: no entry
+        QTest::addRow("paste cancelled at the question") << true << int(OVERWRITE_CANCEL) << QString();
+        QTest::addRow("transfer of all, slot 1 kept") << false << int(OVERWRITE_SKIP) << QStringLiteral("4");
+    }
+    void onlyChangedSlotsAreRecorded()
+    {
+        QFETCH(bool, paste);
+        QFETCH(int, answer);
+        QFETCH(QString, recorded);
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        PutAddress(t.Left(), 0, kC);
+        PutAddress(t.Left(), 3, kC);
+        t.view->FillLeftList(0);
+        t.Panes().SetManyAsker([answer](const std::string &, bool) { return answer; });
+        if (paste) {
+            t.Caret(CNUBOView::Right, 2);
+            t.prompter.Script({IDYES});
+            t.Panes().PasteRecords(BuildPaneClipBlock(t.Left(), DATAKIND_ADDRESS, {0, 3}));
+        } else {
+            t.view->ActivateSide(CNUBOView::Left);
+            t.prompter.Script({IDYES});
+            t.Panes().TransferAll();
+        }
+        const CSnapshotStore store = t.commands->Panes().Snapshots().Store();
+        const std::vector<SnapshotRecord> records = store.List();
+        if (recorded.isEmpty()) {
+            QCOMPARE(records.size(), size_t(0));
+            return;
+        }
+        QCOMPARE(records.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(SnapshotSlotText(records[0].changedSlots)), recorded);
+    }
+
     void aMoveWithinThePrinterPaneComesBackFromOneSnapshot()
     {
         PaneTestEnv t;
