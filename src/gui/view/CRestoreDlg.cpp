@@ -25,7 +25,8 @@ namespace nubo {
 namespace {
 
 constexpr int kTitleId = 5014;
-constexpr int kColumnIds[] = {5015, 5016, 5017, 5018};
+// The id last: snapshots taken in the same second differ in it.
+constexpr int kColumnIds[] = {5015, 5016, 5017, 5018, 5028};
 constexpr int kRestoreId = 5019;
 constexpr int kCloseId = 5020;
 constexpr int kRestoreQuestionId = 5022;
@@ -71,6 +72,7 @@ CRestoreDlg::CRestoreDlg(const CSnapshotStore &store, const std::string &printer
         item->setText(1, QString::fromStdString(CSnapshotKeeper::CommandText(r.strCommand)));
         item->setText(2, Text(kKindTextIds[r.nKind]));
         item->setText(3, QString::fromStdString(SnapshotSlotText(r.changedSlots)));
+        item->setText(4, QString::number(r.nId));
     }
     m_pSnapshots->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 

@@ -84,7 +84,7 @@ private slots:
 
         const DialogSeen seen = RestoreNewest(t);
         QVERIFY(seen.restored);
-        QCOMPARE(seen.newest.mid(1),
+        QCOMPARE(seen.newest.mid(1, 3),
                  QStringList({QStringLiteral("削除"), QStringLiteral("あて名"), QStringLiteral("3,7")}));
         QCOMPARE(seen.selected, std::vector<int>({2, 6}));
         QCOMPARE(seen.question, FormatString(5022, {seen.newest.at(0).toStdString(), "3,7"}));
@@ -221,11 +221,43 @@ private slots:
 
         t.prompter.Clear();
         const DialogSeen seen = RestoreNewest(t);
-        QCOMPARE(seen.newest.mid(1),
+        QCOMPARE(seen.newest.mid(1, 3),
                  QStringList({QStringLiteral("移動"), QStringLiteral("あて名"), QStringLiteral("4,7")}));
         QCOMPARE(FileBytes(t.PrinterFile()), before);
         // One snapshot for the move and one for the restore.
         QCOMPARE(t.commands->Panes().Snapshots().Store().List().size(), size_t(2));
+    }
+
+    void snapshotsOfTheSameSecondAreToldApart()
+    {
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        t.commands->Panes().Snapshots().SetClock([] { return int64_t(1'800'000'000); });
+        // Slot 3 deleted twice in one second, another program having put an entry there in between.
+        for (const std::string &name : {kB, kC}) {
+            MEMORYIMAGE seed;
+            PutAddress(seed, 2, name);
+            t.SeedPrinter(seed);
+            t.ReadPrinter(DATAKIND_ADDRESS);
+            t.Select(CNUBOView::Right, {2});
+            t.prompter.Script({IDYES});
+            t.Panes().DeleteSelection();
+        }
+        const CSnapshotStore store = t.commands->Panes().Snapshots().Store();
+        CRestoreDlg dialog(store, t.app->State().m_strPrinterName);
+        const QTreeWidget *list = dialog.SnapshotList();
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QStringList rows;
+        for (int row = 0; row < 2; ++row) {
+            QStringList cells;
+            for (int c = 0; c < list->columnCount(); ++c)
+                cells.append(list->topLevelItem(row)->text(c));
+            rows.append(cells.join(QLatin1Char('|')));
+        }
+        QVERIFY2(rows[0] != rows[1], qPrintable(rows.join(QLatin1Char('/'))));
+        QCOMPARE(list->topLevelItem(0)->text(list->columnCount() - 1), QStringLiteral("2"));
+        // The command word of a write from a document to the printer.
+        QCOMPARE(CSnapshotKeeper::CommandText(CSnapshotKeeper::kWrite), std::string("書き込み"));
     }
 
     // A snapshot opened as a document is saved under a new name only; one changed all the same is
