@@ -207,6 +207,21 @@ private slots:
         QCOMPARE(QString::fromStdString(SnapshotSlotText(records[0].changedSlots)), recorded);
     }
 
+    void aFailedReadBeforeTheBatchStopsIt()
+    {
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        const QByteArray before = FileBytes(t.PrinterFile());
+        // The printer answers the directory but fails on the first entry.
+        t.PrinterIni("[Fault]\nExchange=2\nBadCheckByte=1\n");
+        t.Select(CNUBOView::Right, {2});
+        t.prompter.Script({IDYES, IDOK});
+        t.Panes().DeleteSelection();
+        QCOMPARE(t.prompter.Texts().back(), LinkErrorText(LINK_BAD_CHECK));
+        QCOMPARE(FileBytes(t.PrinterFile()), before);
+        QVERIFY(t.commands->Panes().Snapshots().Store().List().empty());
+    }
+
     void aMoveWithinThePrinterPaneComesBackFromOneSnapshot()
     {
         PaneTestEnv t;
