@@ -3,6 +3,7 @@
 #include "CToolCommandLine.h"
 #include "ToolCommand.h"
 #include "app/AppState.h"
+#include "app/StringTable.h"
 #include "link/CDeclineOverwrite.h"
 #include "link/CPrinterDiscovery.h"
 #include "link/CPrinterEnvironment.h"
@@ -23,6 +24,8 @@
 namespace nubo {
 
 namespace {
+
+constexpr int kChangedSnapshotId = 5024;
 
 constexpr std::string_view kUsage =
     "usage: nubo-tool printer [--spooler ini:PATH|cups] list\n"
@@ -46,8 +49,10 @@ int LinkFailure(std::ostream &err, int code)
 
 int FileFailure(std::ostream &err, int code, bool saving, const std::string &path)
 {
-    err << "nubo-tool printer: " << path << ": " << ReportFileError(code, saving, path) << " (" << code
-        << ")\n";
+    // A message that names the file already is not prefixed with it again.
+    const std::string text = ReportFileError(code, saving, path);
+    err << "nubo-tool printer: " << (text.find(path) == std::string::npos ? path + ": " : "") << text << " ("
+        << code << ")\n";
     return kToolFailed;
 }
 
@@ -162,7 +167,8 @@ LinkCode ReadPrinterKind(CPrinterLink &link, MEMORYIMAGE &image, size_t *count =
 // Over an open link: reads the kind and keeps it as a snapshot before a batch changes slots. On a
 // failure the link is closed, the message printed and kToolFailed returned; kToolOk to go on.
 int SnapshotBeforeBatch(AppState &app, CPrinterLink &link, int kind, const std::string &command,
-                        const std::vector<int> &slots, std::ostream &err, MEMORYIMAGE *current = nullptr)
+                        const std::vector<int> &slots, std::ostream &err, SnapshotTaken &taken,
+                        MEMORYIMAGE *current = nullptr)
 {
     auto image = std::make_unique<MEMORYIMAGE>();
     InitImage(*image);
@@ -171,13 +177,23 @@ int SnapshotBeforeBatch(AppState &app, CPrinterLink &link, int kind, const std::
         return LinkFailure(err, r);
     }
     CSnapshotStore store(app.m_strWorkDir, link.PrinterName());
-    if (const FileResult f = store.Take(*image, kind, command, slots); f != FILE_OK) {
+    if (const FileResult f = store.Take(*image, kind, command, slots, &taken); f != FILE_OK) {
         link.Close();
         return FileFailure(err, f, true, store.Folder());
     }
     if (current)
         TakeImage(*current, *image);
     return kToolOk;
+}
+
+// Over the still open link after the batch: reads the kind back, so that the batch's snapshot keeps
+// only the slots that really changed. Quiet: when the read fails the snapshot names the batch's slots.
+void SettleAfterBatch(AppState &app, CPrinterLink &link, const SnapshotTaken &taken)
+{
+    auto image = std::make_unique<MEMORYIMAGE>();
+    InitImage(*image);
+    if (ReadPrinterKind(link, *image) == LINK_OK)
+        static_cast<void>(CSnapshotStore(app.m_strWorkDir, link.PrinterName()).Settle(taken, *image));
 }
 
 int RunRead(CPrinterLink &link, const Arguments &a, std::ostream &out, std::ostream &err)
@@ -240,11 +256,13 @@ int RunWrite(AppState &app, CPrinterLink &link, int kind, const Arguments &a, st
     LinkCode r = link.Open();
     if (r != LINK_OK)
         return LinkFailure(err, r);
-    if (const int s = SnapshotBeforeBatch(app, link, kind, "write", indices, err); s != kToolOk)
+    SnapshotTaken taken;
+    if (const int s = SnapshotBeforeBatch(app, link, kind, "write", indices, err, taken); s != kToolOk)
         return s;
     CDeclineOverwrite decline;
     r = policy == "all" ? link.WriteEntries(indices, image, &decline, nullptr)
                         : link.WriteEntriesConfirmed(indices, image, &decline, nullptr);
+    SettleAfterBatch(app, link, taken);
     link.Close();
     out << "written: " << SnapshotSlotText(indices) << '\n';
     if (!decline.Asked().empty())
@@ -264,7 +282,8 @@ int RunDelete(AppState &app, CPrinterLink &link, int kind, const Arguments &a, s
     LinkCode r = link.Open();
     if (r != LINK_OK)
         return LinkFailure(err, r);
-    if (const int s = SnapshotBeforeBatch(app, link, kind, "delete", indices, err); s != kToolOk)
+    SnapshotTaken taken;
+    if (const int s = SnapshotBeforeBatch(app, link, kind, "delete", indices, err, taken); s != kToolOk)
         return s;
     std::vector<int> deleted;
     for (int i : indices) {
@@ -273,6 +292,7 @@ int RunDelete(AppState &app, CPrinterLink &link, int kind, const Arguments &a, s
             break;
         deleted.push_back(i);
     }
+    SettleAfterBatch(app, link, taken);
     link.Close();
     out << "deleted: " << SnapshotSlotText(deleted) << '\n';
     return r == LINK_OK ? kToolOk : LinkFailure(err, r);
@@ -299,6 +319,13 @@ std::string CurrentPrinter(AppState &app, CPrinterEnvironment &env, std::ostream
     return app.m_strPrinterName;
 }
 
+// A snapshot whose file was changed after it was kept is never written back.
+int ChangedSnapshot(std::ostream &err, const CSnapshotStore &store, int id)
+{
+    err << "nubo-tool printer: " << FormatString(kChangedSnapshotId, {store.PathOf(id)}) << '\n';
+    return kToolFailed;
+}
+
 int RunSnapshots(AppState &app, CPrinterEnvironment &env, const Arguments &a, std::ostream &out,
                  std::ostream &err)
 {
@@ -310,6 +337,10 @@ int RunSnapshots(AppState &app, CPrinterEnvironment &env, const Arguments &a, st
     const CSnapshotStore store(app.m_strWorkDir, printer);
     const std::vector<SnapshotRecord> records = store.List();
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        if (!store.IsIntact(*it)) {
+            ChangedSnapshot(err, store, it->nId);
+            continue;
+        }
         out << it->nId << '\t' << LocalTime(it->nTime) << '\t' << it->strCommand << '\t'
             << KindName(DATAKIND(it->nKind)) << '\t' << SnapshotSlotText(it->changedSlots) << '\n';
     }
@@ -333,6 +364,8 @@ int RunRestore(AppState &app, CPrinterEnvironment &env, CPrinterLink &link, cons
         err << "nubo-tool printer: " << printer << " has no snapshot " << id << '\n';
         return kToolFailed;
     }
+    if (!store.IsIntact(record))
+        return ChangedSnapshot(err, store, id);
     auto saved = std::make_unique<MEMORYIMAGE>();
     InitImage(*saved);
     if (const FileResult f = store.Load(id, *saved); f != FILE_OK)
@@ -354,10 +387,13 @@ int RunRestore(AppState &app, CPrinterEnvironment &env, CPrinterLink &link, cons
         return LinkFailure(err, r);
     auto current = std::make_unique<MEMORYIMAGE>();
     InitImage(*current);
-    if (const int s = SnapshotBeforeBatch(app, link, record.nKind, "restore", slots, err, current.get());
+    SnapshotTaken taken;
+    if (const int s =
+            SnapshotBeforeBatch(app, link, record.nKind, "restore", slots, err, taken, current.get());
         s != kToolOk)
         return s;
     r = RestoreSnapshotSlots(link, *saved, *current, record.nKind, slots, nullptr);
+    SettleAfterBatch(app, link, taken);
     link.Close();
     out << "restored: " << SnapshotSlotText(slots) << '\n';
     return r == LINK_OK ? kToolOk : LinkFailure(err, r);

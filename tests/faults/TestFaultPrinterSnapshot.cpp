@@ -4,7 +4,9 @@
 #include "../core/link/LinkFixture.h"
 #include "FaultInjection.h"
 
+#include "TempDir.h"
 #include "model/FileErrors.h"
+#include "safety/CSnapshotStore.h"
 
 #include <gtest/gtest.h>
 
@@ -85,4 +87,27 @@ TEST(PrinterSnapshotFaults, AFullDiskStopsTheBatchBeforeAnythingIsSent)
     // Without the fault the same delete goes through.
     EXPECT_EQ(RunTool(world, batches[0].args).substr(0, 2), "0|");
     EXPECT_NE(ReadWholeFile(memory), before);
+}
+
+// A snapshots folder the user may not write into is reported as a matter of rights, not as a file
+// that was not found, and keeps what it held.
+TEST(PrinterSnapshotFaults, AFolderWithoutRightsIsReportedAsSuch)
+{
+    TempDir dir;
+    const CSnapshotStore probe(dir.Path().string(), "ORBEL-1");
+    MakeLockedFolder(probe.Folder(), "index.txt", "# NUBO snapshots 2\n");
+    auto image = std::make_unique<MEMORYIMAGE>();
+    InitImage(*image);
+    Put(*image, DATAKIND_ADDRESS, 2, AddressEntry(0x43));
+    ChildSetup setup;
+    setup.unprivileged = true;
+    const ChildOutcome outcome = RunInChild(setup, [&dir, &image] {
+        CSnapshotStore store(dir.Path().string(), "ORBEL-1");
+        return std::to_string(store.Take(*image, DATAKIND_ADDRESS, "delete", {2}));
+    });
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.report, std::to_string(FILE_READ_ONLY));
+    EXPECT_EQ(ReportFileError(FILE_READ_ONLY, true, probe.Folder()),
+              ReportFileError(FILE_ACCESS_ERROR, true));
+    EXPECT_EQ(FilesIn(probe.Folder()), std::vector<std::string>{"index.txt"});
 }

@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
+
+#include <unistd.h>
 
 namespace nubo {
 
@@ -23,16 +27,17 @@ int64_t SystemNow()
         .count();
 }
 
-std::string ReadIndexText(const std::string &path)
+// The whole file's bytes; nullopt when it cannot be opened or read.
+std::optional<std::string> ReadFileBytes(const std::string &path)
 {
     CGxFile file;
     if (!file.OpenFile(path, CGxFile::modeRead))
-        return {};
+        return std::nullopt;
     std::string text;
     char buffer[4096];
     while (const uint32_t got = file.ReadBytes(buffer, sizeof buffer)) {
         if (got > sizeof buffer)
-            break;
+            return std::nullopt;
         text.append(buffer, got);
     }
     return text;
@@ -84,6 +89,19 @@ std::string CSnapshotStore::FolderNameOf(const std::string &printerName)
     return name.empty() ? "%" : name;
 }
 
+bool CSnapshotStore::IsSnapshotFile(const std::string &workFolder, const std::string &path)
+{
+    if (workFolder.empty() || path.empty())
+        return false;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path snapshots = fs::weakly_canonical(fs::path(workFolder) / "snapshots", error);
+    if (error)
+        return false;
+    const fs::path file = fs::weakly_canonical(fs::path(path), error);
+    return !error && file.has_parent_path() && file.parent_path().parent_path() == snapshots;
+}
+
 std::string CSnapshotStore::PathOf(int id) const
 {
     return m_strFolder + "/" + std::to_string(id) + ".zvd";
@@ -96,7 +114,7 @@ std::string CSnapshotStore::IndexPath() const
 
 std::vector<SnapshotRecord> CSnapshotStore::List() const
 {
-    return ParseSnapshotIndex(ReadIndexText(IndexPath()));
+    return ParseSnapshotIndex(ReadFileBytes(IndexPath()).value_or(std::string()));
 }
 
 bool CSnapshotStore::Find(int id, SnapshotRecord &record) const
@@ -108,6 +126,12 @@ bool CSnapshotStore::Find(int id, SnapshotRecord &record) const
         }
     }
     return false;
+}
+
+bool CSnapshotStore::IsIntact(const SnapshotRecord &record) const
+{
+    const std::optional<std::string> bytes = ReadFileBytes(PathOf(record.nId));
+    return bytes && bytes->size() == record.nSize && SnapshotHash(*bytes) == record.nHash;
 }
 
 FileResult CSnapshotStore::Load(int id, MEMORYIMAGE &image) const
@@ -138,13 +162,22 @@ FileResult CSnapshotStore::WriteIndex(const std::vector<SnapshotRecord> &records
     return FILE_OK;
 }
 
+FileResult CSnapshotStore::WhyNotWritten(FileResult r) const
+{
+    // A file that cannot be made in a folder that exists is kept out by the folder's rights, not
+    // missing: the message says so instead of "not found".
+    if (r == FILE_OPEN_FAILED && ::access(m_strFolder.c_str(), W_OK | X_OK) != 0)
+        return FILE_READ_ONLY;
+    return r;
+}
+
 bool CSnapshotStore::SameAsSnapshot(const SnapshotRecord &record, const MEMORYIMAGE &image, int kind) const
 {
     if (record.nKind != kind)
         return false;
     auto kept = std::make_unique<MEMORYIMAGE>();
     InitImage(*kept);
-    return Load(record.nId, *kept) == FILE_OK && SameEntries(*kept, image, kind);
+    return IsIntact(record) && Load(record.nId, *kept) == FILE_OK && SameEntries(*kept, image, kind);
 }
 
 void CSnapshotStore::Prune(std::vector<SnapshotRecord> &records, int64_t now) const
@@ -162,7 +195,7 @@ void CSnapshotStore::Prune(std::vector<SnapshotRecord> &records, int64_t now) co
 }
 
 FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::string &command,
-                                const std::vector<int> &slots, SnapshotRecord *taken)
+                                const std::vector<int> &slots, SnapshotTaken *taken)
 {
     if (!IsValidKind(kind))
         return FILE_ACCESS_ERROR;
@@ -171,13 +204,14 @@ FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::s
     std::erase_if(changed, [kind](int slot) { return slot < 0 || slot >= SlotCount(kind); });
     if (!records.empty() && SameAsSnapshot(records.back(), image, kind)) {
         SnapshotRecord &newest = records.back();
+        const std::vector<int> earlier = newest.changedSlots;
         if (Union(newest.changedSlots, changed) != newest.changedSlots) {
             newest.changedSlots = Union(newest.changedSlots, changed);
             if (const FileResult r = WriteIndex(records); r != FILE_OK)
-                return r;
+                return WhyNotWritten(r);
         }
         if (taken)
-            *taken = newest;
+            *taken = {newest, false, earlier, changed};
         return FILE_OK;
     }
 
@@ -197,16 +231,57 @@ FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::s
         return FILE_NO_MEMORY;
     const std::string path = PathOf(record.nId);
     if (const FileResult r = SaveImageFile(*copy, path); r != FILE_OK)
-        return r;
+        return WhyNotWritten(r);
+    const std::optional<std::string> written = ReadFileBytes(path);
+    if (!written) {
+        std::remove(path.c_str());
+        return FILE_ACCESS_ERROR;
+    }
+    record.nSize = written->size();
+    record.nHash = SnapshotHash(*written);
     records.push_back(record);
     Prune(records, record.nTime);
     if (const FileResult r = WriteIndex(records); r != FILE_OK) {
         std::remove(path.c_str());
-        return r;
+        return WhyNotWritten(r);
     }
     if (taken)
-        *taken = record;
+        *taken = {record, true, {}, changed};
     return FILE_OK;
+}
+
+FileResult CSnapshotStore::Settle(const SnapshotTaken &taken, const MEMORYIMAGE &after)
+{
+    std::vector<SnapshotRecord> records = List();
+    const auto it = std::find_if(records.begin(), records.end(),
+                                 [&taken](const SnapshotRecord &r) { return r.nId == taken.record.nId; });
+    if (it == records.end() || !IsIntact(*it))
+        return FILE_OK;
+    auto before = std::make_unique<MEMORYIMAGE>();
+    InitImage(*before);
+    if (const FileResult r = Load(it->nId, *before); r != FILE_OK)
+        return r;
+    const int kind = it->nKind;
+    std::vector<int> changed;
+    for (int slot : taken.batchSlots) {
+        const MEMORYENTRY *was = GetEntry(*before, kind, slot);
+        const MEMORYENTRY *now = GetEntry(after, kind, slot);
+        if (was && now && !SameEntry(*was, *now))
+            changed.push_back(slot);
+    }
+    if (taken.bNew && changed.empty()) {
+        const std::string path = PathOf(it->nId);
+        records.erase(it);
+        if (const FileResult r = WriteIndex(records); r != FILE_OK)
+            return WhyNotWritten(r);
+        std::remove(path.c_str());
+        return FILE_OK;
+    }
+    const std::vector<int> slots = Union(taken.earlierSlots, changed);
+    if (slots == it->changedSlots)
+        return FILE_OK;
+    it->changedSlots = slots;
+    return WhyNotWritten(WriteIndex(records));
 }
 
 } // namespace nubo

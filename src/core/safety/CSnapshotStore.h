@@ -20,6 +20,14 @@
 
 namespace nubo {
 
+// What Take did for a batch, for Settle after it.
+struct SnapshotTaken {
+    SnapshotRecord record;         // the record that stands for the batch
+    bool bNew = false;             // a snapshot of its own (else the newest one, whose entries were the same)
+    std::vector<int> earlierSlots; // the slots the record named before this batch
+    std::vector<int> batchSlots;   // the slots the batch was to change
+};
+
 class CSnapshotStore {
 public:
     // Seconds since the epoch; tests set their own.
@@ -33,6 +41,9 @@ public:
     // so that different names stay different and none leaves the snapshots folder.
     static std::string FolderNameOf(const std::string &printerName);
 
+    // True when path names a file in the snapshots folder of any printer of the work folder.
+    static bool IsSnapshotFile(const std::string &workFolder, const std::string &path);
+
     const std::string &Folder() const { return m_strFolder; }
     std::string PathOf(int id) const;
 
@@ -45,13 +56,22 @@ public:
     // success taken holds the record that now stands for the batch. A file failure is returned with
     // its code, and nothing of the snapshot is left behind.
     FileResult Take(const MEMORYIMAGE &image, int kind, const std::string &command,
-                    const std::vector<int> &indexes, SnapshotRecord *taken = nullptr);
+                    const std::vector<int> &indexes, SnapshotTaken *taken = nullptr);
+    // After the batch Take was called for: of the batch's slots, the record keeps those whose entry in
+    // after (what the printer holds now) differs from the snapshot's. A snapshot of its own that then
+    // names no slot is removed with its file, so a batch that changed nothing leaves no entry.
+    FileResult Settle(const SnapshotTaken &taken, const MEMORYIMAGE &after);
+    // True when the snapshot's file still holds the bytes the index recorded when it was written: a
+    // snapshot opened as a document and changed since must not be written back to the printer.
+    bool IsIntact(const SnapshotRecord &record) const;
     // Loads a snapshot's document into image.
     FileResult Load(int id, MEMORYIMAGE &image) const;
 
 private:
     std::string IndexPath() const;
     FileResult WriteIndex(const std::vector<SnapshotRecord> &records) const;
+    // The result a failed write of a snapshot's file reports.
+    FileResult WhyNotWritten(FileResult r) const;
     bool SameAsSnapshot(const SnapshotRecord &record, const MEMORYIMAGE &image, int kind) const;
     void Prune(std::vector<SnapshotRecord> &records, int64_t now) const;
 

@@ -5,13 +5,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 
 namespace nubo {
 
 namespace {
 
-constexpr std::string_view kHeader = "# NUBO snapshots 1";
+constexpr std::string_view kHeader = "# NUBO snapshots 2";
 
 std::optional<int64_t> NumberOf(std::string_view text)
 {
@@ -53,7 +54,7 @@ bool ParseSlots(std::string_view text, int kind, std::vector<int> &slots)
 std::optional<SnapshotRecord> ParseLine(std::string_view line)
 {
     const std::vector<std::string_view> fields = Split(line, '\t');
-    if (fields.size() != 5)
+    if (fields.size() != 7)
         return std::nullopt;
     const std::optional<int64_t> id = NumberOf(fields[0]);
     const std::optional<int64_t> time = NumberOf(fields[1]);
@@ -67,7 +68,20 @@ std::optional<SnapshotRecord> ParseLine(std::string_view line)
     record.nKind = int(*kind);
     if (!ParseSlots(fields[4], record.nKind, record.changedSlots))
         return std::nullopt;
+    const std::optional<int64_t> size = NumberOf(fields[5]);
+    const char *hashEnd = fields[6].data() + fields[6].size();
+    const auto [ptr, ec] = std::from_chars(fields[6].data(), hashEnd, record.nHash, 16);
+    if (!size || *size < 0 || fields[6].size() != 16 || ec != std::errc{} || ptr != hashEnd)
+        return std::nullopt;
+    record.nSize = uint64_t(*size);
     return record;
+}
+
+std::string HashText(uint64_t hash)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }
 
 } // namespace
@@ -84,6 +98,16 @@ std::vector<SnapshotRecord> ParseSnapshotIndex(std::string_view text)
     return records;
 }
 
+uint64_t SnapshotHash(std::string_view bytes)
+{
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3u;
+    }
+    return hash;
+}
+
 std::string SnapshotSlotText(const std::vector<int> &slots)
 {
     std::string text;
@@ -98,7 +122,8 @@ std::string FormatSnapshotIndex(const std::vector<SnapshotRecord> &records)
     text += '\n';
     for (const SnapshotRecord &r : records) {
         text += std::to_string(r.nId) + '\t' + std::to_string(r.nTime) + '\t' + r.strCommand + '\t' +
-                std::to_string(r.nKind) + '\t' + SnapshotSlotText(r.changedSlots) + '\n';
+                std::to_string(r.nKind) + '\t' + SnapshotSlotText(r.changedSlots) + '\t' +
+                std::to_string(r.nSize) + '\t' + HashText(r.nHash) + '\n';
     }
     return text;
 }

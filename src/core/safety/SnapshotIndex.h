@@ -2,12 +2,13 @@
 
 // The index of a printer's snapshots: one line per snapshot, oldest first, as tab-separated fields
 //
-//   id  time  command  kind  slots
+//   id  time  command  kind  slots  size  hash
 //
 // id a number that grows with every snapshot of the printer, time in seconds since the epoch, command
 // the word of the batch that followed ("delete", "transfer", "paste", "move", "glyph", "write",
 // "restore"), kind the data kind's number and slots the 1-based slots the batch changed, comma
-// separated, or "-" for none. Lines that do not read that way are left out.
+// separated, or "-" for none; size and hash (16 hex digits) those of the snapshot's file as it was
+// written, so that a file changed since can be told. Lines that do not read that way are left out.
 
 #include <cstdint>
 #include <string>
@@ -22,12 +23,16 @@ struct SnapshotRecord {
     std::string strCommand;
     int nKind = 0;
     std::vector<int> changedSlots; // 0-based slot indices, ascending
+    uint64_t nSize = 0;            // of the snapshot's file
+    uint64_t nHash = 0;            // SnapshotHash of the snapshot's file
 };
 
 // The records of an index text, in the order of its lines.
 std::vector<SnapshotRecord> ParseSnapshotIndex(std::string_view text);
 // The index text of the records.
 std::string FormatSnapshotIndex(const std::vector<SnapshotRecord> &records);
+// The hash the index keeps of a snapshot file's bytes (64-bit FNV-1a).
+uint64_t SnapshotHash(std::string_view bytes);
 // "3,7" for the 0-based slots {2, 6}; "-" for none.
 std::string SnapshotSlotText(const std::vector<int> &indexes);
 

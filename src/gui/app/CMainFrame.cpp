@@ -83,7 +83,7 @@ void CMainFrame::AddCommands()
     t.Add(ID_ADDRESS_SAVE, QStringLiteral("あて名ﾃﾞｰﾀ保存..."));
     t.Add(ID_NAME_READ, QStringLiteral("名前ﾃﾞｰﾀ読み込み..."));
     t.Add(ID_NAME_SAVE, QStringLiteral("名前ﾃﾞｰﾀ保存..."));
-    t.Add(ID_FILE_RESTORE_PRINTER, QStringLiteral("本体データの復元..."));
+    t.Add(ID_FILE_RESTORE_PRINTER, QStringLiteral("本体データの復元(&R)..."));
     t.Add(ID_APP_EXIT, QStringLiteral("終了(&X)"));
     t.Add(ID_EDIT_UNDO, QStringLiteral("元に戻す(&U)\tCtrl+Z"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     t.Add(ID_EDIT_REDO, QStringLiteral("やり直し(&R)\tCtrl+Y"), QKeySequence(Qt::CTRL | Qt::Key_Y));

@@ -25,6 +25,7 @@
 #include "link/LinkErrorText.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"
+#include "safety/CSnapshotStore.h"
 #include "view/CPaneCommands.h"
 
 namespace nubo {
@@ -37,6 +38,7 @@ constexpr int kSaveAsTitleId = 4303;
 constexpr int kSaveFilterId = 4304;
 constexpr int kFileExistsId = 4305;
 constexpr int kReadOnlyId = 4306;
+constexpr int kSnapshotNotSavedId = 5025;
 constexpr int kAlreadyOpenId = 4307;
 constexpr int kPrinterEmptyId = 4308;
 constexpr int kOpenFilterId = 4309;
@@ -166,6 +168,11 @@ void CFileCommands::PromptSaveAll()
     }
 }
 
+bool CFileCommands::IsSnapshotFile(const std::string &path) const
+{
+    return CSnapshotStore::IsSnapshotFile(m_state.m_strWorkDir, path);
+}
+
 bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
 {
     FileDialogRequest request;
@@ -186,6 +193,10 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
     chosen = Local(*picked);
     if (!EndsWithZvd(chosen))
         chosen += ".zvd";
+    if (IsSnapshotFile(chosen)) {
+        GetPrompter().Ask(LoadString(kSnapshotNotSavedId), PromptButtons::Ok, PromptIcon::Exclamation);
+        return false;
+    }
     if (QFileInfo::exists(FromLocal(chosen))) {
         if (!GetPrompter().AskYesNo(LoadString(kFileExistsId), PromptIcon::Question))
             return false;
@@ -202,7 +213,7 @@ bool CFileCommands::SaveImagePrompted(MEMORYIMAGE &image)
     std::string path = image.strPath;
     if (path.empty())
         m_view.MakeDefaultDocumentName(path, 1);
-    if (image.bUntitled) {
+    if (image.bUntitled || IsSnapshotFile(path)) {
         std::string chosen;
         if (!RunSaveDialog(path, chosen))
             return false;
@@ -385,7 +396,8 @@ void CFileCommands::SaveActive()
         CPaneCommands::ShowLinkError(r);
         return;
     }
-    if (image->bUntitled) {
+    // A snapshot of the printer keeps what the printer held; changes to it go to a file of their own.
+    if (image->bUntitled || IsSnapshotFile(image->strPath)) {
         SaveActiveAs();
         return;
     }

@@ -51,8 +51,10 @@ public:
     bool SaveImagePrompted(MEMORYIMAGE &image);
 
 private:
+    // True when path is one of the printer snapshots kept in the work folder: never saved over.
+    bool IsSnapshotFile(const std::string &path) const;
     // The save dialog with the name fix-up: ".zvd" added, the overwrite question, a read-only target
-    // refused. False when nothing is to be saved.
+    // or a snapshot refused. False when nothing is to be saved.
     bool RunSaveDialog(const std::string &path, std::string &chosen);
     std::optional<QString> Choose(const FileDialogRequest &request);
     // The right pane shows the printer (and has an address).

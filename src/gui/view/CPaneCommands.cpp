@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "app/AppState.h"
@@ -161,30 +162,55 @@ bool CPaneCommands::GlyphSizeCheck(const std::vector<PayloadView> &glyphs)
     return true;
 }
 
-bool CPaneCommands::KeepSnapshot(const char *command, const std::vector<int> &indexes)
+LinkCode CPaneCommands::KeepSnapshot(const char *command, const std::vector<int> &indexes, CComMsg &progress,
+                                     bool &goOn)
 {
-    const MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
-    return !right || !m_view.RightIsPrinter() || m_snapshots.KeepBeforeBatch(*right, Kind(), command, indexes);
+    goOn = true;
+    MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
+    if (!right || !m_view.RightIsPrinter())
+        return LINK_OK;
+    const LinkCode r = RereadPrinterKind(progress, 0);
+    // The pane shows what was read, also when the read stopped part way.
+    m_view.FillRightList(-1);
+    if (r != LINK_OK) {
+        goOn = false;
+        return r;
+    }
+    goOn = m_snapshots.KeepBeforeBatch(*right, Kind(), command, indexes);
+    return LINK_OK;
 }
 
 LinkCode CPaneCommands::WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIMAGE &source, bool ask,
                                             const char *command)
 {
-    if (!KeepSnapshot(command, indexes)) {
-        indexes.clear();
-        return LINK_OK;
+    CComMsg progress;
+    progress.SetRange(static_cast<int>(indexes.size()) + 2 * Capacity());
+    // The printer's kind is read into the printer pane before the batch: a source that is that pane
+    // is written from a copy taken before the read.
+    std::unique_ptr<MEMORYIMAGE> ownCopy;
+    const MEMORYIMAGE *from = &source;
+    if (&source == m_view.Image(CNUBOView::Right)) {
+        ownCopy = std::make_unique<MEMORYIMAGE>();
+        InitImage(*ownCopy);
+        for (int index : indexes) {
+            if (const MEMORYENTRY *entry = GetEntry(source, Kind(), index); entry && entry->bPresent)
+                static_cast<void>(CopyEntry(*ownCopy, Kind(), index, *entry));
+        }
+        from = ownCopy.get();
     }
-    LinkCode r = OpenLink();
-    if (r != LINK_OK) {
+    bool goOn = true;
+    LinkCode r = KeepSnapshot(command, indexes, progress, goOn);
+    if (goOn)
+        r = OpenLink();
+    if (!goOn || r != LINK_OK) {
         indexes.clear();
+        progress.hide();
         return r;
     }
-    CComMsg progress;
     progress.ShowNow();
-    progress.SetRange(static_cast<int>(indexes.size()) + Capacity());
     CWaitCursor wait;
-    r = ask ? m_pLink->WriteEntriesConfirmed(indexes, source, this, &progress)
-            : m_pLink->WriteEntries(indexes, source, this, &progress);
+    r = ask ? m_pLink->WriteEntriesConfirmed(indexes, *from, this, &progress)
+            : m_pLink->WriteEntries(indexes, *from, this, &progress);
     m_pLink->Close();
     r = ReportAndReread(r, progress, 0);
     progress.hide();
@@ -211,8 +237,10 @@ LinkCode CPaneCommands::RereadPrinterKind(CComMsg &progress, int extra)
     // brings, so a read that fails leaves only the entries it did read, and none when it read nothing.
     ClearTable(*right, Kind());
     LinkCode r = OpenLink();
-    if (r != LINK_OK)
+    if (r != LINK_OK) {
+        m_snapshots.SettleAfterRead(*right, false);
         return r;
+    }
     std::vector<uint32_t> directory;
     r = m_pLink->ReadDirectory(directory);
     if (r == LINK_OK) {
@@ -221,6 +249,7 @@ LinkCode CPaneCommands::RereadPrinterKind(CComMsg &progress, int extra)
             r = m_pLink->ReadEntries(directory, *right, &progress);
     }
     m_pLink->Close();
+    m_snapshots.SettleAfterRead(*right, r == LINK_OK);
     return r;
 }
 
@@ -228,12 +257,17 @@ LinkCode CPaneCommands::DeletePrinterSlots(std::vector<int> &indexes, CComMsg &p
 {
     if (indexes.empty())
         return LINK_OK;
-    if (command && !KeepSnapshot(command, indexes)) {
-        // Nothing is deleted; the read-back a move left to the deletion still happens.
-        indexes.clear();
-        return RereadPrinterKind(progress, 0);
+    LinkCode r = LINK_OK;
+    if (command) {
+        // The read before the snapshot is also the read-back a move left to the deletion.
+        bool goOn = true;
+        r = KeepSnapshot(command, indexes, progress, goOn);
+        if (!goOn) {
+            indexes.clear();
+            return r;
+        }
     }
-    LinkCode r = OpenLink();
+    r = OpenLink();
     if (r != LINK_OK)
         return r;
     progress.ShowNow();
@@ -523,7 +557,7 @@ void CPaneCommands::PasteRecords(const Bytes &block)
     bool rereadLater = false;
     if (printer) {
         progress.SetRange(static_cast<int>(targets.size()) +
-                          (fromRight ? static_cast<int>(m_cutList.size()) : 0) + Capacity());
+                          (fromRight ? static_cast<int>(m_cutList.size()) : 0) + 2 * Capacity());
         const LinkCode e =
             PasteToPrinter(targets, block, progress, static_cast<int>(m_cutList.size()), rereadLater);
         if (e != LINK_OK) {
@@ -678,11 +712,14 @@ LinkCode CPaneCommands::PasteToPrinter(std::vector<int> &targets, const Bytes &b
     std::vector<int> changed = targets;
     if (move)
         changed.insert(changed.end(), m_cutList.begin(), m_cutList.end());
-    if (!KeepSnapshot(move ? CSnapshotKeeper::kMove : CSnapshotKeeper::kPaste, changed)) {
+    bool goOn = true;
+    LinkCode e =
+        KeepSnapshot(move ? CSnapshotKeeper::kMove : CSnapshotKeeper::kPaste, changed, progress, goOn);
+    if (!goOn) {
         targets.clear();
-        return LINK_OK;
+        return e;
     }
-    LinkCode e = OpenLink();
+    e = OpenLink();
     if (e != LINK_OK) {
         targets.clear();
         return e;
@@ -721,7 +758,7 @@ void CPaneCommands::DeleteSelection()
         return;
     }
     CComMsg progress;
-    progress.SetRange(static_cast<int>(indexes.size()) + Capacity());
+    progress.SetRange(static_cast<int>(indexes.size()) + 2 * Capacity());
     const LinkCode r = DeletePrinterSlots(indexes, progress, CSnapshotKeeper::kDelete);
     m_view.FillRightList(-1);
     m_state.ResetUsableCounts();

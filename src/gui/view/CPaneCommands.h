@@ -80,9 +80,12 @@ public:
     // Deletes printer slots, last first, also in the right image, then reads the kind back. command
     // names the batch in its snapshot (null when the batch's snapshot was kept already).
     LinkCode DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progress, const char *command);
-    // Keeps the printer pane's entries of the current kind before a batch changes slots; false when
-    // that failed and the user chose not to go on.
-    bool KeepSnapshot(const char *command, const std::vector<int> &indexes);
+    // Before a batch of command changes printer slots: reads the current kind from the printer into
+    // the printer pane, so that the snapshot holds what the printer holds and not what the pane last
+    // showed, and keeps it. goOn is false when the batch must not go on: the read failed (its code is
+    // returned, nothing has been shown) or no snapshot could be kept and the user chose to stop.
+    LinkCode KeepSnapshot(const char *command, const std::vector<int> &indexes, CComMsg &progress,
+                          bool &goOn);
     CSnapshotKeeper &Snapshots() { return m_snapshots; }
     // Every grouped right entry gets the group name of the written entry with the same group number.
     void HarmonizeGroupNames(const std::vector<int> &indexes);

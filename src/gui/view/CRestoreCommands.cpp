@@ -59,8 +59,8 @@ LinkCode CRestoreCommands::Restore(const SnapshotRecord &record, const MEMORYIMA
     progress.SetRange(2 * static_cast<int>(indexes.size()) + 2 * SlotCount(record.nKind));
     // The pane is brought up to date first, so that the snapshot and the comparison see what the
     // printer holds now.
-    LinkCode r = m_panes.RereadPrinterKind(progress, 0);
-    const bool goOn = r == LINK_OK && m_panes.KeepSnapshot(CSnapshotKeeper::kRestore, indexes);
+    bool goOn = true;
+    LinkCode r = m_panes.KeepSnapshot(CSnapshotKeeper::kRestore, indexes, progress, goOn);
     if (goOn)
         r = link->Open();
     if (goOn && r == LINK_OK) {

@@ -25,11 +25,15 @@ namespace nubo {
 namespace {
 
 constexpr int kTitleId = 5014;
-constexpr int kColumnIds[] = {5015, 5016, 5017, 5018};
+// The id last: snapshots taken in the same second differ in it.
+constexpr int kColumnIds[] = {5015, 5016, 5017, 5018, 5028};
 constexpr int kRestoreId = 5019;
 constexpr int kCloseId = 5020;
 constexpr int kRestoreQuestionId = 5022;
 constexpr int kChooseSlotsId = 5023;
+constexpr int kChangedSinceId = 5024;
+constexpr int kRestoreBothQuestionId = 5026;
+constexpr int kRestoreDeleteQuestionId = 5027;
 // The kind buttons in the order of the kind numbers: file, address, name, glyph.
 constexpr int kKindTextIds[kKindCount] = {5010, 5011, 5012, 5013};
 
@@ -68,6 +72,7 @@ CRestoreDlg::CRestoreDlg(const CSnapshotStore &store, const std::string &printer
         item->setText(1, QString::fromStdString(CSnapshotKeeper::CommandText(r.strCommand)));
         item->setText(2, Text(kKindTextIds[r.nKind]));
         item->setText(3, QString::fromStdString(SnapshotSlotText(r.changedSlots)));
+        item->setText(4, QString::number(r.nId));
     }
     m_pSnapshots->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
@@ -127,6 +132,11 @@ void CRestoreDlg::ShowSnapshot(int row)
         m_kindButtons[size_t(kind)]->setChecked(kind == record.nKind);
         m_kindButtons[size_t(kind)]->setEnabled(kind == record.nKind);
     }
+    if (!m_store.IsIntact(record)) {
+        GetPrompter().Ask(FormatString(kChangedSinceId, {m_store.PathOf(record.nId)}), PromptButtons::Ok,
+                          PromptIcon::Exclamation);
+        return;
+    }
     if (const FileResult r = m_store.Load(record.nId, *m_pImage); r != FILE_OK) {
         GetPrompter().Ask(ReportFileError(r, false, m_store.PathOf(record.nId)), PromptButtons::Ok,
                           PromptIcon::Exclamation);
@@ -170,6 +180,22 @@ std::vector<int> CRestoreDlg::ChosenSlots() const
     return std::vector<int>(rows.begin(), rows.end());
 }
 
+std::string CRestoreDlg::RestoreQuestion(const std::vector<int> &indexes) const
+{
+    // A slot that is empty in the snapshot is emptied on the printer: the question says so apart.
+    const int kind = m_records[m_nChosen].nKind;
+    std::vector<int> written;
+    std::vector<int> deleted;
+    for (int index : indexes)
+        (IsPresent(*m_pImage, kind, index) ? written : deleted).push_back(index);
+    const std::string time = TimeText(m_records[m_nChosen].nTime);
+    if (deleted.empty())
+        return FormatString(kRestoreQuestionId, {time, SnapshotSlotText(written)});
+    if (written.empty())
+        return FormatString(kRestoreDeleteQuestionId, {time, SnapshotSlotText(deleted)});
+    return FormatString(kRestoreBothQuestionId, {time, SnapshotSlotText(written), SnapshotSlotText(deleted)});
+}
+
 void CRestoreDlg::AskAndRestore()
 {
     const std::vector<int> indexes = ChosenSlots();
@@ -177,9 +203,7 @@ void CRestoreDlg::AskAndRestore()
         GetPrompter().Ask(LoadString(kChooseSlotsId), PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
-    const std::string question =
-        FormatString(kRestoreQuestionId, {TimeText(m_records[m_nChosen].nTime), SnapshotSlotText(indexes)});
-    if (GetPrompter().AskYesNo(question, PromptIcon::Question))
+    if (GetPrompter().AskYesNo(RestoreQuestion(indexes), PromptIcon::Question))
         accept();
 }
 

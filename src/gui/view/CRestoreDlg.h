@@ -41,6 +41,9 @@ public:
 private:
     void ShowSnapshot(int row);
     void ShowPreview();
+    // The question before the restore: the slots written back, and apart from them the slots that are
+    // empty in the snapshot and so are deleted on the printer.
+    std::string RestoreQuestion(const std::vector<int> &indexes) const;
     void AskAndRestore();
 
     const CSnapshotStore &m_store;

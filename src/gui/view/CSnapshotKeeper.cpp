@@ -43,14 +43,28 @@ bool CSnapshotKeeper::KeepBeforeBatch(const MEMORYIMAGE &printer, int kind, cons
     // Without a known printer nothing has been read from one, and the batch cannot reach one either.
     if (m_state.m_strPrinterName.empty())
         return true;
+    m_pending.reset();
     FileResult r = FILE_FOLDER_FAILED;
+    SnapshotTaken taken;
     if (!m_state.m_strWorkDir.empty())
-        r = Store().Take(printer, kind, command, indexes);
-    if (r == FILE_OK)
+        r = Store().Take(printer, kind, command, indexes, &taken);
+    if (r == FILE_OK) {
+        m_pending = std::move(taken);
         return true;
+    }
     return GetPrompter().AskYesNo(ReportFileError(r, true, Store().Folder()) + "\n\n" +
                                       LoadString(kGoOnWithoutSnapshotId),
                                   PromptIcon::Exclamation);
+}
+
+void CSnapshotKeeper::SettleAfterRead(const MEMORYIMAGE &printer, bool readOk)
+{
+    if (!m_pending)
+        return;
+    // Settling is tidying only: when it fails the snapshot keeps naming the slots the batch meant to change.
+    if (readOk)
+        static_cast<void>(Store().Settle(*m_pending, printer));
+    m_pending.reset();
 }
 
 } // namespace nubo

@@ -2,11 +2,13 @@
 
 // Before a batch writes or deletes printer indexes, the printer pane's entries of the kind (what the
 // printer held when it was last read) are kept as a snapshot of the current printer in the work folder.
-// When that fails, the file message says why and the user chooses whether to go on without one.
+// When that fails, the file message says why and the user chooses whether to go on without one. After the
+// batch's read-back the snapshot keeps only the slots the batch really changed.
 
 #include "model/MemoryImage.h"
 #include "safety/CSnapshotStore.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,9 @@ public:
     // could not be kept and the user answered that the batch goes on without it.
     bool KeepBeforeBatch(const MEMORYIMAGE &printer, int kind, const char *command,
                          const std::vector<int> &indexes);
+    // After the printer's kind was read back following a batch: the batch's snapshot keeps only the
+    // slots that really changed (none: no entry of its own). A read that failed leaves it as it is.
+    void SettleAfterRead(const MEMORYIMAGE &printer, bool readOk);
     // The current printer's snapshots.
     CSnapshotStore Store() const;
     // Tests set the time the snapshots record.
@@ -41,6 +46,7 @@ public:
 private:
     AppState &m_state;
     CSnapshotStore::Clock m_clock;
+    std::optional<SnapshotTaken> m_pending; // the snapshot of the batch whose read-back is still to come
 };
 
 } // namespace nubo

@@ -1,8 +1,11 @@
 // nubo-tool printer against the emulated printer: a .zvd goes to the printer and comes back.
 
 #include "LinkFixture.h"
+#include "app/StringTable.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -183,6 +186,63 @@ std::unique_ptr<MEMORYIMAGE> EveryKindImage(uint8_t base)
 }
 
 } // namespace
+
+TEST_F(PrinterTool, AFileMessageNamesTheFileOnce)
+{
+    const std::string missing = world.Dir().File("missing.zvd");
+    const ToolRun run = Tool({"write", "--kind", "address", missing});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "nubo-tool printer: " + ReportFileError(FILE_OPEN_FAILED, false, missing) + " (-11)\n");
+}
+
+// A batch keeps in its snapshot only the slots it changed; one that changed nothing leaves no entry.
+TEST_F(PrinterTool, SnapshotsNameOnlyTheSlotsTheBatchChanged)
+{
+    auto seeded = EveryKindImage(0x40);
+    world.SeedMemory("ORBEL-1", *seeded);
+    auto other = EveryKindImage(0x60);
+    Put(*other, DATAKIND_ADDRESS, 3, AddressEntry(0x73));
+    const std::string otherPath = world.Dir().File("other.zvd");
+    ASSERT_EQ(SaveImageFile(*other, otherPath), 0);
+
+    // Every used slot is left alone: nothing changed.
+    ToolRun run = Tool({"write", "--kind", "address", otherPath, "--slots", "1,3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Tool({"snapshots"}).out, "");
+    run = Tool({"write", "--kind", "address", otherPath});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = Tool({"snapshots"});
+    EXPECT_NE(run.out.find("\twrite\taddress\t4\n"), std::string::npos) << run.out;
+}
+
+// A snapshot whose file was changed after it was kept is not listed and not restored.
+TEST_F(PrinterTool, AChangedSnapshotIsRefused)
+{
+    auto seeded = EveryKindImage(0x40);
+    world.SeedMemory("ORBEL-1", *seeded);
+    ToolRun run = Tool({"delete", "--kind", "address", "--slots", "3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string snapshot;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(world.Dir().Path())) {
+        if (e.path().filename() == "1.zvd" && e.path().parent_path().filename() == "ORBEL-1")
+            snapshot = e.path().string();
+    }
+    ASSERT_FALSE(snapshot.empty());
+    WriteWholeFile(snapshot, ReadWholeFile(snapshot) + "x");
+    const std::string memory = world.StateDir() + "/ORBEL-1.zvd";
+    const std::string before = ReadWholeFile(memory);
+    const std::string message = "nubo-tool printer: " + FormatString(5024, {snapshot}) + "\n";
+
+    run = Tool({"snapshots"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, message);
+    run = Tool({"restore", "1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, message);
+    EXPECT_EQ(ReadWholeFile(memory), before);
+}
 
 TEST_F(PrinterTool, DeletedAndOverwrittenSlotsComeBackByteForByteFromTheNewestSnapshot)
 {

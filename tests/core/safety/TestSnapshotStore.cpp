@@ -1,6 +1,7 @@
 // Snapshots of a printer's entries: what is kept, where, for how long, and what a failure leaves.
 
 #include "TempDir.h"
+#include "link/DocumentSave.h"
 #include "model/ZvdFile.h"
 #include "safety/CSnapshotStore.h"
 
@@ -52,9 +53,9 @@ TEST_F(SnapshotStore, KeepsTheKindAsADocumentAndListsIt)
     const uint8_t file[] = {0x01, 0x01, 0x82, 0x50, 0, 0, 0x0D, 0x0A};
     ASSERT_TRUE(SetEntryPayload(image->files[0], file));
 
-    SnapshotRecord taken;
+    SnapshotTaken taken;
     ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "delete", {6, 2}, &taken), FILE_OK);
-    EXPECT_EQ(taken.nId, 1);
+    EXPECT_EQ(taken.record.nId, 1);
     EXPECT_EQ(store.PathOf(1), dir.File("snapshots/ORBEL-1/1.zvd"));
 
     const std::vector<SnapshotRecord> list = store.List();
@@ -85,10 +86,10 @@ TEST_F(SnapshotStore, TheSameEntriesAreKeptOnceAndNameEveryBatchsSlots)
     auto image = AddressImage({{2, 0x41}});
     ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "delete", {2}), FILE_OK);
     now += 60;
-    SnapshotRecord taken;
+    SnapshotTaken taken;
     ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "paste", {4}, &taken), FILE_OK);
-    EXPECT_EQ(taken.nId, 1);
-    EXPECT_EQ(taken.changedSlots, (std::vector<int>{2, 4}));
+    EXPECT_EQ(taken.record.nId, 1);
+    EXPECT_EQ(taken.record.changedSlots, (std::vector<int>{2, 4}));
     ASSERT_EQ(store.List().size(), 1u);
     EXPECT_EQ(store.List()[0].changedSlots, (std::vector<int>{2, 4}));
 
@@ -96,9 +97,40 @@ TEST_F(SnapshotStore, TheSameEntriesAreKeptOnceAndNameEveryBatchsSlots)
     ASSERT_EQ(store.Take(*image, DATAKIND_NAME, "delete", {0}), FILE_OK);
     auto changed = AddressImage({{2, 0x42}});
     ASSERT_EQ(store.Take(*changed, DATAKIND_ADDRESS, "transfer", {2}, &taken), FILE_OK);
-    EXPECT_EQ(taken.nId, 3);
+    EXPECT_EQ(taken.record.nId, 3);
     const auto entries = std::filesystem::directory_iterator(store.Folder());
     EXPECT_EQ(std::distance(begin(entries), end(entries)), 4) << "three documents and the index";
+}
+
+// After the batch only the slots it really changed stay named; a batch that changed nothing leaves no
+// entry of its own.
+TEST_F(SnapshotStore, SettlingKeepsOnlyTheSlotsTheBatchChanged)
+{
+    CSnapshotStore store = Store();
+    auto image = AddressImage({{2, 0x41}, {4, 0x45}});
+    SnapshotTaken first;
+    ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "transfer", {2, 4}, &first), FILE_OK);
+    auto after = AddressImage({{2, 0x42}, {4, 0x45}});
+    ASSERT_EQ(store.Settle(first, *after), FILE_OK);
+    ASSERT_EQ(store.List().size(), 1u);
+    EXPECT_EQ(store.List()[0].changedSlots, (std::vector<int>{2}));
+
+    // The same entries again: the newest snapshot stands for the batch, and keeps its own slots when
+    // the batch changed nothing.
+    SnapshotTaken again;
+    ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "paste", {4, 6}, &again), FILE_OK);
+    EXPECT_EQ(store.List()[0].changedSlots, (std::vector<int>{2, 4, 6}));
+    ASSERT_EQ(store.Settle(again, *image), FILE_OK);
+    EXPECT_EQ(store.List()[0].changedSlots, (std::vector<int>{2}));
+
+    // A snapshot of its own for a batch that changed nothing is removed with its file.
+    SnapshotTaken nothing;
+    ASSERT_EQ(store.Take(*after, DATAKIND_ADDRESS, "restore", {2}, &nothing), FILE_OK);
+    EXPECT_EQ(nothing.record.nId, 2);
+    EXPECT_TRUE(std::filesystem::exists(store.PathOf(2)));
+    ASSERT_EQ(store.Settle(nothing, *after), FILE_OK);
+    ASSERT_EQ(store.List().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(store.PathOf(2)));
 }
 
 TEST_F(SnapshotStore, KeepsTheLastFiftyAndEverythingYoungerThanThirtyDays)
@@ -173,18 +205,57 @@ TEST_F(SnapshotStore, AFailedSnapshotReturnsTheFileErrorAndLeavesNothing)
 
 TEST_F(SnapshotStore, AnIndexLineThatDoesNotReadIsLeftOut)
 {
-    const std::vector<SnapshotRecord> records = ParseSnapshotIndex("# NUBO snapshots 1\n"
-                                                                   "1\t100\tdelete\t1\t3,7\n"
-                                                                   "2\t100\tdelete\t1\t0\n"
-                                                                   "3\t100\tdelete\t9\t1\n"
-                                                                   "x\t100\tdelete\t1\t1\n"
-                                                                   "4\t100\t\t1\t1\n"
-                                                                   "5\t100\tpaste\t2\t-\n"
-                                                                   "6\t100\tpaste\t2\t41\n");
+    const std::vector<SnapshotRecord> records =
+        ParseSnapshotIndex("# NUBO snapshots 2\n"
+                           "1\t100\tdelete\t1\t3,7\t120\t00000000000000ff\n"
+                           "2\t100\tdelete\t1\t0\t120\t00000000000000ff\n"
+                           "3\t100\tdelete\t9\t1\t120\t00000000000000ff\n"
+                           "x\t100\tdelete\t1\t1\t120\t00000000000000ff\n"
+                           "4\t100\t\t1\t1\t120\t00000000000000ff\n"
+                           "5\t100\tpaste\t2\t-\t96\tfedcba9876543210\n"
+                           "6\t100\tpaste\t2\t41\t120\t00000000000000ff\n"
+                           "7\t100\tpaste\t2\t1\n"
+                           "8\t100\tpaste\t2\t1\t-1\t00000000000000ff\n"
+                           "9\t100\tpaste\t2\t1\t120\tff\n"
+                           "10\t100\tpaste\t2\t1\t120\t00000000000000fg\n");
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].changedSlots, (std::vector<int>{2, 6}));
+    EXPECT_EQ(records[0].nHash, 0xffu);
     EXPECT_EQ(records[1].nId, 5);
     EXPECT_TRUE(records[1].changedSlots.empty());
     EXPECT_EQ(FormatSnapshotIndex(records),
-              "# NUBO snapshots 1\n1\t100\tdelete\t1\t3,7\n5\t100\tpaste\t2\t-\n");
+              "# NUBO snapshots 2\n1\t100\tdelete\t1\t3,7\t120\t00000000000000ff\n"
+              "5\t100\tpaste\t2\t-\t96\tfedcba9876543210\n");
+}
+
+// A snapshot opened as a document and saved over no longer holds what the printer held.
+TEST_F(SnapshotStore, ASnapshotFileChangedAfterItWasKeptIsNotIntact)
+{
+    CSnapshotStore store = Store();
+    auto image = AddressImage({{2, 0x41}});
+    SnapshotTaken taken;
+    ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "delete", {2}, &taken), FILE_OK);
+    EXPECT_TRUE(store.IsIntact(taken.record));
+
+    auto changed = AddressImage({{2, 0x42}});
+    ASSERT_EQ(SaveImageFile(*changed, store.PathOf(taken.record.nId)), FILE_OK);
+    EXPECT_FALSE(store.IsIntact(taken.record));
+    // The next batch over the same entries keeps a snapshot of its own instead of trusting the changed one.
+    SnapshotTaken next;
+    ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "delete", {2}, &next), FILE_OK);
+    EXPECT_EQ(next.record.nId, 2);
+    EXPECT_TRUE(store.IsIntact(next.record));
+
+    std::filesystem::remove(store.PathOf(next.record.nId));
+    EXPECT_FALSE(store.IsIntact(next.record));
+}
+
+TEST_F(SnapshotStore, TellsSnapshotFilesFromOtherDocuments)
+{
+    const std::string work = dir.Path().string();
+    EXPECT_TRUE(CSnapshotStore::IsSnapshotFile(work, Store().PathOf(3)));
+    EXPECT_TRUE(CSnapshotStore::IsSnapshotFile(work, work + "/data/../snapshots/ORBEL-1/3.zvd"));
+    EXPECT_FALSE(CSnapshotStore::IsSnapshotFile(work, work + "/snapshots.zvd"));
+    EXPECT_FALSE(CSnapshotStore::IsSnapshotFile(work, work + "/data/3.zvd"));
+    EXPECT_FALSE(CSnapshotStore::IsSnapshotFile("", Store().PathOf(3)));
 }

@@ -9,6 +9,7 @@
 #include "app/CommandIds.h"
 #include "app/StringTable.h"
 #include "model/FileErrors.h"
+#include "view/CFileCommands.h"
 #include "view/CRestoreCommands.h"
 #include "view/CRestoreDlg.h"
 #include "view/PaneClipboard.h"
@@ -40,6 +41,7 @@ void StartWithPrinter(PaneTestEnv &t)
 struct DialogSeen {
     QStringList newest; // the columns of the first snapshot line
     std::vector<int> selected;
+    std::string question; // asked before the restore
     bool restored = false;
 };
 
@@ -54,6 +56,8 @@ DialogSeen RestoreNewest(PaneTestEnv &t)
         seen.selected = dialog.ChosenSlots();
         t.prompter.Script({IDYES});
         dialog.RestoreButton()->click();
+        if (!t.prompter.Texts().empty())
+            seen.question = t.prompter.Texts().back();
         seen.restored = dialog.result() == QDialog::Accepted;
         return dialog.result();
     });
@@ -80,9 +84,10 @@ private slots:
 
         const DialogSeen seen = RestoreNewest(t);
         QVERIFY(seen.restored);
-        QCOMPARE(seen.newest.mid(1),
+        QCOMPARE(seen.newest.mid(1, 3),
                  QStringList({QStringLiteral("削除"), QStringLiteral("あて名"), QStringLiteral("3,7")}));
         QCOMPARE(seen.selected, std::vector<int>({2, 6}));
+        QCOMPARE(seen.question, FormatString(5022, {seen.newest.at(0).toStdString(), "3,7"}));
         QCOMPARE(FileBytes(t.PrinterFile()), before);
         QCOMPARE(PresentSlots(t.Right(), DATAKIND_ADDRESS), std::vector<int>({0, 2, 6}));
         QCOMPARE(t.view->List(CNUBOView::Right)->item(2)->text().left(3), QStringLiteral("*03"));
@@ -122,7 +127,99 @@ private slots:
         const DialogSeen seen = RestoreNewest(t);
         QCOMPARE(seen.newest.at(1), command);
         QCOMPARE(seen.newest.at(3), QStringLiteral("3,4"));
+        // Slot 4 was empty: the restore deletes what the overwrite put there.
+        QCOMPARE(seen.question, FormatString(5026, {seen.newest.at(0).toStdString(), "3", "4"}));
         QCOMPARE(FileBytes(t.PrinterFile()), before);
+    }
+
+    // The snapshot holds what the printer holds when the batch starts, not what the pane last showed.
+    void theSnapshotIsReadFromThePrinter_data()
+    {
+        QTest::addColumn<bool>("paneEmptied");
+        QTest::addRow("pane emptied since it was read") << true;
+        QTest::addRow("printer changed since it was read") << false;
+    }
+    void theSnapshotIsReadFromThePrinter()
+    {
+        QFETCH(bool, paneEmptied);
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        if (paneEmptied) {
+            ClearTable(t.Right(), DATAKIND_ADDRESS);
+            t.view->FillRightList(0);
+        } else {
+            MEMORYIMAGE other;
+            PutAddress(other, 2, kA);
+            PutAddress(other, 4, kB);
+            t.SeedPrinter(other);
+        }
+        const QByteArray before = FileBytes(t.PrinterFile());
+        PutAddress(t.Left(), 2, kC);
+        t.view->FillLeftList(0);
+        t.Panes().SetManyAsker([](const std::string &, bool) { return int(OVERWRITE_ALL); });
+        t.Select(CNUBOView::Left, {2});
+        t.prompter.Script({IDYES, IDYES});
+        t.Panes().Transfer();
+        QVERIFY(NameOf(*t.Printer(), 2).find(kC) != std::string::npos);
+
+        t.prompter.Clear();
+        RestoreNewest(t);
+        QCOMPARE(FileBytes(t.PrinterFile()), before);
+    }
+
+    // After the batch the snapshot names only the slots it changed; one that changed nothing leaves
+    // no entry, though its snapshot was written before anything was sent.
+    void onlyChangedSlotsAreRecorded_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("recorded"); // empty: no entry
+        QTest::addRow("paste cancelled at the question") << true << int(OVERWRITE_CANCEL) << QString();
+        QTest::addRow("transfer of all, slot 1 kept") << false << int(OVERWRITE_SKIP) << QStringLiteral("4");
+    }
+    void onlyChangedSlotsAreRecorded()
+    {
+        QFETCH(bool, paste);
+        QFETCH(int, answer);
+        QFETCH(QString, recorded);
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        PutAddress(t.Left(), 0, kC);
+        PutAddress(t.Left(), 3, kC);
+        t.view->FillLeftList(0);
+        t.Panes().SetManyAsker([answer](const std::string &, bool) { return answer; });
+        if (paste) {
+            t.Caret(CNUBOView::Right, 2);
+            t.prompter.Script({IDYES});
+            t.Panes().PasteRecords(BuildPaneClipBlock(t.Left(), DATAKIND_ADDRESS, {0, 3}));
+        } else {
+            t.view->ActivateSide(CNUBOView::Left);
+            t.prompter.Script({IDYES});
+            t.Panes().TransferAll();
+        }
+        const CSnapshotStore store = t.commands->Panes().Snapshots().Store();
+        const std::vector<SnapshotRecord> records = store.List();
+        if (recorded.isEmpty()) {
+            QCOMPARE(records.size(), size_t(0));
+            return;
+        }
+        QCOMPARE(records.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(SnapshotSlotText(records[0].changedSlots)), recorded);
+    }
+
+    void aFailedReadBeforeTheBatchStopsIt()
+    {
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        const QByteArray before = FileBytes(t.PrinterFile());
+        // The printer answers the directory but fails on the first entry.
+        t.PrinterIni("[Fault]\nExchange=2\nBadCheckByte=1\n");
+        t.Select(CNUBOView::Right, {2});
+        t.prompter.Script({IDYES, IDOK});
+        t.Panes().DeleteSelection();
+        QCOMPARE(t.prompter.Texts().back(), LinkErrorText(LINK_BAD_CHECK));
+        QCOMPARE(FileBytes(t.PrinterFile()), before);
+        QVERIFY(t.commands->Panes().Snapshots().Store().List().empty());
     }
 
     void aMoveWithinThePrinterPaneComesBackFromOneSnapshot()
@@ -139,11 +236,90 @@ private slots:
 
         t.prompter.Clear();
         const DialogSeen seen = RestoreNewest(t);
-        QCOMPARE(seen.newest.mid(1),
+        QCOMPARE(seen.newest.mid(1, 3),
                  QStringList({QStringLiteral("移動"), QStringLiteral("あて名"), QStringLiteral("4,7")}));
         QCOMPARE(FileBytes(t.PrinterFile()), before);
         // One snapshot for the move and one for the restore.
         QCOMPARE(t.commands->Panes().Snapshots().Store().List().size(), size_t(2));
+    }
+
+    void snapshotsOfTheSameSecondAreToldApart()
+    {
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        t.commands->Panes().Snapshots().SetClock([] { return int64_t(1'800'000'000); });
+        // Slot 3 deleted twice in one second, another program having put an entry there in between.
+        for (const std::string &name : {kB, kC}) {
+            MEMORYIMAGE seed;
+            PutAddress(seed, 2, name);
+            t.SeedPrinter(seed);
+            t.ReadPrinter(DATAKIND_ADDRESS);
+            t.Select(CNUBOView::Right, {2});
+            t.prompter.Script({IDYES});
+            t.Panes().DeleteSelection();
+        }
+        const CSnapshotStore store = t.commands->Panes().Snapshots().Store();
+        CRestoreDlg dialog(store, t.app->State().m_strPrinterName);
+        const QTreeWidget *list = dialog.SnapshotList();
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QStringList rows;
+        for (int row = 0; row < 2; ++row) {
+            QStringList cells;
+            for (int c = 0; c < list->columnCount(); ++c)
+                cells.append(list->topLevelItem(row)->text(c));
+            rows.append(cells.join(QLatin1Char('|')));
+        }
+        QVERIFY2(rows[0] != rows[1], qPrintable(rows.join(QLatin1Char('/'))));
+        QCOMPARE(list->topLevelItem(0)->text(list->columnCount() - 1), QStringLiteral("2"));
+        // The command word of a write from a document to the printer.
+        QCOMPARE(CSnapshotKeeper::CommandText(CSnapshotKeeper::kWrite), std::string("書き込み"));
+    }
+
+    // A snapshot opened as a document is saved under a new name only; one changed all the same is
+    // refused by the restore.
+    void aSnapshotChangedAsADocumentIsNeitherSavedOverNorRestored()
+    {
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        t.Select(CNUBOView::Right, {2});
+        t.prompter.Script({IDYES});
+        t.Panes().DeleteSelection();
+        const CSnapshotStore store = t.commands->Panes().Snapshots().Store();
+        const std::string snapshot = store.PathOf(store.List().back().nId);
+        const QByteArray kept = FileBytes(snapshot);
+        const QString snapshotName = QFile::decodeName(QByteArray::fromStdString(snapshot));
+
+        t.prompter.Clear();
+        t.Files().OpenPathInto(CNUBOView::Left, snapshotName);
+        QCOMPARE(t.Left().strPath, snapshot);
+        PutAddress(t.Left(), 4, kC);
+        t.Left().bModified = 1;
+        std::vector<FileDialogRequest> asked;
+        t.Files().SetFileChooser([&asked, &snapshotName](const FileDialogRequest &request) {
+            asked.push_back(request);
+            return std::optional<QString>(snapshotName);
+        });
+        t.view->ActivateSide(CNUBOView::Left);
+        t.prompter.Script({IDYES});
+        t.Files().SaveActive();
+        QCOMPARE(asked.size(), size_t(1));
+        QCOMPARE(asked[0].mode, FileDialogRequest::SaveDocument);
+        QCOMPARE(t.prompter.Texts().back(), LoadString(5025));
+        QCOMPARE(FileBytes(snapshot), kept);
+        QVERIFY(t.Left().bModified);
+
+        // Changed by another program: listed, but never written back.
+        QFile file(snapshotName);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("x");
+        file.close();
+        const QByteArray before = FileBytes(t.PrinterFile());
+        t.prompter.Clear();
+        const DialogSeen seen = RestoreNewest(t);
+        QVERIFY(!seen.restored);
+        QVERIFY(seen.selected.empty());
+        QCOMPARE(t.prompter.Texts().front(), FormatString(5024, {snapshot}));
+        QCOMPARE(FileBytes(t.PrinterFile()), before);
     }
 
     void aSnapshotThatCannotBeWrittenAsksBeforeAnythingIsSent()

@@ -117,7 +117,7 @@ def restore_deleted_printer_entries(j):
     v.wait_present(RIGHT, {1: "本体一"})
     # ﾌｧｲﾙ → 本体データの復元...: the newest snapshot is the delete's, showing the entries as they were
     # with the deleted ones chosen.
-    v.menu("ﾌｧｲﾙ(F)", "本体データの復元...")
+    v.menu("ﾌｧｲﾙ(F)", "本体データの復元(R)...")
     d = p.window(text(5014))
     if not d.find(pred=lambda n: n.name == text(5002)):
         raise JourneyFailure("the restore dialog lists no %s" % text(5002))
