@@ -58,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         auto image = NewImage();
         const ListReadResult read =
             ReadListFile(*image, import.kind, path, import.skipFirst, import.encoding);
-        FUZZ_CHECK(read.opened);
+        // Only UTF-16 text (its byte-order mark first) is refused; everything else is read.
+        const bool utf16 = text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+        FUZZ_CHECK(read.opened != utf16);
         FUZZ_CHECK(read.slots >= 0 && read.slots <= SlotCount(import.kind));
         FUZZ_CHECK(bool(image->bModified) == (read.slots > 0));
         fuzz::ShowEveryEntry(*image);
