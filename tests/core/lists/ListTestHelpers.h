@@ -23,6 +23,15 @@ inline std::string Sj(const std::string &utf8)
     return Utf8ToCp932(utf8).bytes;
 }
 
+// A list of `count` address lines: postal code and "row1", "row2" … as the first address line.
+inline std::string Lines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "1000001,row" + std::to_string(i + 1) + "\r\n";
+    return text;
+}
+
 // The UTF-8 text of field `index` of a slot, as export would read it.
 inline std::string FieldOf(const MEMORYIMAGE &image, int kind, int slot, int index)
 {

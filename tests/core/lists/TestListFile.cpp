@@ -9,6 +9,7 @@
 
 using namespace nubo;
 using nubo::test::FieldOf;
+using nubo::test::Lines;
 using nubo::test::RawFieldOf;
 using nubo::test::Sj;
 using nubo::test::TempDir;
@@ -26,14 +27,6 @@ protected:
     TempDir dir;
     MEMORYIMAGE image;
 };
-
-std::string Lines(int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += "1000001,row" + std::to_string(i + 1) + "\r\n";
-    return text;
-}
 
 } // namespace
 

@@ -10,7 +10,7 @@ from journeylib.runner import journey
 from journeylib.tree import wait_for
 from journeylib.world import text
 
-from .glyphs import SIZES, open_editor
+from .glyphs import open_editor
 
 DIALOG = "文字から作成"
 MENU_ITEM = "文字から作成(J)..."
@@ -49,11 +49,7 @@ def glyph_drawn_from_a_character_on_every_size(j):
     # One dot touched up with the pen, in the corner the character leaves clear.
     g.draw_dot(0.05, 0.05)
     # Every size already has the character: 次へ shows each as drawn and then asks for the reading.
-    for size in SIZES[1:]:
-        g.next()
-        g.wait_size(size)
-    g.next()
-    reading = p.window("読み入力画面")
+    reading = g.walk_to_reading()
     field = reading.get("text", "読み")
     if field.text() != "":
         raise JourneyFailure("the reading dialog is preset with %r" % field.text())

@@ -5,7 +5,7 @@ import os
 from journeylib.clipboard import ClipboardOwner
 from journeylib.dialogs import choose_file
 from journeylib.failure import JourneyFailure
-from journeylib.glypheditor import GlyphEditor
+from journeylib.glypheditor import SIZES, GlyphEditor
 from journeylib.mainview import LEFT, RIGHT, MainView
 from journeylib.program import settle
 from journeylib.runner import journey
@@ -13,7 +13,6 @@ from journeylib.tree import wait_for
 from journeylib.world import KIND_GLYPH, text
 from journeylib.xwd import write_png
 
-SIZES = ["16x16", "24x24", "30x30", "32x32", "36x36", "40x40", "48x48"]
 ALL_SIZES = 127
 
 
@@ -103,11 +102,7 @@ def glyph_pasted_from_an_image(j):
     owner = ClipboardOwner(p.environment(), image, "image/png")
     j.cleanups.append(owner.stop)
     g.menu("編集(E)", "貼り付け(P)")
-    for size in SIZES[1:]:
-        g.next()
-        g.wait_size(size)
-    g.next()
-    _type_reading(p, p.window("読み入力画面"), "え")
+    _type_reading(p, g.walk_to_reading(), "え")
     p.press(p.window("読み確認"), "はい")
     p.window_gone(g.window)
     v.wait_present(LEFT, {1: "え"})
@@ -159,11 +154,7 @@ def glyph_edited_on_the_printer(j):
     if g.menu_item_enabled("ﾌｧｲﾙ(F)", "上書き保存(S)"):
         raise JourneyFailure("上書き保存 is enabled in the editor of a printer glyph")
     g.draw_dot(0.05, 0.05)
-    for size in SIZES[1:]:
-        g.next()
-        g.wait_size(size)
-    g.next()
-    reading = p.window("読み入力画面")
+    reading = g.walk_to_reading()
     field = reading.get("text", "読み")
     wait_for(lambda: field.text() == "はーと", lambda: "the reading to be preset (shows %r)" % field.text())
     p.press(reading, "OK")

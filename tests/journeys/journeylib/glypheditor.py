@@ -2,6 +2,8 @@
 from .tree import wait_for
 
 TITLE = "外字編集"
+SIZES = ["16x16", "24x24", "30x30", "32x32", "36x36", "40x40", "48x48"]
+READING_TITLE = "読み入力画面"
 
 
 class GlyphEditor:
@@ -41,6 +43,15 @@ class GlyphEditor:
 
     def next(self):
         self.p.press(self.window, "次へ")
+
+    def walk_to_reading(self):
+        """From the first size, shows every further size with 次へ, then presses 次へ once more and
+        returns the reading dialog that it opens."""
+        for size in SIZES[1:]:
+            self.next()
+            self.wait_size(size)
+        self.next()
+        return self.p.window(READING_TITLE)
 
     def back(self):
         self.p.press(self.window, "戻る")
