@@ -14,6 +14,7 @@ constexpr int kIdDiskFull = 160;
 constexpr int kIdNotFound = 161;
 constexpr int kIdNoMemorySaving = 162;
 constexpr int kIdOpenFailed = 206;
+constexpr int kIdReadOnlyFile = 4306;
 
 } // namespace
 
@@ -50,6 +51,13 @@ std::string ReportFileError(int code, bool bSaving, std::string_view name)
     default:
         return LoadString(kIdAccessError);
     }
+}
+
+std::string ReportDocumentSaveError(int code, std::string_view name)
+{
+    if (code == FILE_READ_ONLY)
+        return LoadString(kIdReadOnlyFile);
+    return ReportFileError(code, true, name);
 }
 
 } // namespace nubo

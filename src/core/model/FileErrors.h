@@ -29,4 +29,8 @@ FileResult MapFileErrorCause(uint32_t cause);
 // bSaving picks the saving wording of the out-of-memory message; name fills the -11 message.
 std::string ReportFileError(int code, bool bSaving, std::string_view name = {});
 
+// The message of a failed save of a document: a file that exists and may not be written gets the
+// read-only text, every other code the saving message of ReportFileError (name fills the -11 one).
+std::string ReportDocumentSaveError(int code, std::string_view name);
+
 } // namespace nubo

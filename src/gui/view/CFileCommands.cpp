@@ -128,7 +128,7 @@ void CFileCommands::Install()
     m_view.SetHandler(ID_FILE_SAVE, [this]() { SaveActive(); });
     m_view.SetHandler(ID_FILE_SAVE_AS, [this]() { SaveActiveAs(); });
     m_view.SetHandler(ID_VIEW_REFRESH, [this]() { Refresh(); });
-    m_view.SetSavePrompts([this]() { PromptSaveActive(); }, [this]() { PromptSaveAll(); });
+    m_view.SetSaveAllPrompt([this]() { PromptSaveAll(); });
 }
 
 std::optional<QString> CFileCommands::Choose(const FileDialogRequest &request)
@@ -223,7 +223,7 @@ bool CFileCommands::SaveImagePrompted(MEMORYIMAGE &image)
     // the file that still holds its data.
     const FileResult code = SaveImageFile(image, path);
     if (code != FILE_OK) {
-        GetPrompter().Ask(ReportFileError(code, true, FileNameOf(path)), PromptButtons::Ok,
+        GetPrompter().Ask(ReportDocumentSaveError(code, FileNameOf(path)), PromptButtons::Ok,
                           PromptIcon::Exclamation);
         return false;
     }
@@ -405,7 +405,7 @@ void CFileCommands::SaveActive()
     if (code == FILE_OK)
         image->bModified = 0;
     else
-        GetPrompter().Ask(ReportFileError(code, true, FileNameOf(image->strPath)), PromptButtons::Ok,
+        GetPrompter().Ask(ReportDocumentSaveError(code, FileNameOf(image->strPath)), PromptButtons::Ok,
                           PromptIcon::Exclamation);
 }
 
@@ -431,7 +431,7 @@ void CFileCommands::SaveActiveAs()
     // failed save keeps showing the file that really holds the data.
     const FileResult code = SaveImageFile(*image, chosen);
     if (code != FILE_OK) {
-        GetPrompter().Ask(ReportFileError(code, true, FileNameOf(chosen)), PromptButtons::Ok,
+        GetPrompter().Ask(ReportDocumentSaveError(code, FileNameOf(chosen)), PromptButtons::Ok,
                           PromptIcon::Exclamation);
     }
     m_view.RefreshActivePane(false);

@@ -21,8 +21,8 @@ public:
 
     CFileCommands(CNUBOView &view, AppState &state, CPaneCommands &panes);
 
-    // Gives the view the handlers of new, open, read printer, save, save as and refresh, and its save
-    // prompts.
+    // Gives the view the handlers of new, open, read printer, save, save as and refresh, and the save
+    // question asked before the program closes.
     void Install();
     // Answers the file dialogs in place of the program's own (tests).
     void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }

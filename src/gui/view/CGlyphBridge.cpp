@@ -14,6 +14,7 @@
 #include "glyph/CGlyphDialog.h"
 #include "link/LinkErrorText.h"
 #include "model/EntryText.h"
+#include "safety/SnapshotRestore.h"
 #include "view/CFileCommands.h"
 #include "view/CPaneChange.h"
 #include "view/CPaneCommands.h"
@@ -120,10 +121,17 @@ uint32_t CGlyphBridge::SaveGlyphFromEditor(const MEMORYENTRY &entry)
         const CPaneChange change(m_view, m_view.ActiveSide());
         MEMORYENTRY kept;
         CopyEntry(kept, *GetEntry(*image, DATAKIND_GLYPH, slot));
+        const int32_t wasModified = image->bModified;
         CopyEntry(*image, DATAKIND_GLYPH, slot, entry);
+        // The stored glyph is a change of the pane until a save succeeds: a failed save leaves it
+        // there, marked, so that closing the editor and closing the program both ask.
+        if (!SameEntry(kept, entry))
+            image->bModified = 1;
         m_files.SaveActive();
-        if (image->bUntitled)
+        if (image->bUntitled) {
             CopyEntry(*image, DATAKIND_GLYPH, slot, kept);
+            image->bModified = wasModified;
+        }
     }
     if (m_view.ActiveSide() == CNUBOView::Left)
         m_view.FillLeftList(-1);

@@ -2,8 +2,9 @@
 
 // Between the view and the glyph editor: button 1038 opens the editor on the caret slot of the active
 // pane; OK stores the edited glyph in a file pane, or writes that one slot to the printer (without an
-// overwrite question) and reads the glyphs back. While the editor is open, its "上書き保存" saves the
-// pane through the view and is answered with the pane image's save state; its help requests and the
+// overwrite question) and reads the glyphs back. While the editor is open, its "上書き保存" stores the
+// glyph in the pane as a change, saves the pane through the view and is answered with the pane image's
+// save state (a failed save leaves the glyph there, still unsaved); its help requests and the
 // commands it passes on go to the main window, which also updates the editor's commands with its own.
 
 #include <functional>

@@ -337,6 +337,10 @@ void CNUBOView::RegisterCommands()
 
 void CNUBOView::SetHandler(int id, Handler handler)
 {
+    // Each command has one handler: a second one would silently take the place of the first, so
+    // whichever part of the program installed it last would decide what the command does.
+    if (handler && HasHandler(id))
+        qFatal("command %d has a handler already", id);
     m_handlers[id] = std::move(handler);
     if (QWidget *control = Control(id))
         control->setEnabled(static_cast<bool>(m_handlers[id]));
@@ -355,9 +359,8 @@ bool CNUBOView::HasHandler(int id) const
     return it != m_handlers.end() && static_cast<bool>(it->second);
 }
 
-void CNUBOView::SetSavePrompts(Handler promptSaveActive, Handler promptSaveAll)
+void CNUBOView::SetSaveAllPrompt(Handler promptSaveAll)
 {
-    m_promptSaveActive = std::move(promptSaveActive);
     m_promptSaveAll = std::move(promptSaveAll);
 }
 
@@ -698,32 +701,6 @@ void CNUBOView::SelectAll()
     if (!ActiveHasPresentEntry())
         return;
     m_pLists[ActiveSide()]->selectAll();
-}
-
-void CNUBOView::NewImage()
-{
-    MEMORYIMAGE *image = GetActiveImage();
-    if (!image)
-        return;
-    if (m_promptSaveActive)
-        m_promptSaveActive();
-    else if (image->bModified)
-        return; // nothing could save the changes: keep them rather than lose them
-    const Side side = ActiveSide();
-    const std::string other = side == Left ? GetRightAddress() : Address(Left);
-    std::string path;
-    int n = 1;
-    do {
-        n = MakeDefaultDocumentName(path, n);
-    } while (path == other);
-    if (side == Right)
-        m_bRightIsPrinter = false;
-    ClearImage(*image);
-    image->strPath = path;
-    image->bModified = 0;
-    image->bUntitled = 1;
-    RefreshActivePane(false);
-    UpdateAddressBoxes();
 }
 
 void CNUBOView::PromptSaveAll()

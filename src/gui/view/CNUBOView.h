@@ -92,17 +92,16 @@ public:
 
     // Selects every line of the active list when its image has an entry of the current kind.
     void SelectAll();
-    // An empty untitled image with the next free default name on the active pane.
-    void NewImage();
 
     // ---- commands ----
     // Installs the handler of a command or form button id; a menu command's handler runs only while
-    // the main window is visible.
+    // the main window is visible. An id has at most one handler: giving a second one stops the
+    // program (a fault of the program's own making, found by any test that starts it); a null
+    // handler takes the handler away.
     void SetHandler(int id, Handler handler);
     bool HasHandler(int id) const;
-    // The question asked before the active pane's image is replaced (save if modified), and the one
-    // asked for both images before the document closes.
-    void SetSavePrompts(Handler promptSaveActive, Handler promptSaveAll);
+    // The question asked for both images before the document closes.
+    void SetSaveAllPrompt(Handler promptSaveAll);
     // The enabling rule of a command or button id.
     bool IsCommandEnabled(int id) const;
     // Runs a command or button as its click or menu item would.
@@ -167,7 +166,6 @@ private:
     std::map<int, QWidget *> m_controls;
     std::map<int, QRect> m_templateRects;
     std::map<int, Handler> m_handlers;
-    Handler m_promptSaveActive;
     Handler m_promptSaveAll;
 
     MEMORYIMAGE *m_pImageLeft = nullptr;

@@ -91,6 +91,17 @@ void PressAccept(QFileDialog *dialog)
     QTest::mouseClick(accept, Qt::LeftButton);
 }
 
+// A glyph entry of blank glyphs at every size, read "あ".
+void BlankGlyphEntry(MEMORYENTRY &entry)
+{
+    std::array<CGlyph, kGlyphSizeCount> glyphs;
+    for (int i = 0; i < kGlyphSizeCount; ++i) {
+        glyphs[static_cast<size_t>(i)].SetSize(kGlyphSizes[i], kGlyphSizes[i]);
+        glyphs[static_cast<size_t>(i)].Clear();
+    }
+    QVERIFY(BuildGlyphEntry(entry, glyphs, "\x82\xa0"));
+}
+
 QByteArray Head(const QString &path, int size)
 {
     QFile file(path);
@@ -307,6 +318,12 @@ private slots:
         t.Files().NewImage();
         QVERIFY(t.Left().strPath != right);
         QVERIFY(t.Left().bUntitled && !t.Left().bModified);
+        // On the printer pane it makes the pane a file pane again.
+        t.view->SetRightIsPrinter(true);
+        t.view->ActivateSide(CNUBOView::Right);
+        t.Files().NewImage();
+        QVERIFY(!t.view->RightIsPrinter());
+        QCOMPARE(t.Right().strPath, right);
     }
 
     void readingAnotherKindKeepsTheFirst()
@@ -383,12 +400,7 @@ private slots:
         Chooser chooser; // cancels the name question
         t.Files().SetFileChooser(chooser.Get());
         MEMORYENTRY edited;
-        std::array<CGlyph, kGlyphSizeCount> glyphs;
-        for (int i = 0; i < kGlyphSizeCount; ++i) {
-            glyphs[static_cast<size_t>(i)].SetSize(kGlyphSizes[i], kGlyphSizes[i]);
-            glyphs[static_cast<size_t>(i)].Clear();
-        }
-        QVERIFY(BuildGlyphEntry(edited, glyphs, "\x82\xa0"));
+        BlankGlyphEntry(edited);
         QCOMPARE(t.commands->Glyphs().SaveGlyphFromEditor(edited), 65537u);
         QVERIFY(!IsPresent(t.Left(), DATAKIND_GLYPH, 4));
 
@@ -398,6 +410,58 @@ private slots:
         MEMORYIMAGE loaded;
         QCOMPARE(LoadImageFile(loaded, t.DataFile(QStringLiteral("glyphs.zvd"))), 0);
         QCOMPARE(PresentSlots(loaded, DATAKIND_GLYPH), std::vector<int>({4}));
+    }
+
+    // Each way a titled document is saved, on a file that may not be written: the read-only text,
+    // the file as it was, and the pane still holding its change, marked, so that it is asked for again.
+    void readOnlyDocumentOnEverySavePath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addRow("上書き保存") << "save";
+        QTest::addRow("外字編集の上書き保存") << "editor";
+        QTest::addRow("question before another image") << "replace";
+        QTest::addRow("question before closing") << "close";
+    }
+    void readOnlyDocumentOnEverySavePath()
+    {
+        QFETCH(QString, path);
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        const std::string file = t.DataFile(QStringLiteral("a.zvd"));
+        PutAddress(t.Left(), 0, kA);
+        QCOMPARE(SaveImageFile(t.Left(), file), 0);
+        QVERIFY(QFile::setPermissions(Q(file), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        const QByteArray before = Head(Q(file), 1 << 20);
+        t.view->SelectKind(DATAKIND_GLYPH);
+        t.view->ActivateSide(CNUBOView::Left);
+        t.view->List(CNUBOView::Left)->SetCaretIndex(4);
+        std::vector<std::string> expected = {LoadString(4306)};
+        if (path == "editor") {
+            MEMORYENTRY edited;
+            BlankGlyphEntry(edited);
+            QVERIFY(t.commands->Glyphs().SaveGlyphFromEditor(edited) != 0); // the editor stays unsaved
+        } else {
+            PutAddress(t.Left(), 1, kB);
+            t.Left().bModified = 1;
+            if (path == "save") {
+                t.view->RunCommand(ID_FILE_SAVE);
+            } else if (path == "replace") {
+                t.prompter.Script({IDYES});
+                QVERIFY(!t.Files().PromptSaveActive());
+                expected.insert(expected.begin(), LoadString(4301));
+            } else {
+                t.prompter.Script({IDYES}); // はい, the message, then いいえ
+                t.Files().PromptSaveAll();
+                const std::string question = FormatString(4302, {"a.zvd"});
+                expected = {question, LoadString(4306), question};
+            }
+        }
+        QCOMPARE(t.prompter.Texts(), expected);
+        QCOMPARE(Head(Q(file), 1 << 20), before);
+        QVERIFY(t.Left().bModified && !t.Left().bUntitled);
+        QCOMPARE(t.Left().strPath, file);
+        if (path == "editor")
+            QVERIFY(IsPresent(t.Left(), DATAKIND_GLYPH, 4));
     }
 
     void listsFromTheMenu()

@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/AppState.h"
 #include "app/CommandIds.h"
 #include "controls/CNUBOButton.h"
@@ -76,10 +81,10 @@ private slots:
     void layoutRuleAbove373Pixels();
     void enterPressesFocusedButton();
     void buttonsWaitForTheirHandlers();
+    void aSecondHandlerForOneCommandStopsTheProgram();
     void enablingRules_data();
     void enablingRules();
     void pasteNeedsKindOnClipboard();
-    void newImageAvoidsOtherPanesName();
     void selectAllNeedsPresentEntry();
 };
 
@@ -280,6 +285,26 @@ void TestView::buttonsWaitForTheirHandlers()
     QVERIFY(f.view->Button(IDC_KIND_FILE)->isEnabled());
 }
 
+// A command given a second handler would do whatever was installed last: the program stops instead
+// (seen in a child process, which the check ends).
+void TestView::aSecondHandlerForOneCommandStopsTheProgram()
+{
+    Fixture f;
+    f.view->SetHandler(IDC_COPY, []() {});
+    f.view->SetHandler(IDC_COPY, nullptr); // taken away, then given again
+    f.view->SetHandler(IDC_COPY, []() {});
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        f.view->SetHandler(IDC_COPY, []() {});
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT, "the second handler was taken");
+}
+
 // Each row: the pane state, then the command and whether it is enabled.
 void TestView::enablingRules_data()
 {
@@ -369,28 +394,6 @@ void TestView::pasteNeedsKindOnClipboard()
     f.document.m_imageLeft.strPath.clear();
     QVERIFY(!f.view->IsCommandEnabled(ID_EDIT_PASTE));
     QApplication::clipboard()->clear();
-}
-
-void TestView::newImageAvoidsOtherPanesName()
-{
-    Fixture f;
-    f.document.m_imageRight.strPath = f.DataFile(QStringLiteral("無題1.zvd")).toStdString();
-    MakeFileEntry(f.document.m_imageLeft, 3);
-    f.document.m_imageLeft.strPath = "/somewhere/old.zvd";
-    f.document.m_imageLeft.bUntitled = 0;
-    f.view->NewImage();
-    QVERIFY(f.document.m_imageLeft.strPath.ends_with("DATA/無題2.zvd"));
-    QVERIFY(f.document.m_imageLeft.bUntitled);
-    QVERIFY(!f.document.m_imageLeft.bModified);
-    QVERIFY(!AnyPresent(f.document.m_imageLeft, DATAKIND_FILE));
-    QCOMPARE(f.view->AddressBox(CNUBOView::Left)->text(), f.DataFile(QStringLiteral("無題2.zvd")));
-
-    // On the printer pane it turns the pane back into a file pane.
-    f.view->SetRightIsPrinter(true);
-    f.view->ActivateSide(CNUBOView::Right);
-    f.view->NewImage();
-    QVERIFY(!f.view->RightIsPrinter());
-    QVERIFY(f.document.m_imageRight.strPath.ends_with("DATA/無題1.zvd"));
 }
 
 void TestView::selectAllNeedsPresentEntry()

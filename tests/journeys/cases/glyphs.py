@@ -1,5 +1,5 @@
-"""The glyph editor: tools on the canvas, 次へ and 戻る across the sizes, the reading dialogs and the
-close warning."""
+"""The glyph editor: tools on the canvas, 次へ and 戻る across the sizes, the reading dialogs, the
+close warning and its 上書き保存, also into a document that may not be written."""
 import os
 
 from journeylib.clipboard import ClipboardOwner
@@ -115,10 +115,9 @@ def glyph_pasted_from_an_image(j):
         raise JourneyFailure("the 16-dot glyph pasted from the picture is\n%s" % "\n".join(rows))
 
 
-@journey("glyph_saved_from_the_editor")
-def glyph_saved_from_the_editor(j):
-    w = j.world
-    a = w.document("a.zvd", glyphs={2: "はーと"})
+def draw_in_document(j, a):
+    """Starts the program on the document a, which holds はーと in glyph slot 2, opens the editor on
+    slot 1 of the left pane and draws a dot."""
     p = j.start(a)
     v = MainView(p)
     v.kind("外字")
@@ -127,6 +126,14 @@ def glyph_saved_from_the_editor(j):
     v.press("外字編集")
     g = GlyphEditor(p)
     g.draw_dot()
+    return p, v, g
+
+
+@journey("glyph_saved_from_the_editor")
+def glyph_saved_from_the_editor(j):
+    w = j.world
+    a = w.document("a.zvd", glyphs={2: "はーと"})
+    p, v, g = draw_in_document(j, a)
     # 上書き保存 in the editor stores the glyph in its slot and saves the document at once.
     g.menu("ﾌｧｲﾙ(F)", "上書き保存(S)")
     wait_for(lambda: 1 in w.slots(a, KIND_GLYPH), "a.zvd to hold the glyph of slot 1")
@@ -162,3 +169,27 @@ def glyph_edited_on_the_printer(j):
     p.window_gone(g.window)
     wait_for(lambda: w.printer.dump()["tables"]["glyph"][0]["data"] != before, "the printer's glyph to change")
     v.wait_present(RIGHT, {1: "はーと"})
+
+
+@journey("glyph_kept_when_the_editors_save_fails")
+def glyph_kept_when_the_editors_save_fails(j):
+    w = j.world
+    a = w.document("a.zvd", glyphs={2: "はーと"})
+    os.chmod(a, 0o444)
+    before = w.dump(a)["tables"]["glyph"]
+    p, v, g = draw_in_document(j, a)
+    # The save is refused with the read-only text; the glyph stays unsaved, so closing warns.
+    g.menu("ﾌｧｲﾙ(F)", "上書き保存(S)")
+    p.answer(text(4306), "OK")
+    g.close_from_menu()
+    p.answer(text(212), "OK")
+    p.window_gone(g.window)
+    # The pane keeps the glyph as a change of its own: 終了 offers to save it, again after a refusal.
+    v.wait_present(LEFT, {1: "", 2: "はーと"})
+    v.menu("ﾌｧｲﾙ(F)", "終了(X)")
+    p.answer(text(4302, "a.zvd"), "はい")
+    p.answer(text(4306), "OK")
+    p.answer(text(4302, "a.zvd"), "いいえ")
+    p.wait_ended()
+    if w.dump(a)["tables"]["glyph"] != before:
+        raise JourneyFailure("the read-only a.zvd changed: %r" % w.dump(a)["tables"]["glyph"])

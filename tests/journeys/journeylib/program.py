@@ -227,6 +227,12 @@ class Program:
 
     # --- end -----------------------------------------------------------------------------------------
 
+    def wait_ended(self, timeout=10.0):
+        """Waits for the program to end by itself (after 終了) and returns its exit code."""
+        wait_for(lambda: self.proc.poll() is not None, "nubo to end", timeout)
+        self.stopped = True
+        return self.proc.returncode
+
     def stop(self):
         """Ends the program (after checking that it did not end by itself)."""
         if self.proc is None or self.stopped:
