@@ -97,24 +97,28 @@ def delete_on_the_printer(j):
         raise JourneyFailure("the printer holds %r" % w.printer.slots(KIND_FILE))
 
 
-@journey("restore_deleted_printer_entries")
-def restore_deleted_printer_entries(j):
-    w = j.world
-    w.printer.fill(files={1: "本体一", 3: "本体三", 7: "本体七"})
-    with open(w.printer.memory, "rb") as f:
-        before = f.read()
-    a = w.document("a.zvd", files=A_FILES)
-    p = j.start(a)
+def _delete_3_and_7(j, *documents):
+    """Starts with the printer holding 本体一, 本体三 and 本体七, and deletes slots 3 and 7 on it by mistake."""
+    p = j.start(*documents)
     v = MainView(p)
     v.press("本体")
     v.wait_present(RIGHT, {1: "本体一", 3: "本体三", 7: "本体七"})
-    # Slots 3 and 7 deleted by mistake.
     v.click_row(RIGHT, 3)
     v.click_row(RIGHT, 7, modifiers=("ctrl",))
     v.wait_selected(RIGHT, [3, 7])
     v.key("Delete")
     p.answer(text(4206), "はい")
     v.wait_present(RIGHT, {1: "本体一"})
+    return p, v
+
+
+@journey("restore_deleted_printer_entries")
+def restore_deleted_printer_entries(j):
+    w = j.world
+    w.printer.fill(files={1: "本体一", 3: "本体三", 7: "本体七"})
+    with open(w.printer.memory, "rb") as f:
+        before = f.read()
+    p, v = _delete_3_and_7(j, w.document("a.zvd", files=A_FILES))
     # ﾌｧｲﾙ → 本体データの復元...: the newest snapshot is the delete's, showing the entries as they were
     # with the deleted ones chosen.
     v.menu("ﾌｧｲﾙ(F)", "本体データの復元(R)...")
@@ -145,16 +149,7 @@ def restore_deleted_printer_entries(j):
 def restore_asks_before_a_slot_changed_since(j):
     w = j.world
     w.printer.fill(files={1: "本体一", 3: "本体三", 7: "本体七"})
-    p = j.start()
-    v = MainView(p)
-    v.press("本体")
-    v.wait_present(RIGHT, {1: "本体一", 3: "本体三", 7: "本体七"})
-    v.click_row(RIGHT, 3)
-    v.click_row(RIGHT, 7, modifiers=("ctrl",))
-    v.wait_selected(RIGHT, [3, 7])
-    v.key("Delete")
-    p.answer(text(4206), "はい")
-    v.wait_present(RIGHT, {1: "本体一"})
+    p, v = _delete_3_and_7(j)
     # Another program puts new data into slot 3.
     other = w.document("other.zvd", files={3: "他の三"})
     w.tool("printer", "write", "--kind", "file", other, "--slots", "3")
