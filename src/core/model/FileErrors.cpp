@@ -14,7 +14,7 @@ constexpr int kIdDiskFull = 160;
 constexpr int kIdNotFound = 161;
 constexpr int kIdNoMemorySaving = 162;
 constexpr int kIdOpenFailed = 206;
-constexpr int kIdNoNumberLeft = 5200;
+constexpr int kIdNoIdLeft = 5200;
 
 } // namespace
 
@@ -48,8 +48,8 @@ std::string ReportFileError(int code, bool bSaving, std::string_view name)
         return LoadString(kIdBadMagic);
     case FILE_OPEN_FAILED:
         return FormatString(kIdOpenFailed, {name});
-    case FILE_NO_NUMBER_LEFT:
-        return FormatString(kIdNoNumberLeft, {name});
+    case FILE_NO_ID_LEFT:
+        return FormatString(kIdNoIdLeft, {name});
     default:
         return LoadString(kIdAccessError);
     }

@@ -9,17 +9,17 @@
 
 namespace nubo {
 
-enum [[nodiscard]] FileResult : int{
+enum [[nodiscard]] FileResult : int {
     FILE_OK = 0,
-    FILE_BAD_MAGIC = -1,       // not a document of this program
-    FILE_NO_MEMORY = -2,       // out of memory
-    FILE_ACCESS_ERROR = -10,   // read or write failure, or content that does not fit the format
-    FILE_OPEN_FAILED = -11,    // the file could not be opened
-    FILE_DISK_FULL = -12,      // disk or directory full
-    FILE_NOT_FOUND = -13,      // file not found
-    FILE_FOLDER_FAILED = -14,  // the folder for a new file could not be created
-    FILE_READ_ONLY = -18,      // the file exists and cannot be written
-    FILE_NO_NUMBER_LEFT = -19, // a numbered file cannot be added: every number up to the bound is taken
+    FILE_BAD_MAGIC = -1,      // not a document of this program
+    FILE_NO_MEMORY = -2,      // out of memory
+    FILE_ACCESS_ERROR = -10,  // read or write failure, or content that does not fit the format
+    FILE_OPEN_FAILED = -11,   // the file could not be opened
+    FILE_DISK_FULL = -12,     // disk or directory full
+    FILE_NOT_FOUND = -13,     // file not found
+    FILE_FOLDER_FAILED = -14, // the folder for a new file could not be created
+    FILE_READ_ONLY = -18,     // the file exists and cannot be written
+    FILE_NO_ID_LEFT = -19,    // a numbered file cannot be added: every number up to the bound is taken
 };
 
 // Turns the recorded cause of a file failure (CGxFile's cause numbering) into a result code:

@@ -262,7 +262,7 @@ FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::s
 
     const std::optional<int> id = NextId(records);
     if (!id)
-        return FILE_NO_NUMBER_LEFT;
+        return FILE_NO_ID_LEFT;
     SnapshotRecord record;
     record.nId = *id;
     record.nTime = m_clock();

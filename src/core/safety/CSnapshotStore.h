@@ -59,7 +59,7 @@ public:
 
     // Keeps the kind's entries of image before a batch of command that changes slots (0-based). On
     // success taken holds the record that now stands for the batch. A file failure is returned with
-    // its code, and nothing of the snapshot is left behind; FILE_NO_NUMBER_LEFT when every id is taken.
+    // its code, and nothing of the snapshot is left behind; FILE_NO_ID_LEFT when every id is taken.
     FileResult Take(const MEMORYIMAGE &image, int kind, const std::string &command,
                     const std::vector<int> &indexes, SnapshotTaken *taken = nullptr);
     // After the batch Take was called for: of the batch's slots, the record keeps those whose entry in
