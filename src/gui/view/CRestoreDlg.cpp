@@ -218,6 +218,25 @@ bool CRestoreDlg::ChangedSince(const std::vector<int> &indexes, std::vector<int>
     return true;
 }
 
+std::vector<int> CRestoreDlg::AskWhichSlots(const std::vector<int> &indexes,
+                                            const std::vector<int> &changed) const
+{
+    std::vector<int> others;
+    std::set_difference(indexes.begin(), indexes.end(), changed.begin(), changed.end(),
+                        std::back_inserter(others));
+    if (!others.empty() && !GetPrompter().AskYesNo(RestoreQuestion(others), PromptIcon::Question))
+        return {};
+    if (changed.empty())
+        return others;
+    // Data put there after the snapshot's batch would be lost: asked for apart from the rest.
+    const std::string question = FormatString(
+        kChangedSinceQuestionId, {SnapshotSlotText(changed), TimeText(m_records[m_nChosen].nTime)});
+    const int answer = GetPrompter().Ask(question, PromptButtons::YesNoCancel, PromptIcon::Exclamation);
+    if (answer == IDYES)
+        return indexes;
+    return answer == IDNO ? others : std::vector<int>{};
+}
+
 void CRestoreDlg::AskAndRestore()
 {
     m_restoreSlots.reset();
@@ -229,22 +248,7 @@ void CRestoreDlg::AskAndRestore()
     std::vector<int> changed;
     if (!ChangedSince(indexes, changed))
         return;
-    std::vector<int> others;
-    std::set_difference(indexes.begin(), indexes.end(), changed.begin(), changed.end(),
-                        std::back_inserter(others));
-    if (!others.empty() && !GetPrompter().AskYesNo(RestoreQuestion(others), PromptIcon::Question))
-        return;
-    std::vector<int> restore = others;
-    if (!changed.empty()) {
-        // Data put there after the snapshot's batch would be lost: asked for apart from the rest.
-        const std::string question = FormatString(
-            kChangedSinceQuestionId, {SnapshotSlotText(changed), TimeText(m_records[m_nChosen].nTime)});
-        const int answer = GetPrompter().Ask(question, PromptButtons::YesNoCancel, PromptIcon::Exclamation);
-        if (answer == IDYES)
-            restore = indexes;
-        else if (answer != IDNO)
-            return;
-    }
+    std::vector<int> restore = AskWhichSlots(indexes, changed);
     if (restore.empty())
         return;
     m_restoreSlots = std::move(restore);

@@ -59,6 +59,9 @@ private:
     // The chosen slots whose printer entry was changed since the snapshot's batch; false (the message
     // shown) when the printer cannot be read.
     bool ChangedSince(const std::vector<int> &indexes, std::vector<int> &changed) const;
+    // Asks for the chosen slots, and apart for those changed since; the slots to write back, none when
+    // the user stops.
+    std::vector<int> AskWhichSlots(const std::vector<int> &indexes, const std::vector<int> &changed) const;
     void AskAndRestore();
 
     const CSnapshotStore &m_store;
