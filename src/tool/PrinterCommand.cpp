@@ -33,7 +33,7 @@ constexpr std::string_view kUsage =
     "       nubo-tool printer write --kind K FILE.zvd [--slots 1,5,7] [--overwrite all|none]\n"
     "       nubo-tool printer delete --kind K --slots 1,5,7\n"
     "       nubo-tool printer snapshots\n"
-    "       nubo-tool printer restore ID [--slots 1,5,7]\n";
+    "       nubo-tool printer restore ID [--slots 1,5,7] [--force]\n";
 
 int BadUsage(std::ostream &err, std::string_view why)
 {
@@ -61,7 +61,8 @@ struct Arguments {
                                        {.name = "--kind"},
                                        {.name = "--out"},
                                        {.name = "--slots"},
-                                       {.name = "--overwrite"}},
+                                       {.name = "--overwrite"},
+                                       {.name = "--force", .flag = true}},
                            .givenTwice = " given twice"}};
     std::string command;
     std::vector<std::string> files;
@@ -392,6 +393,15 @@ int RunRestore(AppState &app, CPrinterEnvironment &env, CPrinterLink &link, cons
             SnapshotBeforeBatch(app, link, record.nKind, "restore", slots, err, taken, current.get());
         s != kToolOk)
         return s;
+    // Slots changed since the snapshot's batch are written over only when named or forced.
+    if (const std::vector<int> since = ChangedSinceSlots(record, *saved, *current, slots);
+        !since.empty() && Option(a, "--slots").empty() && !a.line.Option("--force")) {
+        SettleAfterBatch(app, link, taken);
+        link.Close();
+        err << "nubo-tool printer: slots " << SnapshotSlotText(since)
+            << " were changed after the snapshot; name them with --slots or give --force\n";
+        return kToolFailed;
+    }
     r = RestoreSnapshotSlots(link, *saved, *current, record.nKind, slots, nullptr);
     SettleAfterBatch(app, link, taken);
     link.Close();

@@ -15,6 +15,7 @@ constexpr int kIdNotFound = 161;
 constexpr int kIdNoMemorySaving = 162;
 constexpr int kIdOpenFailed = 206;
 constexpr int kIdReadOnlyFile = 4306;
+constexpr int kIdNoIdLeft = 5200;
 
 } // namespace
 
@@ -48,6 +49,8 @@ std::string ReportFileError(int code, bool bSaving, std::string_view name)
         return LoadString(kIdBadMagic);
     case FILE_OPEN_FAILED:
         return FormatString(kIdOpenFailed, {name});
+    case FILE_NO_ID_LEFT:
+        return FormatString(kIdNoIdLeft, {name});
     default:
         return LoadString(kIdAccessError);
     }

@@ -19,6 +19,7 @@ enum [[nodiscard]] FileResult : int {
     FILE_NOT_FOUND = -13,     // file not found
     FILE_FOLDER_FAILED = -14, // the folder for a new file could not be created
     FILE_READ_ONLY = -18,     // the file exists and cannot be written
+    FILE_NO_ID_LEFT = -19,    // a numbered file cannot be added: every number up to the bound is taken
 };
 
 // Turns the recorded cause of a file failure (CGxFile's cause numbering) into a result code:
@@ -26,7 +27,7 @@ enum [[nodiscard]] FileResult : int {
 FileResult MapFileErrorCause(uint32_t cause);
 
 // The message (UTF-8, from the string table) that a result code shows; empty for 0.
-// bSaving picks the saving wording of the out-of-memory message; name fills the -11 message.
+// bSaving picks the saving wording of the out-of-memory message; name fills the -11 and -19 messages.
 std::string ReportFileError(int code, bool bSaving, std::string_view name = {});
 
 // The message of a failed save of a document: a file that exists and may not be written gets the

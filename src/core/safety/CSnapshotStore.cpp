@@ -5,10 +5,13 @@
 #include "link/DocumentSave.h"
 #include "model/CReplacementFile.h"
 #include "model/ZvdFile.h"
+#include "safety/CFolderLock.h"
 #include "safety/SnapshotRestore.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -54,6 +57,21 @@ std::unique_ptr<MEMORYIMAGE> KindCopy(const MEMORYIMAGE &image, int kind)
             return nullptr;
     }
     return copy;
+}
+
+// The number of a file named "<digits>.zvd"; none for any other name, INT64_MAX for a number too long.
+std::optional<int64_t> NumberedFile(const std::string &name)
+{
+    constexpr std::string_view kEnding = ".zvd";
+    if (name.size() <= kEnding.size() || !name.ends_with(kEnding))
+        return std::nullopt;
+    const std::string_view digits(name.data(), name.size() - kEnding.size());
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int64_t value = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc{})
+        return INT64_MAX;
+    return value;
 }
 
 std::vector<int> Union(std::vector<int> a, const std::vector<int> &b)
@@ -180,6 +198,23 @@ bool CSnapshotStore::SameAsSnapshot(const SnapshotRecord &record, const MEMORYIM
     return IsIntact(record) && Load(record.nId, *kept) == FILE_OK && SameEntries(*kept, image, kind);
 }
 
+std::optional<int> CSnapshotStore::NextId(const std::vector<SnapshotRecord> &records) const
+{
+    // Above every listed id and every numbered file, so that a damaged index never leads to an older
+    // snapshot's file being written over.
+    int64_t highest = 0;
+    for (const SnapshotRecord &r : records)
+        highest = std::max<int64_t>(highest, r.nId);
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(m_strFolder, error)) {
+        if (const std::optional<int64_t> n = NumberedFile(entry.path().filename().string()))
+            highest = std::max(highest, *n);
+    }
+    if (error || highest >= INT_MAX)
+        return std::nullopt;
+    return int(highest + 1);
+}
+
 void CSnapshotStore::Prune(std::vector<SnapshotRecord> &records, int64_t now) const
 {
     const size_t count = records.size();
@@ -199,13 +234,23 @@ FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::s
 {
     if (!IsValidKind(kind))
         return FILE_ACCESS_ERROR;
+    if (!EnsureFolderPath(m_strFolder))
+        return FILE_FOLDER_FAILED;
+    const CFolderLock lock(m_strFolder);
+    if (!lock.IsHeld())
+        return WhyNotWritten(FILE_OPEN_FAILED);
     std::vector<SnapshotRecord> records = List();
     std::vector<int> changed = Union({}, slots);
     std::erase_if(changed, [kind](int slot) { return slot < 0 || slot >= SlotCount(kind); });
     if (!records.empty() && SameAsSnapshot(records.back(), image, kind)) {
         SnapshotRecord &newest = records.back();
         const std::vector<int> earlier = newest.changedSlots;
-        if (Union(newest.changedSlots, changed) != newest.changedSlots) {
+        // What an earlier batch left in the slots this one changes is no longer known until Settle.
+        const auto leftBefore = newest.leftBehind;
+        std::erase_if(newest.leftBehind, [&changed](const auto &item) {
+            return std::binary_search(changed.begin(), changed.end(), item.first);
+        });
+        if (Union(newest.changedSlots, changed) != newest.changedSlots || newest.leftBehind != leftBefore) {
             newest.changedSlots = Union(newest.changedSlots, changed);
             if (const FileResult r = WriteIndex(records); r != FILE_OK)
                 return WhyNotWritten(r);
@@ -215,12 +260,11 @@ FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::s
         return FILE_OK;
     }
 
-    if (!EnsureFolderPath(m_strFolder))
-        return FILE_FOLDER_FAILED;
+    const std::optional<int> id = NextId(records);
+    if (!id)
+        return FILE_NO_ID_LEFT;
     SnapshotRecord record;
-    for (const SnapshotRecord &r : records)
-        record.nId = std::max(record.nId, r.nId);
-    ++record.nId;
+    record.nId = *id;
     record.nTime = m_clock();
     record.strCommand = command;
     record.nKind = kind;
@@ -241,7 +285,12 @@ FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::s
     record.nHash = SnapshotHash(*written);
     records.push_back(record);
     Prune(records, record.nTime);
-    if (const FileResult r = WriteIndex(records); r != FILE_OK) {
+    FileResult r = WriteIndex(records);
+    // A snapshot that cannot be found in the index again would never be offered: it is not taken.
+    SnapshotRecord listed;
+    if (r == FILE_OK && (!Find(record.nId, listed) || listed.nHash != record.nHash))
+        r = FILE_ACCESS_ERROR;
+    if (r != FILE_OK) {
         std::remove(path.c_str());
         return WhyNotWritten(r);
     }
@@ -252,6 +301,9 @@ FileResult CSnapshotStore::Take(const MEMORYIMAGE &image, int kind, const std::s
 
 FileResult CSnapshotStore::Settle(const SnapshotTaken &taken, const MEMORYIMAGE &after)
 {
+    const CFolderLock lock(m_strFolder);
+    if (!lock.IsHeld())
+        return FILE_OK; // no folder: nothing is listed
     std::vector<SnapshotRecord> records = List();
     const auto it = std::find_if(records.begin(), records.end(),
                                  [&taken](const SnapshotRecord &r) { return r.nId == taken.record.nId; });
@@ -278,9 +330,23 @@ FileResult CSnapshotStore::Settle(const SnapshotTaken &taken, const MEMORYIMAGE 
         return FILE_OK;
     }
     const std::vector<int> slots = Union(taken.earlierSlots, changed);
-    if (slots == it->changedSlots)
+    // Of the slots the batch was to change and the record names, what the printer holds now is what
+    // the batch left: a restore tells by it whether a slot was changed again since.
+    std::vector<std::pair<int, uint64_t>> left;
+    for (const auto &item : it->leftBehind) {
+        if (!std::binary_search(taken.batchSlots.begin(), taken.batchSlots.end(), item.first))
+            left.push_back(item);
+    }
+    for (int slot : taken.batchSlots) {
+        const MEMORYENTRY *now = GetEntry(after, kind, slot);
+        if (now && std::binary_search(slots.begin(), slots.end(), slot))
+            left.emplace_back(slot, EntryHash(*now));
+    }
+    std::sort(left.begin(), left.end());
+    if (slots == it->changedSlots && left == it->leftBehind)
         return FILE_OK;
     it->changedSlots = slots;
+    it->leftBehind = std::move(left);
     return WhyNotWritten(WriteIndex(records));
 }
 

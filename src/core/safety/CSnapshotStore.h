@@ -8,6 +8,10 @@
 // Kept are the last kKeepCount snapshots and every one younger than kKeepAge, whichever keeps more;
 // older ones are removed quietly when a snapshot is taken. A snapshot whose entries equal those of the
 // newest one is not written again: the newest one then also names the new batch's slots.
+//
+// The index is changed only under the folder's lock (CFolderLock), so that programs keeping snapshots
+// of the same printer at the same time never lose or damage each other's records. A new snapshot's id
+// is above every id listed and every numbered file in the folder, so no file is ever written over.
 
 #include "model/FileErrors.h"
 #include "model/MemoryImage.h"
@@ -15,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,12 +59,13 @@ public:
 
     // Keeps the kind's entries of image before a batch of command that changes slots (0-based). On
     // success taken holds the record that now stands for the batch. A file failure is returned with
-    // its code, and nothing of the snapshot is left behind.
+    // its code, and nothing of the snapshot is left behind; FILE_NO_ID_LEFT when every id is taken.
     FileResult Take(const MEMORYIMAGE &image, int kind, const std::string &command,
                     const std::vector<int> &indexes, SnapshotTaken *taken = nullptr);
     // After the batch Take was called for: of the batch's slots, the record keeps those whose entry in
     // after (what the printer holds now) differs from the snapshot's. A snapshot of its own that then
-    // names no slot is removed with its file, so a batch that changed nothing leaves no entry.
+    // names no slot is removed with its file, so a batch that changed nothing leaves no entry. The
+    // record also keeps what after holds in the slots it names (SnapshotRecord::leftBehind).
     FileResult Settle(const SnapshotTaken &taken, const MEMORYIMAGE &after);
     // True when the snapshot's file still holds the bytes the index recorded when it was written: a
     // snapshot opened as a document and changed since must not be written back to the printer.
@@ -74,6 +80,8 @@ private:
     FileResult WhyNotWritten(FileResult r) const;
     bool SameAsSnapshot(const SnapshotRecord &record, const MEMORYIMAGE &image, int kind) const;
     void Prune(std::vector<SnapshotRecord> &records, int64_t now) const;
+    // The id of a new snapshot; none when no id up to the bound is left.
+    std::optional<int> NextId(const std::vector<SnapshotRecord> &records) const;
 
     std::string m_strFolder;
     Clock m_clock;

@@ -51,10 +51,37 @@ bool ParseSlots(std::string_view text, int kind, std::vector<int> &slots)
     return true;
 }
 
+std::optional<uint64_t> HashOf(std::string_view text)
+{
+    uint64_t value = 0;
+    const char *end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, 16);
+    if (text.size() != 16 || ec != std::errc{} || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+bool ParseLeftBehind(std::string_view text, int kind, std::vector<std::pair<int, uint64_t>> &left)
+{
+    for (std::string_view item : Split(text, ',')) {
+        const size_t colon = item.find(':');
+        if (colon == std::string_view::npos)
+            return false;
+        const std::optional<int64_t> n = NumberOf(item.substr(0, colon));
+        const std::optional<uint64_t> hash = HashOf(item.substr(colon + 1));
+        if (!n || *n < 1 || *n > SlotCount(kind) || !hash)
+            return false;
+        left.emplace_back(int(*n - 1), *hash);
+    }
+    std::sort(left.begin(), left.end());
+    const auto sameSlot = [](const auto &a, const auto &b) { return a.first == b.first; };
+    return std::adjacent_find(left.begin(), left.end(), sameSlot) == left.end();
+}
+
 std::optional<SnapshotRecord> ParseLine(std::string_view line)
 {
     const std::vector<std::string_view> fields = Split(line, '\t');
-    if (fields.size() != 7)
+    if (fields.size() != 7 && fields.size() != 8)
         return std::nullopt;
     const std::optional<int64_t> id = NumberOf(fields[0]);
     const std::optional<int64_t> time = NumberOf(fields[1]);
@@ -69,11 +96,13 @@ std::optional<SnapshotRecord> ParseLine(std::string_view line)
     if (!ParseSlots(fields[4], record.nKind, record.changedSlots))
         return std::nullopt;
     const std::optional<int64_t> size = NumberOf(fields[5]);
-    const char *hashEnd = fields[6].data() + fields[6].size();
-    const auto [ptr, ec] = std::from_chars(fields[6].data(), hashEnd, record.nHash, 16);
-    if (!size || *size < 0 || fields[6].size() != 16 || ec != std::errc{} || ptr != hashEnd)
+    const std::optional<uint64_t> hash = HashOf(fields[6]);
+    if (!size || *size < 0 || !hash)
         return std::nullopt;
     record.nSize = uint64_t(*size);
+    record.nHash = *hash;
+    if (fields.size() == 8 && !ParseLeftBehind(fields[7], record.nKind, record.leftBehind))
+        return std::nullopt;
     return record;
 }
 
@@ -123,7 +152,11 @@ std::string FormatSnapshotIndex(const std::vector<SnapshotRecord> &records)
     for (const SnapshotRecord &r : records) {
         text += std::to_string(r.nId) + '\t' + std::to_string(r.nTime) + '\t' + r.strCommand + '\t' +
                 std::to_string(r.nKind) + '\t' + SnapshotSlotText(r.changedSlots) + '\t' +
-                std::to_string(r.nSize) + '\t' + HashText(r.nHash) + '\n';
+                std::to_string(r.nSize) + '\t' + HashText(r.nHash);
+        for (size_t i = 0; i < r.leftBehind.size(); ++i)
+            text += (i == 0 ? '\t' : ',') + std::to_string(r.leftBehind[i].first + 1) + ':' +
+                    HashText(r.leftBehind[i].second);
+        text += '\n';
     }
     return text;
 }

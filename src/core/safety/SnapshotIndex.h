@@ -2,17 +2,21 @@
 
 // The index of a printer's snapshots: one line per snapshot, oldest first, as tab-separated fields
 //
-//   id  time  command  kind  slots  size  hash
+//   id  time  command  kind  slots  size  hash  [left]
 //
 // id a number that grows with every snapshot of the printer, time in seconds since the epoch, command
 // the word of the batch that followed ("delete", "transfer", "paste", "move", "glyph", "write",
 // "restore"), kind the data kind's number and slots the 1-based slots the batch changed, comma
 // separated, or "-" for none; size and hash (16 hex digits) those of the snapshot's file as it was
-// written, so that a file changed since can be told. Lines that do not read that way are left out.
+// written, so that a file changed since can be told. left, when known, is what the batch left in the
+// slots it changed, as "slot:hash" items (1-based slot, EntryHash of the entry read back after the
+// batch, 16 hex digits), comma separated; lines written before it was kept have seven fields. Lines
+// that do not read that way are left out.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace nubo {
@@ -25,6 +29,9 @@ struct SnapshotRecord {
     std::vector<int> changedSlots; // 0-based slot indices, ascending
     uint64_t nSize = 0;            // of the snapshot's file
     uint64_t nHash = 0;            // SnapshotHash of the snapshot's file
+    // What the batch left in the slots it changed: (0-based slot, EntryHash), ascending by slot. A
+    // changed slot without an item here was not read back after the batch.
+    std::vector<std::pair<int, uint64_t>> leftBehind;
 };
 
 // The records of an index text, in the order of its lines.

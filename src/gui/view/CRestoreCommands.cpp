@@ -37,6 +37,17 @@ void CRestoreCommands::RestorePrinter()
                           PromptIcon::Information);
         return;
     }
+    // The restore question tells the slots changed since the snapshot's batch by what the printer holds now.
+    dialog.SetPrinterReader([this](int kind, const MEMORYIMAGE *&printer) {
+        m_view.ActivateSide(CNUBOView::Right);
+        if (m_view.CurrentKind() != kind)
+            m_view.SelectKind(kind);
+        CComMsg progress;
+        const LinkCode r = m_panes.RereadPrinterKind(progress, 0);
+        m_view.FillRightList(-1);
+        printer = m_view.Image(CNUBOView::Right);
+        return r;
+    });
     const int result = m_runDialog ? m_runDialog(dialog) : dialog.exec();
     if (result != QDialog::Accepted)
         return;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/Prompter.h"
 #include "app/StringTable.h"
@@ -17,7 +18,9 @@
 #include "glyph/GlyphPreview.h"
 #include "model/Cp932Codec.h"
 #include "model/FileErrors.h"
+#include "safety/SnapshotRestore.h"
 #include "view/CNUBOView.h"
+#include "view/CPaneCommands.h"
 #include "view/CSnapshotKeeper.h"
 
 namespace nubo {
@@ -34,6 +37,7 @@ constexpr int kChooseSlotsId = 5023;
 constexpr int kChangedSinceId = 5024;
 constexpr int kRestoreBothQuestionId = 5026;
 constexpr int kRestoreDeleteQuestionId = 5027;
+constexpr int kChangedSinceQuestionId = 5201;
 // The kind buttons in the order of the kind numbers: file, address, name, glyph.
 constexpr int kKindTextIds[kKindCount] = {5010, 5011, 5012, 5013};
 
@@ -175,6 +179,8 @@ void CRestoreDlg::ShowPreview()
 
 std::vector<int> CRestoreDlg::ChosenSlots() const
 {
+    if (m_restoreSlots)
+        return *m_restoreSlots;
     QList<int> rows = m_pEntries->SelectedRows();
     std::sort(rows.begin(), rows.end());
     return std::vector<int>(rows.begin(), rows.end());
@@ -196,15 +202,57 @@ std::string CRestoreDlg::RestoreQuestion(const std::vector<int> &indexes) const
     return FormatString(kRestoreBothQuestionId, {time, SnapshotSlotText(written), SnapshotSlotText(deleted)});
 }
 
+bool CRestoreDlg::ChangedSince(const std::vector<int> &indexes, std::vector<int> &changed) const
+{
+    changed.clear();
+    if (!m_readPrinter)
+        return true;
+    const SnapshotRecord &record = m_records[m_nChosen];
+    const MEMORYIMAGE *printer = nullptr;
+    const LinkCode r = m_readPrinter(record.nKind, printer);
+    if (r != LINK_OK || !printer) {
+        CPaneCommands::ShowLinkError(r == LINK_OK ? LINK_FAILED : r);
+        return false;
+    }
+    changed = ChangedSinceSlots(record, *m_pImage, *printer, indexes);
+    return true;
+}
+
+std::vector<int> CRestoreDlg::AskWhichSlots(const std::vector<int> &indexes,
+                                            const std::vector<int> &changed) const
+{
+    std::vector<int> others;
+    std::set_difference(indexes.begin(), indexes.end(), changed.begin(), changed.end(),
+                        std::back_inserter(others));
+    if (!others.empty() && !GetPrompter().AskYesNo(RestoreQuestion(others), PromptIcon::Question))
+        return {};
+    if (changed.empty())
+        return others;
+    // Data put there after the snapshot's batch would be lost: asked for apart from the rest.
+    const std::string question = FormatString(
+        kChangedSinceQuestionId, {SnapshotSlotText(changed), TimeText(m_records[m_nChosen].nTime)});
+    const int answer = GetPrompter().Ask(question, PromptButtons::YesNoCancel, PromptIcon::Exclamation);
+    if (answer == IDYES)
+        return indexes;
+    return answer == IDNO ? others : std::vector<int>{};
+}
+
 void CRestoreDlg::AskAndRestore()
 {
+    m_restoreSlots.reset();
     const std::vector<int> indexes = ChosenSlots();
     if (indexes.empty()) {
         GetPrompter().Ask(LoadString(kChooseSlotsId), PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
-    if (GetPrompter().AskYesNo(RestoreQuestion(indexes), PromptIcon::Question))
-        accept();
+    std::vector<int> changed;
+    if (!ChangedSince(indexes, changed))
+        return;
+    std::vector<int> restore = AskWhichSlots(indexes, changed);
+    if (restore.empty())
+        return;
+    m_restoreSlots = std::move(restore);
+    accept();
 }
 
 } // namespace nubo

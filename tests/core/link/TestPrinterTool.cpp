@@ -305,3 +305,45 @@ TEST_F(PrinterTool, DeletedAndOverwrittenSlotsComeBackByteForByteFromTheNewestSn
         EXPECT_EQ(run.status, f.status) << f.args.size() << run.err;
     }
 }
+
+// A restore does not write over a slot another batch changed after the snapshot's batch, unless the
+// slot is named or the restore is forced.
+TEST_F(PrinterTool, ARestoreKeepsASlotChangedSinceUnlessNamedOrForced)
+{
+    auto seeded = EveryKindImage(0x40);
+    world.SeedMemory("ORBEL-1", *seeded);
+    ASSERT_EQ(Tool({"delete", "--kind", "address", "--slots", "3,7"}).status, 0);
+    auto other = EveryKindImage(0x60);
+    const std::string otherPath = world.Dir().File("other.zvd");
+    ASSERT_EQ(SaveImageFile(*other, otherPath), 0);
+    ASSERT_EQ(Tool({"write", "--kind", "address", otherPath, "--slots", "3"}).status, 0);
+    const std::string memory = world.StateDir() + "/ORBEL-1.zvd";
+    const std::string changed = ReadWholeFile(memory);
+    ToolRun run = Tool({"snapshots"});
+    const std::string list = run.out;
+    const std::string deleted = list.substr(list.rfind('\n', list.find("\tdelete\t")) + 1);
+    const std::string id = deleted.substr(0, deleted.find('\t'));
+
+    run = Tool({"restore", id});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "nubo-tool printer: slots 3 were changed after the snapshot; name them with --slots or "
+              "give --force\n");
+    EXPECT_EQ(ReadWholeFile(memory), changed);
+    EXPECT_EQ(Tool({"snapshots"}).out, list) << "a refused restore keeps no snapshot";
+
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"--slots", "3,7"}, {"--force"}}) {
+        world.SeedMemory("ORBEL-1", *seeded);
+        ASSERT_EQ(Tool({"delete", "--kind", "address", "--slots", "7"}).status, 0);
+        ASSERT_EQ(
+            Tool({"write", "--kind", "address", otherPath, "--slots", "3", "--overwrite", "all"}).status, 0);
+        std::vector<std::string> restore = {"restore", id};
+        restore.insert(restore.end(), args.begin(), args.end());
+        run = Tool(restore);
+        EXPECT_EQ(run.status, 0) << args[0] << run.err;
+        MEMORYIMAGE now;
+        world.ReadMemory("ORBEL-1", now);
+        EXPECT_EQ(PayloadOf(now, DATAKIND_ADDRESS, 2), PayloadOf(*seeded, DATAKIND_ADDRESS, 2)) << args[0];
+        EXPECT_EQ(PayloadOf(now, DATAKIND_ADDRESS, 6), PayloadOf(*seeded, DATAKIND_ADDRESS, 6)) << args[0];
+    }
+}

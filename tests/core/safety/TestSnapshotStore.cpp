@@ -4,13 +4,20 @@
 #include "link/DocumentSave.h"
 #include "model/ZvdFile.h"
 #include "safety/CSnapshotStore.h"
+#include "safety/SnapshotRestore.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <filesystem>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <set>
+#include <thread>
 
 using namespace nubo;
 using namespace nubo::test;
@@ -205,27 +212,39 @@ TEST_F(SnapshotStore, AFailedSnapshotReturnsTheFileErrorAndLeavesNothing)
 
 TEST_F(SnapshotStore, AnIndexLineThatDoesNotReadIsLeftOut)
 {
-    const std::vector<SnapshotRecord> records =
-        ParseSnapshotIndex("# NUBO snapshots 2\n"
-                           "1\t100\tdelete\t1\t3,7\t120\t00000000000000ff\n"
-                           "2\t100\tdelete\t1\t0\t120\t00000000000000ff\n"
-                           "3\t100\tdelete\t9\t1\t120\t00000000000000ff\n"
-                           "x\t100\tdelete\t1\t1\t120\t00000000000000ff\n"
-                           "4\t100\t\t1\t1\t120\t00000000000000ff\n"
-                           "5\t100\tpaste\t2\t-\t96\tfedcba9876543210\n"
-                           "6\t100\tpaste\t2\t41\t120\t00000000000000ff\n"
-                           "7\t100\tpaste\t2\t1\n"
-                           "8\t100\tpaste\t2\t1\t-1\t00000000000000ff\n"
-                           "9\t100\tpaste\t2\t1\t120\tff\n"
-                           "10\t100\tpaste\t2\t1\t120\t00000000000000fg\n");
-    ASSERT_EQ(records.size(), 2u);
+    const std::vector<SnapshotRecord> records = ParseSnapshotIndex(
+        "# NUBO snapshots 2\n"
+        "1\t100\tdelete\t1\t3,7\t120\t00000000000000ff\n"
+        "2\t100\tdelete\t1\t0\t120\t00000000000000ff\n"
+        "3\t100\tdelete\t9\t1\t120\t00000000000000ff\n"
+        "x\t100\tdelete\t1\t1\t120\t00000000000000ff\n"
+        "4\t100\t\t1\t1\t120\t00000000000000ff\n"
+        "5\t100\tpaste\t2\t-\t96\tfedcba9876543210\n"
+        "6\t100\tpaste\t2\t41\t120\t00000000000000ff\n"
+        "7\t100\tpaste\t2\t1\n"
+        "8\t100\tpaste\t2\t1\t-1\t00000000000000ff\n"
+        "9\t100\tpaste\t2\t1\t120\tff\n"
+        "10\t100\tpaste\t2\t1\t120\t00000000000000fg\n"
+        // What the batch left: slot and entry hash, every slot once.
+        "11\t100\tdelete\t1\t3,7\t120\t00000000000000ff\t7:00000000000000aa,3:0000000000000bb0\n"
+        "12\t100\tdelete\t1\t3\t120\t00000000000000ff\t3:aa\n"
+        "13\t100\tdelete\t1\t3\t120\t00000000000000ff\t3\n"
+        "14\t100\tdelete\t1\t3\t120\t00000000000000ff\t3:00000000000000aa,3:00000000000000aa\n"
+        "15\t100\tdelete\t1\t3\t120\t00000000000000ff\t0:00000000000000aa\n"
+        "16\t100\tdelete\t1\t3\t120\t00000000000000ff\t\n"
+        "17\t100\tdelete\t1\t3\t120\t00000000000000ff\t3:00000000000000aa\textra\n");
+    ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].changedSlots, (std::vector<int>{2, 6}));
     EXPECT_EQ(records[0].nHash, 0xffu);
+    EXPECT_TRUE(records[0].leftBehind.empty());
     EXPECT_EQ(records[1].nId, 5);
     EXPECT_TRUE(records[1].changedSlots.empty());
+    EXPECT_EQ(records[2].nId, 11);
+    EXPECT_EQ(records[2].leftBehind, (std::vector<std::pair<int, uint64_t>>{{2, 0xbb0}, {6, 0xaa}}));
     EXPECT_EQ(FormatSnapshotIndex(records),
               "# NUBO snapshots 2\n1\t100\tdelete\t1\t3,7\t120\t00000000000000ff\n"
-              "5\t100\tpaste\t2\t-\t96\tfedcba9876543210\n");
+              "5\t100\tpaste\t2\t-\t96\tfedcba9876543210\n"
+              "11\t100\tdelete\t1\t3,7\t120\t00000000000000ff\t3:0000000000000bb0,7:00000000000000aa\n");
 }
 
 // A snapshot opened as a document and saved over no longer holds what the printer held.
@@ -258,4 +277,168 @@ TEST_F(SnapshotStore, TellsSnapshotFilesFromOtherDocuments)
     EXPECT_FALSE(CSnapshotStore::IsSnapshotFile(work, work + "/snapshots.zvd"));
     EXPECT_FALSE(CSnapshotStore::IsSnapshotFile(work, work + "/data/3.zvd"));
     EXPECT_FALSE(CSnapshotStore::IsSnapshotFile("", Store().PathOf(3)));
+}
+
+// Two programs keeping snapshots of the same printer at the same moment: every snapshot of both is
+// listed once, with its own id, and holds what was kept.
+TEST_F(SnapshotStore, TwoWritersAtOnceLoseAndDamageNoRecord)
+{
+    constexpr int kEach = 50;
+    std::atomic<int> ready{0};
+    std::atomic<int> failures{0};
+    const auto writer = [&](uint8_t who) {
+        CSnapshotStore store = Store(); // an object of its own, as in another program
+        ready.fetch_add(1);
+        while (ready.load() < 2) {
+        }
+        for (int i = 0; i < kEach; ++i) {
+            auto image = AddressImage({{0, uint8_t(i)}, {1, who}});
+            if (store.Take(*image, DATAKIND_ADDRESS, "write", {0}) != FILE_OK)
+                failures.fetch_add(1);
+        }
+    };
+    std::thread first(writer, uint8_t(1));
+    std::thread second(writer, uint8_t(2));
+    first.join();
+    second.join();
+    EXPECT_EQ(failures.load(), 0);
+
+    const CSnapshotStore store = Store();
+    const std::vector<SnapshotRecord> list = store.List();
+    EXPECT_EQ(list.size(), size_t(2 * kEach));
+    std::set<int> ids;
+    std::set<std::pair<int, int>> kept;
+    for (const SnapshotRecord &r : list) {
+        EXPECT_TRUE(ids.insert(r.nId).second) << "id " << r.nId << " listed twice";
+        ASSERT_TRUE(store.IsIntact(r)) << r.nId;
+        MEMORYIMAGE back;
+        InitImage(back);
+        ASSERT_EQ(store.Load(r.nId, back), FILE_OK);
+        kept.emplace(back.addresses[1].wGroup, back.addresses[0].wGroup);
+    }
+    EXPECT_EQ(kept.size(), size_t(2 * kEach)) << "every snapshot of both writers is kept once";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.Folder()), {}), 2 * kEach + 1)
+        << "no snapshot file without its record";
+}
+
+// A new snapshot never writes over a file of the folder: its id is above every listed id and every
+// numbered file, also when the index is damaged or lost; when no id is left it fails with a message.
+TEST_F(SnapshotStore, ANewSnapshotNeverWritesOverAnOlderFile)
+{
+    const struct {
+        const char *why;
+        std::function<void(const CSnapshotStore &, std::vector<SnapshotRecord> &)> change;
+        int id; // 0: no id left
+    } cases[] = {
+        {"a damaged index",
+         [](const CSnapshotStore &s, auto &) { WriteWholeFile(s.Folder() + "/index.txt", "\x01\t"); }, 4},
+        {"no index",
+         [](const CSnapshotStore &s, auto &) { std::filesystem::remove(s.Folder() + "/index.txt"); }, 4},
+        {"a file the index does not list",
+         [](const CSnapshotStore &s, auto &records) {
+             std::filesystem::rename(s.PathOf(3), s.Folder() + "/9.zvd");
+             records.pop_back();
+         },
+         10},
+        {"the highest id listed",
+         [](const CSnapshotStore &s, auto &records) {
+             std::filesystem::rename(s.PathOf(3), s.PathOf(INT_MAX));
+             records.back().nId = INT_MAX;
+         },
+         0},
+        {"the highest id as an unlisted file",
+         [](const CSnapshotStore &s, auto &) { WriteWholeFile(s.PathOf(INT_MAX), "x"); }, 0},
+        {"a file with a number past the highest id",
+         [](const CSnapshotStore &s, auto &) { WriteWholeFile(s.Folder() + "/99999999999.zvd", "x"); }, 0},
+        {"one id left",
+         [](const CSnapshotStore &s, auto &records) {
+             std::filesystem::rename(s.PathOf(3), s.PathOf(INT_MAX - 1));
+             records.back().nId = INT_MAX - 1;
+         },
+         INT_MAX},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir folder;
+        CSnapshotStore store(folder.Path().string(), "P", [this] { return now; });
+        for (uint8_t i = 1; i <= 3; ++i)
+            ASSERT_EQ(store.Take(*AddressImage({{0, i}}), DATAKIND_ADDRESS, "write", {0}), FILE_OK);
+        std::vector<SnapshotRecord> records = store.List();
+        c.change(store, records);
+        if (std::filesystem::exists(store.Folder() + "/index.txt"))
+            WriteWholeFile(store.Folder() + "/index.txt", FormatSnapshotIndex(records));
+        std::map<std::string, std::string> before;
+        for (const auto &entry : std::filesystem::directory_iterator(store.Folder()))
+            before[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
+
+        SnapshotTaken taken;
+        const FileResult r = store.Take(*AddressImage({{0, 0x70}}), DATAKIND_ADDRESS, "delete", {0}, &taken);
+        for (const auto &[name, bytes] : before) {
+            if (name != "index.txt") {
+                EXPECT_TRUE(ReadWholeFile(store.Folder() + "/" + name) == bytes)
+                    << name << " was written over";
+            }
+        }
+        if (c.id == 0) {
+            EXPECT_NE(r, FILE_OK);
+            EXPECT_EQ(
+                ReportFileError(r, true, store.Folder()),
+                store.Folder() +
+                    "には、これ以上本体データを保存できません。\n本体データの番号が上限に達しています。");
+            EXPECT_EQ(ReadWholeFile(store.Folder() + "/index.txt"),
+                      before.count("index.txt") ? before["index.txt"] : std::string());
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.Folder()), {}),
+                      std::ptrdiff_t(before.size()));
+            continue;
+        }
+        ASSERT_EQ(r, FILE_OK);
+        EXPECT_EQ(taken.record.nId, c.id);
+        SnapshotRecord listed;
+        ASSERT_TRUE(store.Find(c.id, listed)) << "a snapshot taken is listed";
+        EXPECT_TRUE(store.IsIntact(listed));
+    }
+}
+
+// After the batch the record keeps what it left in the slots it changed, so that a restore can name
+// the slots something else has changed since.
+TEST_F(SnapshotStore, ARestoreTellsTheSlotsChangedSinceTheBatch)
+{
+    CSnapshotStore store = Store();
+    auto before = AddressImage({{2, 0x43}, {6, 0x47}, {8, 0x49}});
+    SnapshotTaken taken;
+    ASSERT_EQ(store.Take(*before, DATAKIND_ADDRESS, "delete", {2, 6}, &taken), FILE_OK);
+    auto after = AddressImage({{8, 0x49}});
+    ASSERT_EQ(store.Settle(taken, *after), FILE_OK);
+    const SnapshotRecord record = store.List().at(0);
+    EXPECT_EQ(record.leftBehind.size(), 2u);
+
+    const struct {
+        const char *why;
+        std::initializer_list<std::pair<int, uint8_t>> now;
+        std::vector<int> changedSince;
+    } cases[] = {
+        {"as the batch left it", {{8, 0x49}}, {}},
+        {"a slot the batch emptied holds new data", {{2, 0x63}, {8, 0x49}}, {2}},
+        {"a slot the batch did not change was changed", {{6, 0x47}, {8, 0x4a}}, {8}},
+        {"back as in the snapshot", {{2, 0x43}, {6, 0x47}, {8, 0x49}}, {}},
+        {"a slot the batch did not change was emptied", {}, {8}},
+    };
+    for (const auto &c : cases) {
+        auto current = AddressImage(c.now);
+        EXPECT_EQ(ChangedSinceSlots(record, *before, *current, {2, 6, 8}), c.changedSince) << c.why;
+    }
+    // A record kept before what the batch left was recorded knows nothing of its changed slots.
+    SnapshotRecord older = record;
+    older.leftBehind.clear();
+    EXPECT_EQ(ChangedSinceSlots(older, *before, *AddressImage({{2, 0x63}}), {2, 6, 8}),
+              (std::vector<int>{8}));
+
+    // The next batch over the same entries forgets what the first one left in its own slots until it
+    // is settled itself.
+    SnapshotTaken again;
+    ASSERT_EQ(store.Take(*before, DATAKIND_ADDRESS, "write", {2}, &again), FILE_OK);
+    EXPECT_EQ(store.List().at(0).leftBehind.size(), 1u);
+    auto written = AddressImage({{2, 0x50}, {6, 0x47}, {8, 0x49}});
+    ASSERT_EQ(store.Settle(again, *written), FILE_OK);
+    EXPECT_EQ(ChangedSinceSlots(store.List().at(0), *before, *written, {2, 6}), std::vector<int>{});
 }

@@ -9,6 +9,7 @@
 #include "app/CommandIds.h"
 #include "app/StringTable.h"
 #include "model/FileErrors.h"
+#include "safety/SnapshotRestore.h"
 #include "view/CFileCommands.h"
 #include "view/CRestoreCommands.h"
 #include "view/CRestoreDlg.h"
@@ -320,6 +321,55 @@ private slots:
         QVERIFY(seen.selected.empty());
         QCOMPARE(t.prompter.Texts().front(), FormatString(5024, {snapshot}));
         QCOMPARE(FileBytes(t.PrinterFile()), before);
+    }
+
+    // Slot 3 gets new data from another program after a delete of slots 3 and 7: the restore names it
+    // in a question of its own; いいえ restores slot 7 only, ｷｬﾝｾﾙ nothing.
+    void aSlotChangedSinceIsAskedForApart_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<std::vector<int>>("restored");
+        QTest::addRow("はい") << int(IDYES) << std::vector<int>{2, 6};
+        QTest::addRow("いいえ") << int(IDNO) << std::vector<int>{6};
+        QTest::addRow("ｷｬﾝｾﾙ") << int(IDCANCEL) << std::vector<int>{};
+    }
+    void aSlotChangedSinceIsAskedForApart()
+    {
+        QFETCH(int, answer);
+        QFETCH(std::vector<int>, restored);
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        t.Select(CNUBOView::Right, {2, 6});
+        t.prompter.Script({IDYES});
+        t.Panes().DeleteSelection();
+        MEMORYIMAGE later;
+        PutAddress(later, 0, kA, 1, kA);
+        PutAddress(later, 2, kC + kC);
+        t.SeedPrinter(later);
+
+        t.prompter.Clear();
+        std::string time;
+        t.commands->Restores().SetDialogRunner([&](CRestoreDlg &dialog) {
+            time = dialog.SnapshotList()->topLevelItem(0)->text(0).toStdString();
+            t.prompter.Script({IDYES, answer});
+            dialog.RestoreButton()->click();
+            return dialog.result();
+        });
+        t.view->RunCommand(ID_FILE_RESTORE_PRINTER);
+        QCOMPARE(t.prompter.Texts().size(), size_t(2));
+        QCOMPARE(t.prompter.Texts()[0], FormatString(5022, {time, "7"}));
+        QCOMPARE(t.prompter.Texts()[1], FormatString(5201, {"3", time}));
+        const auto back = [&restored](int slot) {
+            return std::find(restored.begin(), restored.end(), slot) != restored.end();
+        };
+        MEMORYIMAGE expected;
+        PutAddress(expected, 0, kA, 1, kA);
+        PutAddress(expected, 2, back(2) ? kB : kC + kC);
+        if (back(6)) {
+            PutAddress(expected, 6, kC, 1, kA);
+        }
+        QVERIFY(SameEntries(*t.Printer(), expected, DATAKIND_ADDRESS));
+        QVERIFY(SameEntries(t.Right(), expected, DATAKIND_ADDRESS));
     }
 
     void aSnapshotThatCannotBeWrittenAsksBeforeAnythingIsSent()

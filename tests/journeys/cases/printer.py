@@ -97,24 +97,28 @@ def delete_on_the_printer(j):
         raise JourneyFailure("the printer holds %r" % w.printer.slots(KIND_FILE))
 
 
-@journey("restore_deleted_printer_entries")
-def restore_deleted_printer_entries(j):
-    w = j.world
-    w.printer.fill(files={1: "本体一", 3: "本体三", 7: "本体七"})
-    with open(w.printer.memory, "rb") as f:
-        before = f.read()
-    a = w.document("a.zvd", files=A_FILES)
-    p = j.start(a)
+def _delete_3_and_7(j, *documents):
+    """Starts with the printer holding 本体一, 本体三 and 本体七, and deletes slots 3 and 7 on it by mistake."""
+    p = j.start(*documents)
     v = MainView(p)
     v.press("本体")
     v.wait_present(RIGHT, {1: "本体一", 3: "本体三", 7: "本体七"})
-    # Slots 3 and 7 deleted by mistake.
     v.click_row(RIGHT, 3)
     v.click_row(RIGHT, 7, modifiers=("ctrl",))
     v.wait_selected(RIGHT, [3, 7])
     v.key("Delete")
     p.answer(text(4206), "はい")
     v.wait_present(RIGHT, {1: "本体一"})
+    return p, v
+
+
+@journey("restore_deleted_printer_entries")
+def restore_deleted_printer_entries(j):
+    w = j.world
+    w.printer.fill(files={1: "本体一", 3: "本体三", 7: "本体七"})
+    with open(w.printer.memory, "rb") as f:
+        before = f.read()
+    p, v = _delete_3_and_7(j, w.document("a.zvd", files=A_FILES))
     # ﾌｧｲﾙ → 本体データの復元...: the newest snapshot is the delete's, showing the entries as they were
     # with the deleted ones chosen.
     v.menu("ﾌｧｲﾙ(F)", "本体データの復元(R)...")
@@ -139,3 +143,50 @@ def restore_deleted_printer_entries(j):
     with open(w.printer.memory, "rb") as f:
         if f.read() != before:
             raise JourneyFailure("the printer's memory differs from before the delete")
+
+
+@journey("restore_asks_before_a_slot_changed_since")
+def restore_asks_before_a_slot_changed_since(j):
+    w = j.world
+    w.printer.fill(files={1: "本体一", 3: "本体三", 7: "本体七"})
+    p, v = _delete_3_and_7(j)
+    # Another program puts new data into slot 3.
+    other = w.document("other.zvd", files={3: "他の三"})
+    w.tool("printer", "write", "--kind", "file", other, "--slots", "3")
+    if w.printer.slots(KIND_FILE) != {1: "本体一", 3: "他の三"}:
+        raise JourneyFailure("the other program left %r" % w.printer.slots(KIND_FILE))
+
+    # The delete's snapshot is chosen; slot 7 is asked for as ever, slot 3 apart.
+    v.menu("ﾌｧｲﾙ(F)", "本体データの復元(R)...")
+    d = p.window(text(5014))
+    p.click(d.get("table cell", text(5002)))
+    entries = d.get("list", "復元リスト")
+    wait_for(lambda: [parse_row(r.name)[0] for r in entries.children() if r.selected] == [3, 7] or None,
+             "the delete's slots chosen")
+    before, after = text(5201, "3", "\x00").split("\x00")
+    only7 = text(5022, "\x00", "7").split("\x00")[1]
+
+    def ask(button):
+        p.press(d, text(5019))
+        first = p.wait_alert()
+        shown = "\n".join(n.text() for n in first.find_all(role="label") if n.text())
+        if not shown.endswith(only7):
+            raise JourneyFailure("the restore question says %r" % shown)
+        p.press(first, "はい")
+        p.window_gone(first)
+        second = p.wait_alert()
+        shown = "\n".join(n.text() for n in second.find_all(role="label") if n.text())
+        if not (shown.startswith(before) and shown.endswith(after)):
+            raise JourneyFailure("the question about slot 3 says %r" % shown)
+        p.press(second, button)
+        p.window_gone(second)
+
+    # ｷｬﾝｾﾙ restores nothing and keeps the dialog open; いいえ then restores slot 7 only, and slot 3
+    # keeps the other program's data.
+    ask("ｷｬﾝｾﾙ")
+    ask("いいえ")
+    p.window_gone(d)
+    expected = {1: "本体一", 3: "他の三", 7: "本体七"}
+    v.wait_present(RIGHT, expected)
+    if w.printer.slots(KIND_FILE) != expected:
+        raise JourneyFailure("the printer holds %r" % w.printer.slots(KIND_FILE))
