@@ -47,28 +47,21 @@ void CRestoreCommands::RestorePrinter()
 LinkCode CRestoreCommands::Restore(const SnapshotRecord &record, const MEMORYIMAGE &saved,
                                    std::vector<int> indexes)
 {
-    CPrinterLink *link = m_panes.Link();
-    MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
-    if (!link || !right)
+    if (!m_panes.Link())
         return LINK_FAILED;
     m_view.ActivateSide(CNUBOView::Right);
     if (m_view.CurrentKind() != record.nKind)
         m_view.SelectKind(record.nKind);
 
     CComMsg progress;
-    progress.SetRange(2 * static_cast<int>(indexes.size()) + 2 * SlotCount(record.nKind));
-    // The pane is brought up to date first, so that the snapshot and the comparison see what the
-    // printer holds now.
-    bool goOn = true;
-    LinkCode r = m_panes.KeepSnapshot(CSnapshotKeeper::kRestore, indexes, progress, goOn);
-    if (goOn)
-        r = link->Open();
-    if (goOn && r == LINK_OK) {
-        progress.ShowNow();
+    // The slots are compared with what the printer holds when the batch begins, read in its session.
+    LinkCode r = LINK_OK;
+    if (m_panes.BeginPrinterBatch(CSnapshotKeeper::kRestore, indexes, progress, r)) {
         CWaitCursor wait;
-        r = RestoreSnapshotSlots(*link, saved, *right, record.nKind, indexes, &progress);
-        link->Close();
-        r = m_panes.ReportAndReread(r, progress, 0);
+        static_cast<void>(m_panes.RunPrinterStep([&](CPrinterLink &link, MEMORYIMAGE &current) {
+            return RestoreSnapshotSlots(link, saved, current, record.nKind, indexes, &progress);
+        }));
+        r = m_panes.EndPrinterBatch(progress);
     }
     progress.hide();
     m_view.FillRightList(-1);

@@ -1,9 +1,9 @@
 #pragma once
 
 // ﾌｧｲﾙ → "本体データの復元...": chooses a snapshot of the current printer in CRestoreDlg and writes its
-// chosen indexes back to the printer. The restore is a batch like any other: the printer's kind is read
-// first (the pane then shows exactly what the printer holds), kept as a snapshot of its own, written
-// with the progress window and read back into the printer pane.
+// chosen indexes back to the printer. The restore is a batch like any other, in one printer session: the
+// printer's kind is read first, kept as a snapshot of its own, written with the progress window and
+// read back into the printer pane.
 
 #include <functional>
 #include <vector>
