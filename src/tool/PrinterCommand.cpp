@@ -218,8 +218,7 @@ int RunRead(CPrinterLink &link, const Arguments &a, std::ostream &out, std::ostr
     return kToolOk;
 }
 
-int RunWrite(CPrinterLink &link, int kind, const Arguments &a, std::ostream &out,
-             std::ostream &err)
+int RunWrite(CPrinterLink &link, int kind, const Arguments &a, std::ostream &out, std::ostream &err)
 {
     if (a.files.size() != 1)
         return BadUsage(err, "write takes one FILE.zvd");
@@ -269,8 +268,7 @@ int RunWrite(CPrinterLink &link, int kind, const Arguments &a, std::ostream &out
     return r == LINK_OK ? kToolOk : LinkFailure(err, r);
 }
 
-int RunDelete(CPrinterLink &link, int kind, const Arguments &a, std::ostream &out,
-              std::ostream &err)
+int RunDelete(CPrinterLink &link, int kind, const Arguments &a, std::ostream &out, std::ostream &err)
 {
     std::vector<int> indices;
     std::string why;

@@ -7,7 +7,8 @@
 namespace nubo {
 
 CPrinterBatch::CPrinterBatch(CPrinterLink &link, PrinterBatchQuestions *questions, LinkProgress *progress)
-    : m_link(link), m_pQuestions(questions), m_pProgress(progress), m_pPrinter(std::make_unique<MEMORYIMAGE>())
+    : m_link(link), m_pQuestions(questions), m_pProgress(progress),
+      m_pPrinter(std::make_unique<MEMORYIMAGE>())
 {
     InitImage(*m_pPrinter);
 }
@@ -32,8 +33,9 @@ bool CPrinterBatch::KeepSnapshot(const std::string &command, const std::vector<i
 {
     CSnapshotStore store(m_link.WorkFolder(), m_link.PrinterName(), m_clock);
     SnapshotTaken taken;
-    m_nSnapshot = m_link.WorkFolder().empty() ? FILE_FOLDER_FAILED
-                                              : store.Take(*m_pPrinter, m_link.Kind(), command, slots, &taken);
+    m_nSnapshot = m_link.WorkFolder().empty()
+                      ? FILE_FOLDER_FAILED
+                      : store.Take(*m_pPrinter, m_link.Kind(), command, slots, &taken);
     if (m_nSnapshot == FILE_OK) {
         m_taken = std::move(taken);
         return true;

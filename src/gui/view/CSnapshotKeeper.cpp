@@ -5,7 +5,6 @@
 #include "app/StringTable.h"
 #include "model/FileErrors.h"
 
-
 namespace nubo {
 
 namespace {
@@ -38,7 +37,8 @@ CSnapshotStore CSnapshotKeeper::Store() const
 
 bool CSnapshotKeeper::GoOnWithoutSnapshot(FileResult why, const std::string &folder)
 {
-    return GetPrompter().AskYesNo(ReportFileError(why, true, folder) + "\n\n" + LoadString(kGoOnWithoutSnapshotId),
+    return GetPrompter().AskYesNo(ReportFileError(why, true, folder) + "\n\n" +
+                                      LoadString(kGoOnWithoutSnapshotId),
                                   PromptIcon::Exclamation);
 }
 

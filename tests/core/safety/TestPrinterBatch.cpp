@@ -62,18 +62,6 @@ protected:
     MEMORYIMAGE seed;
 };
 
-// A second program of the user: its own state, library binding and link over the same work folder.
-struct OtherProgram {
-    explicit OtherProgram(const AppState &state) : app(state), env(app)
-    {
-        env.BindPrinterUtility({});
-        link = std::make_unique<CPrinterLink>(env.Discovery());
-    }
-    AppState app;
-    CPrinterEnvironment env;
-    std::unique_ptr<CPrinterLink> link;
-};
-
 } // namespace
 
 TEST_F(PrinterBatch, TheSnapshotHoldsWhatTheBatchOverwroteWhileAnotherProgramWaits)
@@ -160,7 +148,7 @@ TEST_F(PrinterBatch, AReadThatFailsBeforeTheBatchStopsItWithNothingSent)
         const char *knobs;
         LinkCode code;
     } cases[] = {
-        {"[Printer]\nStatus=1\n", LINK_BUSY},                    // Open: the printer is printing
+        {"[Printer]\nStatus=1\n", LINK_BUSY},                      // Open: the printer is printing
         {"[Fault]\nExchange=2\nBadCheckByte=1\n", LINK_BAD_CHECK}, // the directory, part way
         {"[Fault]\nExchange=5\nShortAnswer=3\n", LINK_FAILED},     // an entry, part way
     };
