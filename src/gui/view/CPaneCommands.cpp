@@ -185,15 +185,15 @@ LinkCode CPaneCommands::EndPrinterBatch(CComMsg &progress)
 {
     if (!m_pBatch)
         return LINK_OK;
-    const LinkCode r = m_pBatch->Finish();
-    const LinkCode fault = m_pBatch->BatchCode();
-    TakeBatchPrinterKind();
-    m_pBatch.reset();
-    if (fault != LINK_OK) {
+    // The fault is read before the read-back, which then shows what the printer holds after it.
+    if (const LinkCode fault = m_pBatch->BatchCode(); fault != LINK_OK) {
         progress.Hide();
         ShowLinkError(fault);
         progress.Show();
     }
+    const LinkCode r = m_pBatch->Finish();
+    TakeBatchPrinterKind();
+    m_pBatch.reset();
     return r;
 }
 

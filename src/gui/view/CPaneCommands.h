@@ -87,8 +87,10 @@ public:
                            LinkCode &code, int stepsAfter = 0);
     // One step of the open batch: its code, or the first failure's once a step failed.
     LinkCode RunPrinterStep(const CPrinterBatch::Step &step);
-    // Ends the open batch: reads the kind back, settles its snapshot, closes the link and shows the
-    // fault that stopped the batch with the progress window out of the way. The printer pane's kind is
+    // Ends the open batch: shows the fault that stopped it with the progress window out of the way, then
+    // reads the kind back, settles the snapshot and closes the link (the session, and with it the
+    // exchange lock, stays held while the message is shown, as during the overwrite questions). The
+    // printer pane's kind is
     // replaced only by what is known of the printer: the read-back when it was complete, otherwise the
     // read before the batch with the changes the batch itself made (a delete's cleared slots), so a
     // read that fails part way never empties the pane. Returns the read-back's code (nothing open: 0).
