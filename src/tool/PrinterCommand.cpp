@@ -12,6 +12,7 @@
 #include "link/LinkErrorText.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"
+#include "safety/CPrinterBatch.h"
 #include "safety/CSnapshotStore.h"
 #include "safety/SnapshotRestore.h"
 
@@ -165,36 +166,36 @@ LinkCode ReadPrinterKind(CPrinterLink &link, MEMORYIMAGE &image, size_t *count =
     return r;
 }
 
-// Over an open link: reads the kind and keeps it as a snapshot before a batch changes slots. On a
-// failure the link is closed, the message printed and kToolFailed returned; kToolOk to go on.
-int SnapshotBeforeBatch(AppState &app, CPrinterLink &link, int kind, const std::string &command,
-                        const std::vector<int> &slots, std::ostream &err, SnapshotTaken &taken,
-                        MEMORYIMAGE *current = nullptr)
-{
-    auto image = std::make_unique<MEMORYIMAGE>();
-    InitImage(*image);
-    if (const LinkCode r = ReadPrinterKind(link, *image); r != LINK_OK) {
-        link.Close();
-        return LinkFailure(err, r);
+// The command line has nobody to ask: a snapshot that cannot be kept stops the batch with its message.
+class StopWithoutSnapshot : public PrinterBatchQuestions {
+public:
+    explicit StopWithoutSnapshot(std::ostream &err) : m_err(err) {}
+    bool GoOnWithoutSnapshot(FileResult why, const std::string &folder) override
+    {
+        FileFailure(m_err, why, true, folder);
+        return false;
     }
-    CSnapshotStore store(app.m_strWorkDir, link.PrinterName());
-    if (const FileResult f = store.Take(*image, kind, command, slots, &taken); f != FILE_OK) {
-        link.Close();
-        return FileFailure(err, f, true, store.Folder());
-    }
-    if (current)
-        TakeImage(*current, *image);
-    return kToolOk;
-}
 
-// Over the still open link after the batch: reads the kind back, so that the batch's snapshot keeps
-// only the slots that really changed. Quiet: when the read fails the snapshot names the batch's slots.
-void SettleAfterBatch(AppState &app, CPrinterLink &link, const SnapshotTaken &taken)
+private:
+    std::ostream &m_err;
+};
+
+// Runs a batch of command over a printer session of its own (safety/CPrinterBatch.h). True when the
+// step ran: batchCode is then its code. False when the batch stopped before anything was sent: the
+// message has been printed and status is the exit code.
+bool RunBatch(CPrinterLink &link, const std::string &command, const std::vector<int> &slots,
+              const CPrinterBatch::Step &step, std::ostream &err, int &status, LinkCode &batchCode)
 {
-    auto image = std::make_unique<MEMORYIMAGE>();
-    InitImage(*image);
-    if (ReadPrinterKind(link, *image) == LINK_OK)
-        static_cast<void>(CSnapshotStore(app.m_strWorkDir, link.PrinterName()).Settle(taken, *image));
+    StopWithoutSnapshot questions(err);
+    CPrinterBatch batch(link, &questions, nullptr);
+    // A read-back that fails is quiet: the snapshot then names every slot of the batch.
+    const LinkCode r = batch.Perform(command, slots, step);
+    batchCode = batch.BatchCode();
+    if (!batch.Known())
+        status = LinkFailure(err, r);
+    else if (batch.Declined())
+        status = kToolFailed;
+    return batch.Known() && !batch.Declined();
 }
 
 int RunRead(CPrinterLink &link, const Arguments &a, std::ostream &out, std::ostream &err)
@@ -218,8 +219,7 @@ int RunRead(CPrinterLink &link, const Arguments &a, std::ostream &out, std::ostr
     return kToolOk;
 }
 
-int RunWrite(AppState &app, CPrinterLink &link, int kind, const Arguments &a, std::ostream &out,
-             std::ostream &err)
+int RunWrite(CPrinterLink &link, int kind, const Arguments &a, std::ostream &out, std::ostream &err)
 {
     if (a.files.size() != 1)
         return BadUsage(err, "write takes one FILE.zvd");
@@ -254,25 +254,22 @@ int RunWrite(AppState &app, CPrinterLink &link, int kind, const Arguments &a, st
         return kToolOk;
     }
 
-    LinkCode r = link.Open();
-    if (r != LINK_OK)
-        return LinkFailure(err, r);
-    SnapshotTaken taken;
-    if (const int s = SnapshotBeforeBatch(app, link, kind, "write", indices, err, taken); s != kToolOk)
-        return s;
     CDeclineOverwrite decline;
-    r = policy == "all" ? link.WriteEntries(indices, image, &decline, nullptr)
-                        : link.WriteEntriesConfirmed(indices, image, &decline, nullptr);
-    SettleAfterBatch(app, link, taken);
-    link.Close();
+    const CPrinterBatch::Step write = [&](CPrinterLink &open, MEMORYIMAGE &) {
+        return policy == "all" ? open.WriteEntries(indices, image, &decline, nullptr)
+                               : open.WriteEntriesConfirmed(indices, image, &decline, nullptr);
+    };
+    int status = kToolOk;
+    LinkCode r = LINK_OK;
+    if (!RunBatch(link, "write", indices, write, err, status, r))
+        return status;
     out << "written: " << SnapshotSlotText(indices) << '\n';
     if (!decline.Asked().empty())
         out << "used slots left alone: " << decline.Asked().size() << '\n';
     return r == LINK_OK ? kToolOk : LinkFailure(err, r);
 }
 
-int RunDelete(AppState &app, CPrinterLink &link, int kind, const Arguments &a, std::ostream &out,
-              std::ostream &err)
+int RunDelete(CPrinterLink &link, int kind, const Arguments &a, std::ostream &out, std::ostream &err)
 {
     std::vector<int> indices;
     std::string why;
@@ -280,21 +277,19 @@ int RunDelete(AppState &app, CPrinterLink &link, int kind, const Arguments &a, s
         return BadUsage(err, "delete takes --kind and --slots");
     if (!ParseSlots(Option(a, "--slots"), kind, indices, why))
         return BadUsage(err, why);
-    LinkCode r = link.Open();
-    if (r != LINK_OK)
-        return LinkFailure(err, r);
-    SnapshotTaken taken;
-    if (const int s = SnapshotBeforeBatch(app, link, kind, "delete", indices, err, taken); s != kToolOk)
-        return s;
     std::vector<int> deleted;
-    for (int i : indices) {
-        r = link.DeleteEntry(i);
-        if (r != LINK_OK)
-            break;
-        deleted.push_back(i);
-    }
-    SettleAfterBatch(app, link, taken);
-    link.Close();
+    const CPrinterBatch::Step remove = [&](CPrinterLink &open, MEMORYIMAGE &) {
+        for (int i : indices) {
+            if (const LinkCode d = open.DeleteEntry(i); d != LINK_OK)
+                return d;
+            deleted.push_back(i);
+        }
+        return LINK_OK;
+    };
+    int status = kToolOk;
+    LinkCode r = LINK_OK;
+    if (!RunBatch(link, "delete", indices, remove, err, status, r))
+        return status;
     out << "deleted: " << SnapshotSlotText(deleted) << '\n';
     return r == LINK_OK ? kToolOk : LinkFailure(err, r);
 }
@@ -383,28 +378,26 @@ int RunRestore(AppState &app, CPrinterEnvironment &env, CPrinterLink &link, cons
     }
 
     app.m_nKind = DATAKIND(record.nKind);
-    LinkCode r = link.Open();
-    if (r != LINK_OK)
-        return LinkFailure(err, r);
-    auto current = std::make_unique<MEMORYIMAGE>();
-    InitImage(*current);
-    SnapshotTaken taken;
-    if (const int s =
-            SnapshotBeforeBatch(app, link, record.nKind, "restore", slots, err, taken, current.get());
-        s != kToolOk)
-        return s;
-    // Slots changed since the snapshot's batch are written over only when named or forced.
-    if (const std::vector<int> since = ChangedSinceSlots(record, *saved, *current, slots);
-        !since.empty() && Option(a, "--slots").empty() && !a.line.Option("--force")) {
-        SettleAfterBatch(app, link, taken);
-        link.Close();
+    // Slots changed since the snapshot's batch are written over only when named or forced; the check
+    // runs on what the batch's own session read, so nothing can change them in between.
+    const bool mayOverwriteChanged = !Option(a, "--slots").empty() || a.line.Option("--force");
+    std::vector<int> since;
+    const CPrinterBatch::Step restore = [&](CPrinterLink &open, MEMORYIMAGE &current) {
+        since = ChangedSinceSlots(record, *saved, current, slots);
+        if (!since.empty() && !mayOverwriteChanged)
+            return LINK_OK;
+        since.clear();
+        return RestoreSnapshotSlots(open, *saved, current, record.nKind, slots, nullptr);
+    };
+    int status = kToolOk;
+    LinkCode r = LINK_OK;
+    if (!RunBatch(link, "restore", slots, restore, err, status, r))
+        return status;
+    if (!since.empty()) {
         err << "nubo-tool printer: slots " << SnapshotSlotText(since)
             << " were changed after the snapshot; name them with --slots or give --force\n";
         return kToolFailed;
     }
-    r = RestoreSnapshotSlots(link, *saved, *current, record.nKind, slots, nullptr);
-    SettleAfterBatch(app, link, taken);
-    link.Close();
     out << "restored: " << SnapshotSlotText(slots) << '\n';
     return r == LINK_OK ? kToolOk : LinkFailure(err, r);
 }
@@ -451,10 +444,10 @@ int RunPrinterCommand(const std::vector<std::string> &args, std::ostream &out, s
     if (a.command == "read")
         return RunRead(link, a, out, err);
     if (a.command == "write")
-        return RunWrite(app, link, kind, a, out, err);
+        return RunWrite(link, kind, a, out, err);
     if (a.command == "restore")
         return RunRestore(app, env, link, a, out, err);
-    return RunDelete(app, link, kind, a, out, err);
+    return RunDelete(link, kind, a, out, err);
 }
 
 } // namespace nubo

@@ -9,8 +9,9 @@
 //   printer snapshots
 //   printer restore ID [--slots 1,5,7]
 //
-// write and delete read the kind from the printer first and keep it as a snapshot (safety/CSnapshotStore.h);
-// a snapshot that cannot be written stops them before anything is sent. snapshots lists the current
+// write, delete and restore are printer batches (safety/CPrinterBatch.h): in one printer session they read
+// the kind, keep it as a snapshot (safety/CSnapshotStore.h), change the slots and read the kind back; a
+// snapshot that cannot be written stops them before anything is sent. snapshots lists the current
 // printer's snapshots, newest first: id, time, command, kind and the slots the batch changed. restore
 // puts a snapshot's changed slots (or the chosen ones) back, after keeping a snapshot itself.
 //

@@ -58,9 +58,14 @@ int CPrinterLink::Kind() const
     return m_discovery.App().m_nKind;
 }
 
+const std::string &CPrinterLink::WorkFolder() const
+{
+    return m_discovery.App().m_strWorkDir;
+}
+
 CRequestFiles CPrinterLink::Files() const
 {
-    return CRequestFiles(m_discovery.App().m_strWorkDir);
+    return CRequestFiles(WorkFolder());
 }
 
 bool CPrinterLink::ValidIndices(const std::vector<int> &indices) const

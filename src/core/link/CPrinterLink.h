@@ -43,6 +43,10 @@ public:
     void Close();
     bool IsOpen() const { return m_hPrinter != nullptr; }
     const std::string &PrinterName() const { return m_strPrinterName; }
+    // The application's current kind, which every operation works on.
+    int Kind() const;
+    // The work folder of the exchange files (and of the printer's snapshots).
+    const std::string &WorkFolder() const;
 
     // Batch operations. Index lists hold 0-based slot indices of the current kind; the write, paste and
     // delete batches return through them the slots they wrote or deleted. An empty index list gives -1;
@@ -83,7 +87,6 @@ public:
 private:
     enum class Control { Check, Start, End };
 
-    int Kind() const;
     CRequestFiles Files() const;
     bool ValidIndices(const std::vector<int> &indices) const;
     LinkCode ExchangeControl(Control control);

@@ -103,11 +103,6 @@ bool CPaneCommands::ActiveIsPrinter() const
     return m_view.ActiveSide() == CNUBOView::Right && m_view.RightIsPrinter();
 }
 
-LinkCode CPaneCommands::OpenLink()
-{
-    return m_pLink ? m_pLink->Open() : LINK_FAILED;
-}
-
 void CPaneCommands::FillList(Side side, int top)
 {
     if (side == CNUBOView::Left)
@@ -162,127 +157,100 @@ bool CPaneCommands::GlyphSizeCheck(const std::vector<PayloadView> &glyphs)
     return true;
 }
 
-LinkCode CPaneCommands::KeepSnapshot(const char *command, const std::vector<int> &indexes, CComMsg &progress,
-                                     bool &goOn)
+bool CPaneCommands::BeginPrinterBatch(const char *command, const std::vector<int> &indexes, CComMsg &progress,
+                                      LinkCode &code, int stepsAfter)
 {
-    goOn = true;
-    MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
-    if (!right || !m_view.RightIsPrinter())
-        return LINK_OK;
-    const LinkCode r = RereadPrinterKind(progress, 0);
-    // The pane shows what was read, also when the read stopped part way.
-    m_view.FillRightList(-1);
-    if (r != LINK_OK) {
-        goOn = false;
-        return r;
+    code = LINK_FAILED;
+    if (!m_pLink || m_pBatch)
+        return false;
+    m_pBatch = std::make_unique<CPrinterBatch>(*m_pLink, &m_snapshots, &progress);
+    m_pBatch->SetClock(m_snapshots.Clock());
+    m_pBatch->SetStepsAfter(stepsAfter);
+    code = m_pBatch->Begin(command, indexes);
+    if (!m_pBatch->IsOpen()) {
+        TakeBatchPrinterKind();
+        m_pBatch.reset();
+        return false;
     }
-    goOn = m_snapshots.KeepBeforeBatch(*right, Kind(), command, indexes);
-    return LINK_OK;
+    progress.ShowNow();
+    return true;
+}
+
+LinkCode CPaneCommands::RunPrinterStep(const CPrinterBatch::Step &step)
+{
+    return m_pBatch ? m_pBatch->Run(step) : LINK_FAILED;
+}
+
+LinkCode CPaneCommands::EndPrinterBatch(CComMsg &progress)
+{
+    if (!m_pBatch)
+        return LINK_OK;
+    // The fault is read before the read-back, which then shows what the printer holds after it.
+    if (const LinkCode fault = m_pBatch->BatchCode(); fault != LINK_OK) {
+        progress.Hide();
+        ShowLinkError(fault);
+        progress.Show();
+    }
+    const LinkCode r = m_pBatch->Finish();
+    TakeBatchPrinterKind();
+    m_pBatch.reset();
+    return r;
+}
+
+void CPaneCommands::TakeBatchPrinterKind()
+{
+    MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
+    if (right && m_view.RightIsPrinter() && m_pBatch->Known())
+        TakeTable(*right, m_pBatch->Printer(), Kind());
 }
 
 LinkCode CPaneCommands::WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIMAGE &source, bool ask,
                                             const char *command)
 {
     CComMsg progress;
-    progress.SetRange(static_cast<int>(indexes.size()) + 2 * Capacity());
-    // The printer's kind is read into the printer pane before the batch: a source that is that pane
-    // is written from a copy taken before the read.
-    std::unique_ptr<MEMORYIMAGE> ownCopy;
-    const MEMORYIMAGE *from = &source;
-    if (&source == m_view.Image(CNUBOView::Right)) {
-        ownCopy = std::make_unique<MEMORYIMAGE>();
-        InitImage(*ownCopy);
-        for (int index : indexes) {
-            if (const MEMORYENTRY *entry = GetEntry(source, Kind(), index); entry && entry->bPresent)
-                static_cast<void>(CopyEntry(*ownCopy, Kind(), index, *entry));
-        }
-        from = ownCopy.get();
-    }
-    bool goOn = true;
-    LinkCode r = KeepSnapshot(command, indexes, progress, goOn);
-    if (goOn)
-        r = OpenLink();
-    if (!goOn || r != LINK_OK) {
+    LinkCode r = LINK_OK;
+    // The pane is replaced only when the batch ends, so a source that is the printer pane stays as it
+    // was while it is written.
+    if (!BeginPrinterBatch(command, indexes, progress, r)) {
         indexes.clear();
-        progress.hide();
         return r;
     }
-    progress.ShowNow();
-    CWaitCursor wait;
-    r = ask ? m_pLink->WriteEntriesConfirmed(indexes, *from, this, &progress)
-            : m_pLink->WriteEntries(indexes, *from, this, &progress);
-    m_pLink->Close();
-    r = ReportAndReread(r, progress, 0);
+    {
+        CWaitCursor wait;
+        static_cast<void>(RunPrinterStep([&](CPrinterLink &link, MEMORYIMAGE &) {
+            return ask ? link.WriteEntriesConfirmed(indexes, source, this, &progress)
+                       : link.WriteEntries(indexes, source, this, &progress);
+        }));
+        r = EndPrinterBatch(progress);
+    }
     progress.hide();
     m_view.repaint();
-    return r;
-}
-
-LinkCode CPaneCommands::ReportAndReread(LinkCode code, CComMsg &progress, int extra)
-{
-    if (code != LINK_OK) {
-        progress.Hide();
-        ShowLinkError(code);
-        progress.Show();
-    }
-    return RereadPrinterKind(progress, extra);
-}
-
-LinkCode CPaneCommands::RereadPrinterKind(CComMsg &progress, int extra)
-{
-    MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
-    if (!right)
-        return LINK_FAILED;
-    // After a batch the kind's earlier contents are out of date: the pane shows exactly what this read
-    // brings, so a read that fails leaves only the entries it did read, and none when it read nothing.
-    ClearTable(*right, Kind());
-    LinkCode r = OpenLink();
-    if (r != LINK_OK) {
-        m_snapshots.SettleAfterRead(*right, false);
-        return r;
-    }
-    std::vector<uint32_t> directory;
-    r = m_pLink->ReadDirectory(directory);
-    if (r == LINK_OK) {
-        progress.SetRange(static_cast<int>(directory.size()) + progress.GetPos() + extra);
-        if (!directory.empty())
-            r = m_pLink->ReadEntries(directory, *right, &progress);
-    }
-    m_pLink->Close();
-    m_snapshots.SettleAfterRead(*right, r == LINK_OK);
     return r;
 }
 
 LinkCode CPaneCommands::DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progress, const char *command)
 {
     if (indexes.empty())
-        return LINK_OK;
+        return EndPrinterBatch(progress);
     LinkCode r = LINK_OK;
-    if (command) {
-        // The read before the snapshot is also the read-back a move left to the deletion.
-        bool goOn = true;
-        r = KeepSnapshot(command, indexes, progress, goOn);
-        if (!goOn) {
-            indexes.clear();
-            return r;
-        }
-    }
-    r = OpenLink();
-    if (r != LINK_OK)
+    if (!m_pBatch && !BeginPrinterBatch(command, indexes, progress, r)) {
+        indexes.clear();
         return r;
-    progress.ShowNow();
-    CWaitCursor wait;
-    MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
-    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
-        r = m_pLink->DeleteEntry(*it);
-        if (r != LINK_OK)
-            break;
-        if (right)
-            ClearEntry(*right, Kind(), *it);
-        progress.Step();
     }
-    m_pLink->Close();
-    r = ReportAndReread(r, progress, 0);
+    {
+        CWaitCursor wait;
+        const int kind = Kind();
+        static_cast<void>(RunPrinterStep([&](CPrinterLink &link, MEMORYIMAGE &printer) {
+            for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
+                if (const LinkCode d = link.DeleteEntry(*it); d != LINK_OK)
+                    return d;
+                ClearEntry(printer, kind, *it);
+                progress.Step();
+            }
+            return LINK_OK;
+        }));
+        r = EndPrinterBatch(progress);
+    }
     progress.hide();
     m_view.repaint();
     return r;
@@ -658,15 +626,15 @@ void CPaneCommands::RemoveCutSource(CComMsg &progress, bool rereadPending)
         return;
     }
     if (m_cutList.empty() || !m_pLink || m_pLink->m_nLastResult != LINK_OK) {
-        // Nothing is removed: the read-back that the paste left to the removal happens here.
+        // Nothing is removed: the batch that the paste left open for the removal ends here.
         if (rereadPending)
-            ShowLinkError(RereadPrinterKind(progress, 0));
+            ShowLinkError(EndPrinterBatch(progress));
         return;
     }
     std::vector<int> chosen = m_cutList;
-    // A move within the printer pane kept its snapshot before the paste; one onto the PC keeps it now.
-    const LinkCode r =
-        DeletePrinterSlots(chosen, progress, ActiveIsPrinter() ? nullptr : CSnapshotKeeper::kMove);
+    // A move within the printer pane removes its sources in the paste's batch; one onto the PC is a
+    // batch of its own.
+    const LinkCode r = DeletePrinterSlots(chosen, progress, CSnapshotKeeper::kMove);
     m_view.FillRightList(-1);
     m_state.ResetUsableCounts();
     m_view.FillLeftList(-1);
@@ -712,30 +680,24 @@ LinkCode CPaneCommands::PasteToPrinter(std::vector<int> &targets, const Bytes &b
     std::vector<int> changed = targets;
     if (move)
         changed.insert(changed.end(), m_cutList.begin(), m_cutList.end());
-    bool goOn = true;
-    LinkCode e =
-        KeepSnapshot(move ? CSnapshotKeeper::kMove : CSnapshotKeeper::kPaste, changed, progress, goOn);
-    if (!goOn) {
+    LinkCode e = LINK_OK;
+    if (!BeginPrinterBatch(move ? CSnapshotKeeper::kMove : CSnapshotKeeper::kPaste, changed, progress, e,
+                           move ? 0 : cutCount)) {
         targets.clear();
         return e;
     }
-    e = OpenLink();
-    if (e != LINK_OK) {
-        targets.clear();
-        return e;
-    }
-    progress.ShowNow();
     CWaitCursor wait;
-    e = m_pLink->PasteEntries(targets, PayloadView(block), this, &progress, *m_view.Image(CNUBOView::Right));
-    m_pLink->Close();
-    // A move within the printer pane leaves the read-back to the removal of its sources, which follows.
-    // A paste that stopped with an error reads back at once, so the slots it wrote are seen whatever
-    // the removal does.
-    if (e == LINK_OK && cutCount > 0 && m_nClipSource == 0) {
+    e = RunPrinterStep([&](CPrinterLink &link, MEMORYIMAGE &printer) {
+        return link.PasteEntries(targets, PayloadView(block), this, &progress, printer);
+    });
+    // A move within the printer pane removes its sources in the same batch, which then ends it. A
+    // paste that stopped with an error ends it at once, so the slots it wrote are seen whatever the
+    // removal does.
+    if (e == LINK_OK && move) {
         rereadLater = true;
         return e;
     }
-    return ReportAndReread(e, progress, cutCount);
+    return EndPrinterBatch(progress);
 }
 
 // ---- delete ----

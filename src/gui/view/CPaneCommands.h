@@ -17,6 +17,7 @@
 #include "link/LinkErrorText.h"
 #include "link/OverwriteQuestions.h"
 #include "model/MemoryImage.h"
+#include "safety/CPrinterBatch.h"
 #include "view/CNUBOView.h"
 #include "view/CSnapshotKeeper.h"
 #include "view/PaneClipboard.h"
@@ -64,28 +65,36 @@ public:
     // ascending.
     std::vector<int> CollectSlots(Side side, bool all) const;
     // Writes slots of source to the printer (asking before a used slot is overwritten unless ask is
-    // false), then reads the kind back. indexes becomes the list of slots written. Returns a link code:
-    // the one of Open when the printer could not be reached (nothing was sent), else the read-back's;
-    // a write error has been shown already. command names the batch in its snapshot; when no snapshot
-    // is kept and the user does not go on, nothing is sent and indexes becomes empty.
+    // false) in a batch of command, then reads the kind back. indexes becomes the list of slots
+    // written. Returns a link code: the one of Open or of the read before the batch when nothing was
+    // sent (the pane is then as it was), else the read-back's; a write error has been shown already.
+    // When no snapshot is kept and the user does not go on, nothing is sent and indexes becomes empty.
     LinkCode WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIMAGE &source, bool ask,
                                  const char *command);
-    // Replaces the current kind of the right image with what the printer holds (only what could be
-    // read when the read fails).
-    LinkCode RereadPrinterKind(CComMsg &progress, int extra);
-    // After a batch that reached the printer: shows the fault that stopped it (code != 0) with the
-    // progress window out of the way, then reads the kind back so the pane shows what the printer
-    // really holds, the slots written before the fault included.
-    LinkCode ReportAndReread(LinkCode code, CComMsg &progress, int extra);
-    // Deletes printer slots, last first, also in the right image, then reads the kind back. command
-    // names the batch in its snapshot (null when the batch's snapshot was kept already).
+    // Deletes printer slots, last first, then reads the kind back. The deletion goes on in the batch a
+    // move's paste left open, else it is a batch of command of its own. Returns as WriteSlotsToPrinter.
     LinkCode DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progress, const char *command);
-    // Before a batch of command changes printer slots: reads the current kind from the printer into
-    // the printer pane, so that the snapshot holds what the printer holds and not what the pane last
-    // showed, and keeps it. goOn is false when the batch must not go on: the read failed (its code is
-    // returned, nothing has been shown) or no snapshot could be kept and the user chose to stop.
-    LinkCode KeepSnapshot(const char *command, const std::vector<int> &indexes, CComMsg &progress,
-                          bool &goOn);
+
+    // A printer batch in steps (safety/CPrinterBatch.h), all in one printer session that holds the
+    // exchange lock from the read before the batch to the read-back.
+    // Begins a batch of command that is to change the printer slots indexes: opens the link, reads the
+    // kind and keeps it as the batch's snapshot. True when the session is open (the progress window is
+    // then shown). False when nothing may be sent: code is the failure of Open or of the read (nothing
+    // has been shown and the pane is exactly as it was), or LINK_OK when no snapshot was kept and the
+    // user chose to stop (the pane then shows the kind as just read). stepsAfter: progress steps that
+    // follow the batch's read-back.
+    bool BeginPrinterBatch(const char *command, const std::vector<int> &indexes, CComMsg &progress,
+                           LinkCode &code, int stepsAfter = 0);
+    // One step of the open batch: its code, or the first failure's once a step failed.
+    LinkCode RunPrinterStep(const CPrinterBatch::Step &step);
+    // Ends the open batch: shows the fault that stopped it with the progress window out of the way, then
+    // reads the kind back, settles the snapshot and closes the link (the session, and with it the
+    // exchange lock, stays held while the message is shown, as during the overwrite questions). The
+    // printer pane's kind is
+    // replaced only by what is known of the printer: the read-back when it was complete, otherwise the
+    // read before the batch with the changes the batch itself made (a delete's cleared slots), so a
+    // read that fails part way never empties the pane. Returns the read-back's code (nothing open: 0).
+    LinkCode EndPrinterBatch(CComMsg &progress);
     CSnapshotKeeper &Snapshots() { return m_snapshots; }
     // Every grouped right entry gets the group name of the written entry with the same group number.
     void HarmonizeGroupNames(const std::vector<int> &indexes);
@@ -111,13 +120,15 @@ private:
     int Kind() const;
     int Capacity() const;
     bool ActiveIsPrinter() const;
-    LinkCode OpenLink();
+    // The printer pane takes what the batch knows of the printer.
+    void TakeBatchPrinterKind();
     void TransferToLeft(bool all);
     void TransferToRight(bool all);
     // Copies between the images with the view's overwrite rules.
     void CopyBetweenImages(Side from, bool all);
     void PasteIntoImage(std::vector<int> &targets, const std::vector<PaneClipRecord> &records);
-    // rereadLater: the read-back was left to the removal of the cut sources on the printer.
+    // rereadLater: the batch was left open for the removal of the cut sources on the printer, which
+    // ends it.
     LinkCode PasteToPrinter(std::vector<int> &targets, const Bytes &block, CComMsg &progress, int cutCount,
                             bool &rereadLater);
     std::string PasteQuestion(const std::vector<int> &targets) const;
@@ -130,6 +141,7 @@ private:
     AppState &m_state;
     CPrinterDiscovery *m_pDiscovery = nullptr;
     std::unique_ptr<CPrinterLink> m_pLink;
+    std::unique_ptr<CPrinterBatch> m_pBatch; // the printer batch whose session is open
     ManyAsker m_askMany;
     CSnapshotKeeper m_snapshots;
 

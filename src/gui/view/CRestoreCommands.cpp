@@ -42,11 +42,7 @@ void CRestoreCommands::RestorePrinter()
         m_view.ActivateSide(CNUBOView::Right);
         if (m_view.CurrentKind() != kind)
             m_view.SelectKind(kind);
-        CComMsg progress;
-        const LinkCode r = m_panes.RereadPrinterKind(progress, 0);
-        m_view.FillRightList(-1);
-        printer = m_view.Image(CNUBOView::Right);
-        return r;
+        return ReadForQuestion(printer);
     });
     const int result = m_runDialog ? m_runDialog(dialog) : dialog.exec();
     if (result != QDialog::Accepted)
@@ -55,31 +51,45 @@ void CRestoreCommands::RestorePrinter()
     CPaneCommands::ShowLinkError(r);
 }
 
+LinkCode CRestoreCommands::ReadForQuestion(const MEMORYIMAGE *&printer)
+{
+    CPrinterLink *link = m_panes.Link();
+    if (!link)
+        return LINK_FAILED;
+    // Read apart from the pane: the question only compares, and the restore reads again in its own
+    // session, so a read that fails here leaves the pane as it was.
+    m_pReadForQuestion = std::make_unique<MEMORYIMAGE>();
+    InitImage(*m_pReadForQuestion);
+    LinkCode r = link->Open();
+    if (r != LINK_OK)
+        return r;
+    std::vector<uint32_t> directory;
+    r = link->ReadDirectory(directory);
+    if (r == LINK_OK && !directory.empty())
+        r = link->ReadEntries(directory, *m_pReadForQuestion, nullptr);
+    link->Close();
+    printer = m_pReadForQuestion.get();
+    return r;
+}
+
 LinkCode CRestoreCommands::Restore(const SnapshotRecord &record, const MEMORYIMAGE &saved,
                                    std::vector<int> indexes)
 {
-    CPrinterLink *link = m_panes.Link();
-    MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
-    if (!link || !right)
+    if (!m_panes.Link())
         return LINK_FAILED;
     m_view.ActivateSide(CNUBOView::Right);
     if (m_view.CurrentKind() != record.nKind)
         m_view.SelectKind(record.nKind);
 
     CComMsg progress;
-    progress.SetRange(2 * static_cast<int>(indexes.size()) + 2 * SlotCount(record.nKind));
-    // The pane is brought up to date first, so that the snapshot and the comparison see what the
-    // printer holds now.
-    bool goOn = true;
-    LinkCode r = m_panes.KeepSnapshot(CSnapshotKeeper::kRestore, indexes, progress, goOn);
-    if (goOn)
-        r = link->Open();
-    if (goOn && r == LINK_OK) {
-        progress.ShowNow();
+    // The slots are compared with what the printer holds when the batch begins, read in its session.
+    LinkCode r = LINK_OK;
+    if (m_panes.BeginPrinterBatch(CSnapshotKeeper::kRestore, indexes, progress, r)) {
         CWaitCursor wait;
-        r = RestoreSnapshotSlots(*link, saved, *right, record.nKind, indexes, &progress);
-        link->Close();
-        r = m_panes.ReportAndReread(r, progress, 0);
+        static_cast<void>(m_panes.RunPrinterStep([&](CPrinterLink &link, MEMORYIMAGE &current) {
+            return RestoreSnapshotSlots(link, saved, current, record.nKind, indexes, &progress);
+        }));
+        r = m_panes.EndPrinterBatch(progress);
     }
     progress.hide();
     m_view.FillRightList(-1);

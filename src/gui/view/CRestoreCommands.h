@@ -1,11 +1,12 @@
 #pragma once
 
 // ﾌｧｲﾙ → "本体データの復元...": chooses a snapshot of the current printer in CRestoreDlg and writes its
-// chosen indexes back to the printer. The restore is a batch like any other: the printer's kind is read
-// first (the pane then shows exactly what the printer holds), kept as a snapshot of its own, written
-// with the progress window and read back into the printer pane.
+// chosen indexes back to the printer. The restore is a batch like any other, in one printer session: the
+// printer's kind is read first, kept as a snapshot of its own, written with the progress window and
+// read back into the printer pane.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "link/LinkErrorText.h"
@@ -35,10 +36,14 @@ public:
     LinkCode Restore(const SnapshotRecord &record, const MEMORYIMAGE &saved, std::vector<int> indexes);
 
 private:
+    // Reads the printer's current kind for the restore question, into an image of its own.
+    LinkCode ReadForQuestion(const MEMORYIMAGE *&printer);
+
     CNUBOView &m_view;
     AppState &m_state;
     CPaneCommands &m_panes;
     DialogRunner m_runDialog;
+    std::unique_ptr<MEMORYIMAGE> m_pReadForQuestion;
 };
 
 } // namespace nubo

@@ -210,6 +210,18 @@ private:
     std::vector<VirtualPrinter> m_printers;
 };
 
+// A second program of the user: its own state, library binding and link over the same work folder.
+struct OtherProgram {
+    explicit OtherProgram(const AppState &state) : app(state), env(app)
+    {
+        env.BindPrinterUtility({});
+        link = std::make_unique<CPrinterLink>(env.Discovery());
+    }
+    AppState app;
+    CPrinterEnvironment env;
+    std::unique_ptr<CPrinterLink> link;
+};
+
 // Overwrite questions answered from a script; every question asked is recorded.
 class ScriptedQuestions : public OverwriteQuestions {
 public:

@@ -30,18 +30,6 @@ protected:
         world.AddPrinter({kPrinter, "ZENKOR ORBEL VX520"});
     }
 
-    // A second program's connection: its own state, library binding and link, over the same work folder.
-    struct OtherProgram {
-        explicit OtherProgram(const AppState &state) : app(state), env(app)
-        {
-            env.BindPrinterUtility({});
-            link = std::make_unique<CPrinterLink>(env.Discovery());
-        }
-        AppState app;
-        CPrinterEnvironment env;
-        std::unique_ptr<CPrinterLink> link;
-    };
-
     // What one program does in each of its sessions: open, write its own slot, list the printer, read
     // its slot back, close. The number of sessions that failed.
     int RunSessions(int program, int sessions)

@@ -147,8 +147,9 @@ private slots:
         t.SeedPrinter(seed);
         QVERIFY(t.Start());
         t.ReadPrinter(DATAKIND_ADDRESS);
-        // The second deletion of the batch is refused: with 9, 7, 3 only number 9 is gone.
-        t.PrinterIni("[Fault]\nExchange=2\nResultA=255\n");
+        // The second deletion of the batch is refused: with 9, 7, 3 only number 9 is gone. The session
+        // reads the kind first (four directory and three entry exchanges).
+        t.PrinterIni("[Fault]\nExchange=9\nResultA=255\n");
         t.Select(CNUBOView::Right, {2, 6, 8});
         t.prompter.Script({IDYES});
         t.Panes().DeleteSelection();

@@ -368,9 +368,9 @@ private slots:
         hands.files = {Q(file)};
         hands.Click(IDC_OPEN_LEFT);
         hands.Click(IDC_READ_PRINTER); // empty
-        // The answer to the second write is cut short (exchanges: find 1, write 1, find 2, write 2);
-        // the fault has passed when its message is read.
-        t.PrinterIni("[Fault]\nExchange=4\nShortAnswer=3\n");
+        // The answer to the second write is cut short (exchanges: the directory read before the batch,
+        // find 1, write 1, find 2, write 2); the fault has passed when its message is read.
+        t.PrinterIni("[Fault]\nExchange=5\nShortAnswer=3\n");
         prompter.when = LinkErrorText(LINK_FAILED);
         prompter.step = [&t] { t.PrinterIni({}); };
         hands.SelectRows(CNUBOView::Left, 0, 2);

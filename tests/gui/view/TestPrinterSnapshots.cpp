@@ -5,9 +5,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "PaneTestEnv.h"
 #include "app/CommandIds.h"
 #include "app/StringTable.h"
+#include "link/CExchangeLock.h"
 #include "model/FileErrors.h"
 #include "safety/SnapshotRestore.h"
 #include "view/CFileCommands.h"
@@ -46,6 +49,10 @@ struct DialogSeen {
     bool restored = false;
 };
 
+// Runs one printer batch of the pane commands on the printer pane of StartWithPrinter: "delete" slot 3,
+// "transfer" a new entry into the empty slot 4, or "restore" the snapshot of such a delete.
+void RunBatch(PaneTestEnv &t, const QString &batch);
+
 // Runs the restore command; the dialog picks the newest snapshot and presses "復元" (confirmed).
 DialogSeen RestoreNewest(PaneTestEnv &t)
 {
@@ -64,6 +71,23 @@ DialogSeen RestoreNewest(PaneTestEnv &t)
     });
     t.view->RunCommand(ID_FILE_RESTORE_PRINTER);
     return seen;
+}
+
+void RunBatch(PaneTestEnv &t, const QString &batch)
+{
+    if (batch == QStringLiteral("transfer")) {
+        PutAddress(t.Left(), 3, kC);
+        t.view->FillLeftList(0);
+        t.Select(CNUBOView::Left, {3});
+        t.prompter.Script({IDYES});
+        t.Panes().Transfer();
+        return;
+    }
+    t.Select(CNUBOView::Right, {2});
+    t.prompter.Script({IDYES});
+    t.Panes().DeleteSelection();
+    if (batch == QStringLiteral("restore"))
+        QVERIFY(RestoreNewest(t).restored);
 }
 
 } // namespace
@@ -219,6 +243,67 @@ private slots:
         t.prompter.Script({IDYES, IDOK});
         t.Panes().DeleteSelection();
         QCOMPARE(t.prompter.Texts().back(), LinkErrorText(LINK_BAD_CHECK));
+        QCOMPARE(FileBytes(t.PrinterFile()), before);
+        QVERIFY(t.commands->Panes().Snapshots().Store().List().empty());
+    }
+
+    void theSnapshotIsKeptInsideTheBatchsPrinterSession_data()
+    {
+        QTest::addColumn<QString>("batch");
+        QTest::addRow("delete") << QStringLiteral("delete");
+        QTest::addRow("transfer") << QStringLiteral("transfer");
+        QTest::addRow("restore") << QStringLiteral("restore");
+    }
+    // No other program can change the printer between the snapshot and the batch: the snapshot is
+    // written while the batch's session holds the work folder's exchange lock.
+    void theSnapshotIsKeptInsideTheBatchsPrinterSession()
+    {
+        QFETCH(QString, batch);
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        const std::string work = t.app->State().m_strWorkDir;
+        std::vector<bool> locked;
+        t.commands->Panes().Snapshots().SetClock([&locked, &work] {
+            CExchangeLock other;
+            locked.push_back(other.Acquire(work, std::chrono::milliseconds(0)) == CExchangeLock::Busy);
+            return int64_t(1'800'000'000);
+        });
+        RunBatch(t, batch);
+        QCOMPARE(locked.size(), size_t(batch == QStringLiteral("restore") ? 2 : 1));
+        QVERIFY(std::all_of(locked.begin(), locked.end(), [](bool held) { return held; }));
+        CExchangeLock after;
+        QCOMPARE(after.Acquire(work, std::chrono::milliseconds(0)), CExchangeLock::Held);
+    }
+
+    void aPrinterThatCannotBeReadLeavesThePaneAsItWas_data()
+    {
+        QTest::addColumn<QString>("batch");
+        QTest::addColumn<QByteArray>("knobs");
+        QTest::addColumn<int>("code");
+        const QByteArray busy("[Printer]\nStatus=1\n");
+        const QByteArray off("[Fault]\nSoftStartFails=1\n");
+        const QByteArray partWay("[Fault]\nExchange=5\nShortAnswer=3\n");
+        for (const QString &batch : {QStringLiteral("delete"), QStringLiteral("transfer")}) {
+            QTest::addRow("%s, busy", qPrintable(batch)) << batch << busy << int(LINK_BUSY);
+            QTest::addRow("%s, off", qPrintable(batch)) << batch << off << int(LINK_FAILED);
+            QTest::addRow("%s, read part way", qPrintable(batch)) << batch << partWay << int(LINK_FAILED);
+        }
+    }
+    // A batch whose printer cannot be reached, or whose read before the batch stops part way, shows
+    // the printer's message and changes nothing: the printer pane keeps every entry it listed.
+    void aPrinterThatCannotBeReadLeavesThePaneAsItWas()
+    {
+        QFETCH(QString, batch);
+        QFETCH(QByteArray, knobs);
+        QFETCH(int, code);
+        PaneTestEnv t;
+        StartWithPrinter(t);
+        const QByteArray before = FileBytes(t.PrinterFile());
+        t.PrinterIni(knobs);
+        RunBatch(t, batch);
+        QCOMPARE(t.prompter.Texts().back(), LinkErrorText(code));
+        QCOMPARE(PresentSlots(t.Right(), DATAKIND_ADDRESS), std::vector<int>({0, 2, 6}));
+        QCOMPARE(t.view->List(CNUBOView::Right)->item(2)->text().left(3), QStringLiteral("*03"));
         QCOMPARE(FileBytes(t.PrinterFile()), before);
         QVERIFY(t.commands->Panes().Snapshots().Store().List().empty());
     }

@@ -97,6 +97,30 @@ def delete_on_the_printer(j):
         raise JourneyFailure("the printer holds %r" % w.printer.slots(KIND_FILE))
 
 
+@journey("busy_printer_delete_keeps_the_printer_pane")
+def busy_printer_delete_keeps_the_printer_pane(j):
+    w = j.world
+    shown = {1: "本体一", 2: "本体二", 3: "本体三"}
+    w.printer.fill(files=shown)
+    with open(w.printer.memory, "rb") as f:
+        before = f.read()
+    p = j.start()
+    v = MainView(p)
+    v.press("本体")
+    v.wait_present(RIGHT, shown)
+    # The printer is printing: the delete cannot connect, says so, and changes nothing.
+    w.printer.set_knobs(printer={"Status": 1})
+    v.click_row(RIGHT, 2)
+    v.key("Delete")
+    p.answer(text(4206), "はい")
+    p.answer(text(33001), "OK")
+    settle(p, v.window)
+    v.wait_present(RIGHT, shown, timeout=3)
+    with open(w.printer.memory, "rb") as f:
+        if f.read() != before:
+            raise JourneyFailure("the printer's memory changed although it could not be reached")
+
+
 def _delete_3_and_7(j, *documents):
     """Starts with the printer holding 本体一, 本体三 and 本体七, and deletes slots 3 and 7 on it by mistake."""
     p = j.start(*documents)
