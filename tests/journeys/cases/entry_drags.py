@@ -1,5 +1,6 @@
 """Entries dragged with the mouse: from one list onto a line of the other (a copy and paste there,
 here onto the printer) and within a list (a move)."""
+from journeylib.dialogs import answer_overwrite
 from journeylib.failure import JourneyFailure
 from journeylib.mainview import LEFT, RIGHT, MainView
 from journeylib.runner import journey
@@ -69,17 +70,6 @@ def entries_dragged_between_and_within_the_lists(j):
     p.no_message_box()
 
 
-def _overwrite(p, slot, button):
-    """Answers the overwrite question of a batch of several entries, which must name this slot."""
-    box = p.window(text(3303))
-    message = text(33011, slot)
-    if not box.find(role="label", pred=lambda n: n.text() == message):
-        labels = [n.text() for n in box.find_all(role="label")]
-        raise JourneyFailure("the overwrite question asks %r, expected slot %d" % (labels, slot))
-    p.press(box, button)
-    p.window_gone(box)
-
-
 def _overlapping_moves(p, v, side, held):
     """Rows 1-3 dragged one row on, then the same three entries two rows on past a used slot whose
     overwrite is declined. held() is what the pane's owner holds afterwards (the list, or also the
@@ -99,7 +89,7 @@ def _overlapping_moves(p, v, side, held):
     v.select_rows(side, 2, 4)
     _drag_row(p, v, side, 2, side, 4, text(4821, "４"))
     p.answer(text(220, text(4209), "４"), "はい")
-    _overwrite(p, 6, text(3306))
+    answer_overwrite(p, 6, text(3306))
     expected = {2: first, 4: third, 5: second, 6: sixth}
     v.wait_present(side, expected)
     p.no_message_box()

@@ -1,6 +1,6 @@
 """Undo and redo on the panes that show files: keys, menu and toolbar; each pane its own history; the
 printer pane without one."""
-from journeylib.dialogs import choose_file
+from journeylib.dialogs import answer_overwrite, choose_file
 from journeylib.failure import JourneyFailure
 from journeylib.mainview import LEFT, RIGHT, MainView
 from journeylib.runner import journey
@@ -127,11 +127,7 @@ def transfer_with_every_overwrite_declined_leaves_the_pane_unmodified(j):
     v.press("転送")
     p.answer(text(4202), "はい")
     for slot in (1, 2):
-        box = p.window(text(3303))
-        if not box.find(role="label", pred=lambda n, s=slot: n.text() == text(33011, s)):
-            raise JourneyFailure("the overwrite question does not ask about slot %d" % slot)
-        p.press(box, text(3306))
-        p.window_gone(box)
+        answer_overwrite(p, slot, text(3306))
     v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
     v.click_row(LEFT, 1)
     _new_pane_without_question(p, v)
