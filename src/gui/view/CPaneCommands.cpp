@@ -746,6 +746,10 @@ LinkCode CPaneCommands::PasteToPrinter(std::vector<int> &targets, const Bytes &b
     else if (!targets.empty())
         e = m_pLink->WriteEntries(targets, *planned, this, &progress);
     m_pLink->Close();
+    // A planned move that could not write everything deletes nothing: the read-back shows the records
+    // written twice rather than lose one.
+    if (planned && e != LINK_OK)
+        planDeletions->clear();
     // A move within the printer pane leaves the read-back to the removal of its sources, which follows.
     // A paste that stopped with an error reads back at once, so the slots it wrote are seen whatever
     // the removal does.
@@ -764,14 +768,18 @@ std::unique_ptr<MEMORYIMAGE> CPaneCommands::PlanPrinterMove(std::vector<int> &ta
     COverwriteAnswers answers(this, Kind(), targets.size());
     const MovePlan plan = PlanMove(request, answers);
     targets.clear();
-    // ｷｬﾝｾﾙ (no write and nothing to empty) sends nothing.
-    if (plan.writes.empty() && plan.emptied.empty() && plan.cleared.empty())
+    // ｷｬﾝｾﾙ, or every record declined where it is: nothing to send.
+    if (plan.writes.empty())
         return nullptr;
     auto planned = std::make_unique<MEMORYIMAGE>();
     for (size_t i : plan.writes) {
         const int target = request.records[i].target;
-        if (!records[i].data.empty() && StoreClipRecord(*GetEntry(*planned, Kind(), target), records[i]))
-            targets.push_back(target);
+        if (records[i].data.empty())
+            continue; // an empty line moved onto a used slot: that slot is deleted below
+        // A record that cannot be copied would be deleted from its source unwritten: nothing is sent.
+        if (!StoreClipRecord(*GetEntry(*planned, Kind(), target), records[i]))
+            return nullptr;
+        targets.push_back(target);
     }
     // The slots the moved records leave and the used ones that empty lines were moved onto are
     // deleted after the writes, as the sources of a move are.

@@ -130,7 +130,8 @@ private:
                             const std::vector<PaneClipRecord> &records,
                             std::optional<std::vector<int>> &planDeletions);
     // Plans a move within the printer pane onto its own slots: an image holding the records to write,
-    // targets the slots to write and deletions the slots to delete after them; null when cancelled.
+    // targets the slots to write and deletions the slots to delete after them; null when nothing is to
+    // be sent (cancelled, nothing moves, or a record could not be copied).
     std::unique_ptr<MEMORYIMAGE> PlanPrinterMove(std::vector<int> &targets, const MoveRequest &request,
                                                  const std::vector<PaneClipRecord> &records,
                                                  std::optional<std::vector<int>> &deletions);
