@@ -264,19 +264,17 @@ private slots:
         t.ReadPrinter(DATAKIND_ADDRESS);
         t.Select(CNUBOView::Right, {0, 1, 2});
         t.Panes().CutSelection();
-        int asked = 0;
+        std::vector<std::string> asked;
         // The question comes before anything is sent: the fault set while it is open hits the batch.
         t.Panes().SetManyAsker([&t, &asked](const std::string &message, bool) {
-            ++asked;
-            if (message.find("5") == std::string::npos)
-                return int(OVERWRITE_CANCEL);
+            asked.push_back(message);
             t.PrinterIni("[Fault]\nExchange=4\nResultA=255\n");
             return int(OVERWRITE_YES);
         });
         t.Caret(CNUBOView::Right, 2);
         t.prompter.Script({IDYES});
         t.Panes().PasteClipboard();
-        QCOMPARE(asked, 1);
+        QCOMPARE(asked, std::vector<std::string>({OverwriteQuestionText(5)}));
         t.PrinterIni("");
         const auto printer = t.Printer();
         for (const std::string &name : {kA, kB, kC}) {
