@@ -49,8 +49,8 @@ bool MoveOverlaps(const MoveRequest &request);
 // Plans the request, asking answers for the used slots as described above.
 MovePlan PlanMove(const MoveRequest &request, COverwriteAnswers &answers);
 
-// The source slots a move leaves empty once the records aimed at written (slots) arrived: the sources
-// of those records, but for slots of the same pane that were written themselves. Ascending.
+// The source slots a move leaves empty once the records aimed at the slots in written have arrived:
+// their sources, but for slots of the receiving pane that were written themselves. Ascending.
 std::vector<int> LeftSources(const MoveRequest &request, const std::vector<int> &written);
 
 } // namespace nubo

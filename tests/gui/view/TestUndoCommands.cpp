@@ -31,6 +31,16 @@ std::vector<std::string> Addresses(const MEMORYIMAGE &image)
     return out;
 }
 
+// A list file of one address, in the test's folder.
+QString OneAddressList(PaneTestEnv &t)
+{
+    const QString csv = t.env.Path(QStringLiteral("list.csv"));
+    QFile file(csv);
+    if (!file.open(QIODevice::WriteOnly) || file.write("100-0001,a\r\n") < 0)
+        qFatal("the list file cannot be written");
+    return csv;
+}
+
 QString Prompt(int id)
 {
     return QString::fromStdString(LoadString(id)).section(QLatin1Char('\n'), 0, 0);
@@ -64,12 +74,7 @@ private slots:
         PutAddress(t.Right(), 3, kC);
         t.view->RefreshActivePane(true);
         const std::vector<std::string> before = Addresses(t.Left());
-        const QString csv = t.env.Path(QStringLiteral("list.csv"));
-        {
-            QFile file(csv);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("100-0001,a\r\n");
-        }
+        const QString csv = OneAddressList(t);
 
         const std::function<void()> changes[] = {
             [&]() {
@@ -143,12 +148,7 @@ private slots:
         PutAddress(t.Right(), 0, change == 0 ? kC : kA);
         PutAddress(t.Right(), 1, change == 0 ? kC : kB);
         t.view->RefreshActivePane(true);
-        const QString csv = t.env.Path(QStringLiteral("list.csv"));
-        {
-            QFile file(csv);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("100-0001,a\r\n");
-        }
+        const QString csv = OneAddressList(t);
         t.Panes().SetManyAsker([change](const std::string &, bool) {
             return int(change == 0 ? OVERWRITE_SKIP : OVERWRITE_ALL);
         });
@@ -194,12 +194,7 @@ private slots:
         PutAddress(t.Left(), 0, kA);
         t.view->RefreshActivePane(true);
         const std::vector<std::string> before = Addresses(t.Left());
-        const QString csv = t.env.Path(QStringLiteral("list.csv"));
-        {
-            QFile file(csv);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("100-0001,a\r\n");
-        }
+        const QString csv = OneAddressList(t);
         t.view->ActivateSide(CNUBOView::Left);
         t.commands->Lists().ImportList(DATAKIND_ADDRESS, csv);
         const std::vector<std::string> after = Addresses(t.Left());
