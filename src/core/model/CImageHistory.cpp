@@ -58,11 +58,12 @@ void CImageHistory::BeginChange(const MEMORYIMAGE &image)
         m_bKnown = true;
     }
     NoteSavedState(image);
+    m_nModifiedBefore = image.bModified;
     m_pBefore.reset(new (std::nothrow) MEMORYIMAGE);
     m_bBeforeComplete = m_pBefore && CopyImage(*m_pBefore, image);
 }
 
-bool CImageHistory::EndChange(const MEMORYIMAGE &image)
+bool CImageHistory::EndChange(MEMORYIMAGE &image)
 {
     if (m_nDepthOpen == 0 || --m_nDepthOpen > 0)
         return false;
@@ -77,8 +78,10 @@ bool CImageHistory::EndChange(const MEMORYIMAGE &image)
     // A list import gives the image a new generation; the contents are still the ones of this history.
     m_nGeneration = image.nGeneration;
     m_bKnown = true;
-    if (step.empty())
+    if (step.empty()) {
+        image.bModified = m_nModifiedBefore;
         return false;
+    }
     Push(std::move(step));
     return true;
 }

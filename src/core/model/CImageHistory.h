@@ -16,6 +16,8 @@
 // The modified mark follows the saved state. The image's own flag tells the history when the current
 // state was saved (a save clears the flag and the history notices it at its next use), so saving does
 // not clear the history; undo and redo set the flag to whether the state they reach is the saved one.
+// A change that altered no slot puts the flag back as it was before the change, whatever the code in
+// the bracket set it to: a command that ended up changing nothing leaves the pane as saved as it was.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,9 +40,10 @@ public:
     CImageHistory &operator=(const CImageHistory &) = delete;
 
     // Brackets one change of image. EndChange returns true when the change altered a slot and became a
-    // step (the steps that could be redone are dropped then).
+    // step (the steps that could be redone are dropped then); when it altered none, it gives the image
+    // back the modified flag it had at BeginChange.
     void BeginChange(const MEMORYIMAGE &image);
-    bool EndChange(const MEMORYIMAGE &image);
+    bool EndChange(MEMORYIMAGE &image);
 
     bool CanUndo(const MEMORYIMAGE &image) const;
     bool CanRedo(const MEMORYIMAGE &image) const;
@@ -87,6 +90,7 @@ private:
     bool m_bKnown = false;                  // m_nGeneration names an image (no step without it)
     int m_nDepthOpen = 0;                   // open BeginChange brackets
     std::unique_ptr<MEMORYIMAGE> m_pBefore; // the tables at the outermost BeginChange
+    int32_t m_nModifiedBefore = 0;          // the image's modified flag then
     bool m_bBeforeComplete = false;
 };
 

@@ -4,7 +4,7 @@ namespace nubo {
 
 CPaneChange::CPaneChange(CNUBOView &view, CNUBOView::Side side)
 {
-    const MEMORYIMAGE *image = view.Image(side);
+    MEMORYIMAGE *image = view.Image(side);
     if (!image || view.IsPrinterSide(side))
         return;
     m_pHistory = &view.History(side);

@@ -3,7 +3,8 @@
 // One change of a pane's image, recorded as one undo step: made on the stack around the code that
 // changes the image, it brackets that code in the pane's history. The printer pane keeps no history
 // (its changes are written to the printer at once), so there it records nothing. Brackets of the same
-// pane may nest; the outermost makes the step.
+// pane may nest; the outermost makes the step. A change that altered no slot leaves the pane's
+// modified mark as it was before it.
 
 #include "view/CNUBOView.h"
 
@@ -18,7 +19,7 @@ public:
 
 private:
     CImageHistory *m_pHistory = nullptr;
-    const MEMORYIMAGE *m_pImage = nullptr;
+    MEMORYIMAGE *m_pImage = nullptr;
 };
 
 } // namespace nubo

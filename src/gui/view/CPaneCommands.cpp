@@ -21,6 +21,7 @@
 #include "link/CPrinterLink.h"
 #include "link/CWaitCursor.h"
 #include "link/LinkErrorText.h"
+#include "link/MovePlan.h"
 #include "lists/FullWidthText.h"
 #include "model/Cp932Codec.h"
 #include "model/FileErrors.h"
@@ -351,7 +352,6 @@ void CPaneCommands::TransferToLeft(bool all)
     if (!AskInformation(kTransferLeftId))
         return;
     CopyBetweenImages(CNUBOView::Right, all);
-    m_view.Image(CNUBOView::Left)->bModified = 1;
     m_view.FillLeftList(m_view.List(CNUBOView::Right)->TopIndex());
 }
 
@@ -380,7 +380,6 @@ void CPaneCommands::TransferToRight(bool all)
     const int leftTop = m_view.List(CNUBOView::Left)->TopIndex();
     if (!m_view.RightIsPrinter()) {
         CopyBetweenImages(CNUBOView::Left, all);
-        m_view.Image(CNUBOView::Right)->bModified = 1;
         m_view.FillRightList(leftTop);
         return;
     }
@@ -402,9 +401,12 @@ void CPaneCommands::TransferToRight(bool all)
 void CPaneCommands::CopyBetweenImages(Side from, bool all)
 {
     const Side to = from == CNUBOView::Left ? CNUBOView::Right : CNUBOView::Left;
+    // The mark is set inside the change: a copy that changed no slot (every used slot declined, or
+    // each copied entry the same as the one it replaced) puts the mark back as it was.
     const CPaneChange change(m_view, to);
     const MEMORYIMAGE &source = *m_view.Image(from);
     MEMORYIMAGE &target = *m_view.Image(to);
+    target.bModified = 1;
     const int kind = Kind();
     const std::vector<int> indexes = CollectSlots(from, all);
     COverwriteAnswers answers(this, kind, indexes.size());
@@ -523,11 +525,13 @@ void CPaneCommands::PasteRecords(const Bytes &block)
     CComMsg progress;
     const bool fromRight = m_nClipSource == 0;
     bool rereadLater = false;
+    const MoveRequest request = RequestFor(targets, records);
+    std::optional<std::vector<int>> planDeletions;
     if (printer) {
         progress.SetRange(static_cast<int>(targets.size()) +
                           (fromRight ? static_cast<int>(m_cutList.size()) : 0) + 2 * Capacity());
-        const LinkCode e =
-            PasteToPrinter(targets, block, progress, static_cast<int>(m_cutList.size()), rereadLater);
+        const LinkCode e = PasteToPrinter(targets, block, progress, static_cast<int>(m_cutList.size()),
+                                          rereadLater, request, records, planDeletions);
         if (e != LINK_OK) {
             progress.Hide();
             ShowLinkError(e);
@@ -535,7 +539,7 @@ void CPaneCommands::PasteRecords(const Bytes &block)
         }
         HarmonizeGroupNames(targets);
     } else {
-        PasteIntoImage(targets, records);
+        PasteIntoImage(targets, request, records);
         if (!targets.empty())
             m_view.GetActiveImage()->bModified = 1;
         if (fromRight)
@@ -545,14 +549,9 @@ void CPaneCommands::PasteRecords(const Bytes &block)
     const int top = list->TopIndex();
     const QList<int> selected = list->SelectedRows();
 
-    KeepCutOfWrittenRecords(targets, caret);
-    if (SourceOf(side) == m_nClipSource) {
-        for (int written : targets) {
-            const auto it = std::find(m_cutList.begin(), m_cutList.end(), written);
-            if (it != m_cutList.end())
-                m_cutList.erase(it);
-        }
-    }
+    // The cut lines whose records arrived are removed, but for the slots the paste wrote; a move
+    // planned on the printer names the slots it leaves itself.
+    m_cutList = planDeletions ? std::move(*planDeletions) : LeftSources(request, targets);
     RemoveCutSource(progress, rereadLater);
 
     m_view.RefreshActivePane(false);
@@ -593,20 +592,25 @@ void CPaneCommands::PasteDragged(Side from, const std::vector<int> &rows, const 
     m_nCutSourceGeneration = generation;
 }
 
-void CPaneCommands::KeepCutOfWrittenRecords(const std::vector<int> &written, int caret)
+MoveRequest CPaneCommands::RequestFor(const std::vector<int> &targets,
+                                      const std::vector<PaneClipRecord> &records) const
 {
-    // Record i of the block came from the i-th copied line and went to the line caret + i. Only the
-    // cut lines whose record really arrived may be removed: a skipped or dropped record keeps its
-    // source.
-    std::vector<int> arrived;
-    for (int target : written) {
-        const size_t record = static_cast<size_t>(target - caret);
-        if (target >= caret && record < m_clipRows.size())
-            arrived.push_back(m_clipRows[record]);
+    // Record i of the block came from the i-th copied line and goes to targets[i]; it is moved when its
+    // line is one of the cut ones.
+    MoveRequest request;
+    request.samePane = SourceOf(m_view.ActiveSide()) == m_nClipSource;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        MoveRecord record;
+        record.target = targets[i];
+        if (i < m_clipRows.size() && std::ranges::find(m_cutList, m_clipRows[i]) != m_cutList.end())
+            record.source = m_clipRows[i];
+        record.empty = records[i].data.empty();
+        request.records.push_back(record);
     }
-    std::erase_if(m_cutList, [&arrived](int row) {
-        return std::find(arrived.begin(), arrived.end(), row) == arrived.end();
-    });
+    const MEMORYIMAGE *image = m_view.GetActiveImage();
+    const int kind = Kind();
+    request.occupied = [image, kind](int slot) { return image && IsPresent(*image, kind, slot); };
+    return request;
 }
 
 void CPaneCommands::RemoveCutSource(CComMsg &progress, bool rereadPending)
@@ -644,36 +648,38 @@ void CPaneCommands::RemoveCutSource(CComMsg &progress, bool rereadPending)
         m_cutList.clear();
 }
 
-void CPaneCommands::PasteIntoImage(std::vector<int> &targets, const std::vector<PaneClipRecord> &records)
+void CPaneCommands::PasteIntoImage(std::vector<int> &targets, const MoveRequest &request,
+                                   const std::vector<PaneClipRecord> &records)
 {
     MEMORYIMAGE *image = m_view.GetActiveImage();
     std::vector<int> written;
-    if (!image) {
-        targets.clear();
-        return;
-    }
-    const int kind = Kind();
-    COverwriteAnswers answers(this, kind, targets.size());
-    for (size_t i = 0; i < targets.size(); ++i) {
-        const int c = targets[i];
-        MEMORYENTRY *entry = GetEntry(*image, kind, c);
-        if (!entry)
-            break;
-        if (IsPresent(*image, kind, c)) {
-            const COverwriteAnswers::Action action = answers.ForUsedSlot(c + 1);
-            if (action == COverwriteAnswers::Action::Stop)
+    if (image) {
+        COverwriteAnswers answers(this, Kind(), targets.size());
+        const MovePlan plan = PlanMove(request, answers);
+        // Every entry is made before any is stored. A record that cannot be copied is not written (its
+        // source stays); in a move that lifted its records out of their slots nothing is written then.
+        std::vector<MEMORYENTRY> entries;
+        for (size_t i : plan.writes) {
+            MEMORYENTRY entry;
+            if (StoreClipRecord(entry, records[i])) {
+                entries.push_back(std::move(entry));
+                written.push_back(request.records[i].target);
+            } else if (plan.overlapping) {
+                entries.clear();
+                written.clear();
                 break;
-            if (action == COverwriteAnswers::Action::Skip)
-                continue;
+            }
         }
-        if (StoreClipRecord(*entry, records[i]))
-            written.push_back(c);
+        for (size_t k = 0; k < written.size(); ++k)
+            *GetEntry(*image, Kind(), written[k]) = std::move(entries[k]);
     }
-    targets = written;
+    targets = std::move(written);
 }
 
 LinkCode CPaneCommands::PasteToPrinter(std::vector<int> &targets, const Bytes &block, CComMsg &progress,
-                                       int cutCount, bool &rereadLater)
+                                       int cutCount, bool &rereadLater, const MoveRequest &request,
+                                       const std::vector<PaneClipRecord> &records,
+                                       std::optional<std::vector<int>> &planDeletions)
 {
     rereadLater = false;
     const bool move = cutCount > 0 && m_nClipSource == 0;
@@ -687,17 +693,67 @@ LinkCode CPaneCommands::PasteToPrinter(std::vector<int> &targets, const Bytes &b
         return e;
     }
     CWaitCursor wait;
+    const bool planMove = move && MoveOverlaps(request);
+    bool sent = true;
     e = RunPrinterStep([&](CPrinterLink &link, MEMORYIMAGE &printer) {
-        return link.PasteEntries(targets, PayloadView(block), this, &progress, printer);
+        if (!planMove)
+            return link.PasteEntries(targets, PayloadView(block), this, &progress, printer);
+        // A move within the pane onto its own slots is planned on what the printer holds as read in
+        // this session, every question before anything is sent; the printer then gets exactly the plan.
+        MoveRequest onPrinter = request;
+        const int kind = Kind();
+        onPrinter.occupied = [&printer, kind](int slot) { return IsPresent(printer, kind, slot); };
+        const std::unique_ptr<MEMORYIMAGE> planned =
+            PlanPrinterMove(targets, onPrinter, records, planDeletions);
+        if (!planned) {
+            sent = false;
+            return LINK_OK;
+        }
+        if (targets.empty())
+            return LINK_OK;
+        const LinkCode written = link.WriteEntries(targets, *planned, this, &progress);
+        // A planned move that could not write everything deletes nothing: the read-back shows the
+        // records written twice rather than lose one.
+        if (written != LINK_OK)
+            planDeletions->clear();
+        return written;
     });
     // A move within the printer pane removes its sources in the same batch, which then ends it. A
     // paste that stopped with an error ends it at once, so the slots it wrote are seen whatever the
     // removal does.
-    if (e == LINK_OK && move) {
+    if (e == LINK_OK && move && sent) {
         rereadLater = true;
         return e;
     }
     return EndPrinterBatch(progress);
+}
+
+std::unique_ptr<MEMORYIMAGE> CPaneCommands::PlanPrinterMove(std::vector<int> &targets,
+                                                            const MoveRequest &request,
+                                                            const std::vector<PaneClipRecord> &records,
+                                                            std::optional<std::vector<int>> &deletions)
+{
+    COverwriteAnswers answers(this, Kind(), targets.size());
+    const MovePlan plan = PlanMove(request, answers);
+    targets.clear();
+    // ｷｬﾝｾﾙ, or every record declined where it is: nothing to send.
+    if (plan.writes.empty())
+        return nullptr;
+    auto planned = std::make_unique<MEMORYIMAGE>();
+    for (size_t i : plan.writes) {
+        const int target = request.records[i].target;
+        if (records[i].data.empty())
+            continue; // an empty line moved onto a used slot: that slot is deleted below
+        // A record that cannot be copied would be deleted from its source unwritten: nothing is sent.
+        if (!StoreClipRecord(*GetEntry(*planned, Kind(), target), records[i]))
+            return nullptr;
+        targets.push_back(target);
+    }
+    // The slots the moved records leave and the used ones that empty lines were moved onto are
+    // deleted after the writes, as the sources of a move are.
+    deletions.emplace();
+    std::ranges::merge(plan.emptied, plan.cleared, std::back_inserter(*deletions));
+    return planned;
 }
 
 // ---- delete ----

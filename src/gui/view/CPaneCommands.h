@@ -11,10 +11,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "link/LinkErrorText.h"
+#include "link/MovePlan.h"
 #include "link/OverwriteQuestions.h"
 #include "model/MemoryImage.h"
 #include "safety/CPrinterBatch.h"
@@ -126,13 +128,25 @@ private:
     void TransferToRight(bool all);
     // Copies between the images with the view's overwrite rules.
     void CopyBetweenImages(Side from, bool all);
-    void PasteIntoImage(std::vector<int> &targets, const std::vector<PaneClipRecord> &records);
+    // The records of a paste or move to targets, with the cut lines they come from.
+    MoveRequest RequestFor(const std::vector<int> &targets, const std::vector<PaneClipRecord> &records) const;
+    // Writes the plan of request into the active file pane; targets becomes the slots written.
+    void PasteIntoImage(std::vector<int> &targets, const MoveRequest &request,
+                        const std::vector<PaneClipRecord> &records);
     // rereadLater: the batch was left open for the removal of the cut sources on the printer, which
     // ends it.
+    // planDeletions: the slots to delete after a move planned within the printer pane.
     LinkCode PasteToPrinter(std::vector<int> &targets, const Bytes &block, CComMsg &progress, int cutCount,
-                            bool &rereadLater);
+                            bool &rereadLater, const MoveRequest &request,
+                            const std::vector<PaneClipRecord> &records,
+                            std::optional<std::vector<int>> &planDeletions);
+    // Plans a move within the printer pane onto its own slots: an image holding the records to write,
+    // targets the slots to write and deletions the slots to delete after them; null when nothing is to
+    // be sent (cancelled, nothing moves, or a record could not be copied).
+    std::unique_ptr<MEMORYIMAGE> PlanPrinterMove(std::vector<int> &targets, const MoveRequest &request,
+                                                 const std::vector<PaneClipRecord> &records,
+                                                 std::optional<std::vector<int>> &deletions);
     std::string PasteQuestion(const std::vector<int> &targets) const;
-    void KeepCutOfWrittenRecords(const std::vector<int> &written, int caret);
     void RemoveCutSource(CComMsg &progress, bool rereadPending);
     bool CutSourceUnchanged() const;
     void FillList(Side side, int top);

@@ -156,6 +156,11 @@ TEST(ImageHistory, AMoveWithinOnePaneIsOneStepAndAChangeOfNothingIsNone)
     EXPECT_FALSE(Change(history, image, [](MEMORYIMAGE &) {}));
     EXPECT_EQ(history.RedoCount(), 1u);
     EXPECT_EQ(Slots(image), loaded);
+    // It also leaves the mark as it was, here the file's state (the change set it, as commands do).
+    EXPECT_EQ(image.bModified, 0);
+    ASSERT_TRUE(history.Redo(image));
+    EXPECT_FALSE(Change(history, image, [](MEMORYIMAGE &) {}));
+    EXPECT_EQ(image.bModified, 1);
 }
 
 TEST(ImageHistory, TheModifiedMarkFollowsTheSavedState)

@@ -27,7 +27,6 @@ using namespace nubo::test;
 
 namespace {
 
-
 // Answers the "上書き確認" dialogs from a list, recording each question.
 struct ManyAnswers {
     explicit ManyAnswers(std::vector<int> given) : answers(std::move(given)) {}
@@ -247,6 +246,44 @@ private slots:
         QVERIFY(NameOf(t.Right(), 20).find(kC) != std::string::npos);
         // The first record was skipped: its source stays; the second arrived: its source goes.
         QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({3}));
+    }
+
+    void overlappingMoveOnThePrinterStoppedPartWayLosesNoEntry()
+    {
+        // Ａ Ｂ Ｃ in 1-3 and Ｄ in 5, rows 1-3 moved onto 3: only slot 5 is asked for. The printer
+        // refuses the second write of the batch; the entries written so far must each have left a
+        // copy behind, so every one of Ａ Ｂ Ｃ is still on the printer.
+        const std::string kD = "\x82\x63";
+        PaneTestEnv t;
+        MEMORYIMAGE seed;
+        PutAddress(seed, 0, kA);
+        PutAddress(seed, 1, kB);
+        PutAddress(seed, 2, kC);
+        PutAddress(seed, 4, kD);
+        t.SeedPrinter(seed);
+        QVERIFY(t.Start());
+        t.ReadPrinter(DATAKIND_ADDRESS);
+        t.Select(CNUBOView::Right, {0, 1, 2});
+        t.Panes().CutSelection();
+        std::vector<std::string> asked;
+        // The question comes before anything is sent: the fault set while it is open hits the batch.
+        t.Panes().SetManyAsker([&t, &asked](const std::string &message, bool) {
+            asked.push_back(message);
+            t.PrinterIni("[Fault]\nExchange=4\nResultA=255\n");
+            return int(OVERWRITE_YES);
+        });
+        t.Caret(CNUBOView::Right, 2);
+        t.prompter.Script({IDYES});
+        t.Panes().PasteClipboard();
+        QCOMPARE(asked, std::vector<std::string>({OverwriteQuestionText(5)}));
+        t.PrinterIni("");
+        const auto printer = t.Printer();
+        for (const std::string &name : {kA, kB, kC}) {
+            bool found = false;
+            for (int slot : PresentSlots(*printer, DATAKIND_ADDRESS))
+                found = found || NameOf(*printer, slot).find(name) != std::string::npos;
+            QVERIFY2(found, "an entry moved on the printer is gone");
+        }
     }
 
     void moveFromThePrinterHappensOnce()

@@ -31,6 +31,16 @@ std::vector<std::string> Addresses(const MEMORYIMAGE &image)
     return out;
 }
 
+// A list file of one address, in the test's folder.
+QString OneAddressList(PaneTestEnv &t)
+{
+    const QString csv = t.env.Path(QStringLiteral("list.csv"));
+    QFile file(csv);
+    if (!file.open(QIODevice::WriteOnly) || file.write("100-0001,a\r\n") < 0)
+        qFatal("the list file cannot be written");
+    return csv;
+}
+
 QString Prompt(int id)
 {
     return QString::fromStdString(LoadString(id)).section(QLatin1Char('\n'), 0, 0);
@@ -64,12 +74,7 @@ private slots:
         PutAddress(t.Right(), 3, kC);
         t.view->RefreshActivePane(true);
         const std::vector<std::string> before = Addresses(t.Left());
-        const QString csv = t.env.Path(QStringLiteral("list.csv"));
-        {
-            QFile file(csv);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("100-0001,a\r\n");
-        }
+        const QString csv = OneAddressList(t);
 
         const std::function<void()> changes[] = {
             [&]() {
@@ -123,6 +128,63 @@ private slots:
         QVERIFY(t.Left().bModified);
     }
 
+    void aCommandThatChangesNothingLeavesThePaneUnmodified_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addRow("transfer with every overwrite declined") << 0;
+        QTest::addRow("transfer all of the same entries") << 1;
+        QTest::addRow("paste onto the copied lines") << 2;
+        QTest::addRow("list import of what the pane holds") << 3;
+    }
+
+    void aCommandThatChangesNothingLeavesThePaneUnmodified()
+    {
+        QFETCH(int, change);
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        t.view->SelectKind(DATAKIND_ADDRESS);
+        PutAddress(t.Left(), 0, kA);
+        PutAddress(t.Left(), 1, kB);
+        PutAddress(t.Right(), 0, change == 0 ? kC : kA);
+        PutAddress(t.Right(), 1, change == 0 ? kC : kB);
+        t.view->RefreshActivePane(true);
+        const QString csv = OneAddressList(t);
+        t.Panes().SetManyAsker([change](const std::string &, bool) {
+            return int(change == 0 ? OVERWRITE_SKIP : OVERWRITE_ALL);
+        });
+        const std::function<void()> changes[] = {
+            [&]() {
+                t.Select(CNUBOView::Right, {0, 1});
+                t.prompter.Script({IDYES});
+                t.Panes().Transfer();
+            },
+            [&]() {
+                t.Select(CNUBOView::Right, {});
+                t.prompter.Script({IDYES});
+                t.Panes().TransferAll();
+            },
+            [&]() {
+                t.Select(CNUBOView::Left, {0, 1});
+                t.Panes().CopySelection();
+                t.Caret(CNUBOView::Left, 0);
+                t.prompter.Script({IDYES});
+                t.Panes().PasteClipboard();
+            },
+            [&]() {
+                t.view->ActivateSide(CNUBOView::Left);
+                t.commands->Lists().ImportList(DATAKIND_ADDRESS, csv);
+                QVERIFY(t.Left().bModified);
+                t.Left().bModified = 0; // saved
+                t.commands->Lists().ImportList(DATAKIND_ADDRESS, csv);
+            },
+        };
+        const std::vector<std::string> before = Addresses(t.Left());
+        changes[change]();
+        if (change != 3)
+            QCOMPARE(Addresses(t.Left()), before);
+        QVERIFY(!t.Left().bModified);
+    }
+
     // Undo and redo of a change to another kind than the one shown bring that kind into view first.
     void undoShowsTheKindItChanges()
     {
@@ -132,12 +194,7 @@ private slots:
         PutAddress(t.Left(), 0, kA);
         t.view->RefreshActivePane(true);
         const std::vector<std::string> before = Addresses(t.Left());
-        const QString csv = t.env.Path(QStringLiteral("list.csv"));
-        {
-            QFile file(csv);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("100-0001,a\r\n");
-        }
+        const QString csv = OneAddressList(t);
         t.view->ActivateSide(CNUBOView::Left);
         t.commands->Lists().ImportList(DATAKIND_ADDRESS, csv);
         const std::vector<std::string> after = Addresses(t.Left());

@@ -1,5 +1,6 @@
 """Entries dragged with the mouse: from one list onto a line of the other (a copy and paste there,
 here onto the printer) and within a list (a move)."""
+from journeylib.dialogs import answer_overwrite
 from journeylib.failure import JourneyFailure
 from journeylib.mainview import LEFT, RIGHT, MainView
 from journeylib.runner import journey
@@ -67,3 +68,50 @@ def entries_dragged_between_and_within_the_lists(j):
     p.answer(text(217, text(4209), "９"), "はい")
     v.wait_present(LEFT, {1: "あ一", 2: "あ二", 7: "あ三", 9: "あ三"})
     p.no_message_box()
+
+
+def _overlapping_moves(p, v, side, held):
+    """Rows 1-3 dragged one row on, then the same three entries two rows on past a used slot whose
+    overwrite is declined. held() is what the pane's owner holds afterwards (the list, or also the
+    printer's memory)."""
+    first, second, third, sixth = (held()[n] for n in (1, 2, 3, 6))
+    # Onto their own slots: the moved entries leave them, so nothing is overwritten and nothing asked.
+    v.select_rows(side, 1, 3)
+    _drag_row(p, v, side, 1, side, 2, text(4821, "２"))
+    p.answer(text(220, text(4209), "２"), "はい")
+    expected = {2: first, 3: second, 4: third, 6: sixth}
+    v.wait_present(side, expected)
+    p.no_message_box()
+    if held() != expected:
+        raise JourneyFailure("after the move one row on the %s pane holds %r" % (side, held()))
+    # Rows 2-4 onto row 4: only slot 6 holds an entry that is not moved. いいえ keeps it; the entry
+    # aimed at it stays in slot 4, so the one aimed at slot 4 stays in slot 2; the middle one moves.
+    v.select_rows(side, 2, 4)
+    _drag_row(p, v, side, 2, side, 4, text(4821, "４"))
+    p.answer(text(220, text(4209), "４"), "はい")
+    answer_overwrite(p, 6, text(3306))
+    expected = {2: first, 4: third, 5: second, 6: sixth}
+    v.wait_present(side, expected)
+    p.no_message_box()
+    if held() != expected:
+        raise JourneyFailure("after the declined move the %s pane holds %r" % (side, held()))
+
+
+@journey("overlapping_move_within_the_file_list")
+def overlapping_move_within_the_file_list(j):
+    a = j.world.document("a.zvd", files={1: "あ一", 2: "あ二", 3: "あ三", 6: "あ六"})
+    p = j.start(a)
+    v = MainView(p)
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二", 3: "あ三", 6: "あ六"})
+    _overlapping_moves(p, v, LEFT, lambda: v.present(LEFT))
+
+
+@journey("overlapping_move_within_the_printer_list")
+def overlapping_move_within_the_printer_list(j):
+    w = j.world
+    w.printer.fill(files={1: "本体一", 2: "本体二", 3: "本体三", 6: "本体六"})
+    p = j.start()
+    v = MainView(p)
+    v.press("本体")
+    v.wait_present(RIGHT, {1: "本体一", 2: "本体二", 3: "本体三", 6: "本体六"})
+    _overlapping_moves(p, v, RIGHT, lambda: w.printer.slots(KIND_FILE))

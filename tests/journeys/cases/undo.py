@@ -1,6 +1,6 @@
 """Undo and redo on the panes that show files: keys, menu and toolbar; each pane its own history; the
 printer pane without one."""
-from journeylib.dialogs import choose_file
+from journeylib.dialogs import answer_overwrite, choose_file
 from journeylib.failure import JourneyFailure
 from journeylib.mainview import LEFT, RIGHT, MainView
 from journeylib.runner import journey
@@ -109,3 +109,25 @@ def move_to_the_printer_undone_from_the_menu(j):
     # The toolbar's redo takes it out of the file again.
     v.tool("やり直し")
     v.wait_present(LEFT, {1: "あ一", 3: "あ三"})
+
+
+@journey("transfer_with_every_overwrite_declined_leaves_the_pane_unmodified")
+def transfer_with_every_overwrite_declined_leaves_the_pane_unmodified(j):
+    w = j.world
+    a = w.document("a.zvd", files={1: "あ一", 2: "あ二"})
+    b = w.document("b.zvd", files={1: "びー一", 2: "びー二"})
+    p = j.start(a)
+    v = MainView(p)
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    v.press("ﾌｧｲﾙ右")
+    choose_file(p, p.window(text(4310)), b)
+    v.wait_present(RIGHT, {1: "びー一", 2: "びー二"})
+    # Both entries onto the left pane's used slots, each overwrite answered いいえ: nothing changed.
+    v.select_rows(RIGHT, 1, 2)
+    v.press("転送")
+    p.answer(text(4202), "はい")
+    for slot in (1, 2):
+        answer_overwrite(p, slot, text(3306))
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    v.click_row(LEFT, 1)
+    _new_pane_without_question(p, v)

@@ -1,6 +1,7 @@
 """The standard windows the program opens: file dialogs and message boxes."""
 from .failure import JourneyFailure
 from .tree import wait_for
+from .world import text
 
 
 def file_name_field(dialog):
@@ -61,3 +62,14 @@ def preview_rows(dialog):
 
 def preview_texts(dialog):
     return [[c.name for c in row] for row in preview_rows(dialog)]
+
+
+def answer_overwrite(program, slot, button):
+    """Answers the overwrite question ("上書き確認") of a batch, which must name this slot."""
+    box = program.window(text(3303))
+    message = text(33011, slot)
+    if not box.find(role="label", pred=lambda n: n.text() == message):
+        labels = [n.text() for n in box.find_all(role="label")]
+        raise JourneyFailure("the overwrite question asks %r, expected slot %d" % (labels, slot))
+    program.press(box, button)
+    program.window_gone(box)
