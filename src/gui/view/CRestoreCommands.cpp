@@ -56,8 +56,8 @@ LinkCode CRestoreCommands::ReadForQuestion(const MEMORYIMAGE *&printer)
     CPrinterLink *link = m_panes.Link();
     if (!link)
         return LINK_FAILED;
-    // Read apart from the pane: the question only compares, and the restore reads again in its own
-    // session, so a read that fails here leaves the pane as it was.
+    // Read into an image of its own: a read that fails leaves the pane as it was, and the restore reads
+    // again in its own session.
     m_pReadForQuestion = std::make_unique<MEMORYIMAGE>();
     InitImage(*m_pReadForQuestion);
     LinkCode r = link->Open();
@@ -69,6 +69,14 @@ LinkCode CRestoreCommands::ReadForQuestion(const MEMORYIMAGE *&printer)
         r = link->ReadEntries(directory, *m_pReadForQuestion, nullptr);
     link->Close();
     printer = m_pReadForQuestion.get();
+    // A complete read also brings the printer pane up to date, so that it shows what the question is
+    // about, whatever is answered.
+    MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
+    if (r == LINK_OK && right && m_view.RightIsPrinter()) {
+        TakeTable(*right, *m_pReadForQuestion, m_view.CurrentKind());
+        m_view.FillRightList(-1);
+        printer = right;
+    }
     return r;
 }
 
