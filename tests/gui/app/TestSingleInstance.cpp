@@ -5,8 +5,10 @@
 // Whose copy runs is decided by who holds the locks now: a lock file left behind, whoever made it and
 // whatever its mode, never keeps a start out.
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,15 +112,22 @@ QByteArray TestSingleInstance::AnswerOn(int fd)
 {
     QByteArray answer;
     char chunk[64];
-    ssize_t n = 0;
     // The running copy closes every connection once it has dealt with it.
-    while ((n = ::recv(fd, chunk, sizeof chunk, 0)) != 0) {
-        if (n > 0)
+    const QDeadlineTimer deadline(10000);
+    for (;;) {
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n > 0) {
             answer.append(chunk, qsizetype(n));
-        else if (errno == EAGAIN)
+            continue;
+        }
+        const bool waiting = n < 0 && errno == EAGAIN;
+        if (waiting && !deadline.hasExpired()) {
             QTest::qWait(5);
-        else
-            break;
+            continue;
+        }
+        if (waiting)
+            answer = "<the connection stayed open>";
+        break;
     }
     ::close(fd);
     return answer;
@@ -239,6 +248,12 @@ void TestSingleInstance::aKilledCopyLeavesNoLockBehind()
         ::pause();
         ::_exit(0);
     }
+    auto kill = qScopeGuard([&]() {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    });
     char outcome = 0;
     QCOMPARE(::read(ready[0], &outcome, 1), ssize_t(1));
     QCOMPARE(outcome, 'F');
@@ -246,6 +261,7 @@ void TestSingleInstance::aKilledCopyLeavesNoLockBehind()
     CSingleInstance whileItRuns(m_strLock, Name());
     QCOMPARE(whileItRuns.Acquire(), CSingleInstance::OtherUser);
 
+    kill.dismiss();
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ::close(ready[0]);
