@@ -6,8 +6,8 @@
 // while a copy that may not write the file holds the lock; a record naming the reader's own user is
 // therefore believed only while that process still runs as that user. Since every user may write the
 // file, a record is believed only when it names the file's owner. The system drops the lock with the copy
-// however it ends, so a file left behind never keeps anyone out: only a held lock counts, never who owns the
-// file or what it says while nobody holds it.
+// however it ends, so a file left behind never keeps anyone out: only a held lock keeps a start out, never
+// who owns the file or what it says while nobody holds it.
 //
 // The file is opened without creating it first, so that a file another user left in a sticky folder
 // (where the system refuses to let others create over it) still serves; a new file is made writable by

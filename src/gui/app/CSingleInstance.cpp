@@ -99,7 +99,8 @@ bool PeerIsThisUser(int fd)
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
 }
 
-// Sends all of bytes; false when the connection fails first.
+// Sends all of bytes; false when the connection fails first. (send, not write: a copy that closed the
+// connection must not end this start with a broken-pipe signal.)
 bool SendAll(int fd, const QByteArray &bytes)
 {
     for (qsizetype done = 0; done < bytes.size();) {
