@@ -86,7 +86,7 @@ CSharedInstanceLock::Result CSharedInstanceLock::Take()
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;
         if (held)
-            m_nHolder = ReadHolder(fd);
+            m_nHolder = ReadHolder(fd, st.st_uid);
         ::close(fd);
         return held ? Held : Unusable;
     }
@@ -108,7 +108,7 @@ void CSharedInstanceLock::Record(int fd)
                   ::pwrite(fd, record.data(), record.size(), 0) == static_cast<ssize_t>(record.size());
 }
 
-long long CSharedInstanceLock::ReadHolder(int fd)
+long long CSharedInstanceLock::ReadHolder(int fd, uid_t owner)
 {
     char buffer[kRecordMax];
     const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
@@ -119,6 +119,9 @@ long long CSharedInstanceLock::ReadHolder(int fd)
     long long pid = -1;
     const char *next = ReadNumber(buffer, end, ' ', uid);
     if (!next || !ReadNumber(next, end, '\n', pid) || uid < 0 || pid <= 0)
+        return -1;
+    // Every user may write the file: only its owner's word about itself is taken.
+    if (uid != static_cast<long long>(owner))
         return -1;
     if (uid == static_cast<long long>(::getuid()) && !RunsAs(pid, uid))
         return -1; // this user's copy that wrote it has ended: another user's copy holds the lock now

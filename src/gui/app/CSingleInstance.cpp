@@ -2,6 +2,7 @@
 
 #include "CSharedInstanceLock.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -11,6 +12,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -27,13 +29,44 @@ constexpr char kOpen[] = "open\n";
 constexpr qsizetype kMaxRequestLength = qsizetype(sizeof kOpen - 1) + PATH_MAX;
 // How long a connection may take to send its request.
 constexpr int kRequestTimeoutMs = 5000;
+// The running copy's answer to a request it has taken.
+constexpr char kTaken[] = "ok\n";
+// How long a second start waits for that answer (the running copy answers from its event loop, which
+// a long piece of work keeps busy).
+constexpr int kAnswerTimeoutMs = 15000;
 
-// True when path is a real folder (not a link) of this user that nobody else may enter.
+// True when path is a real folder (not a link) of this user with mode 0700: nobody else may enter it
+// or put anything into it.
 bool IsPrivateFolder(const QByteArray &path)
 {
     struct stat st {};
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
-           (st.st_mode & 077) == 0;
+           (st.st_mode & 07777) == 0700;
+}
+
+// The user's own folder in the temporary folder. Another user may have made a folder of that name
+// first, or the user's own may have been opened up: then the first folder of the form
+// "nubo-<uid>-XXXXXX" that is still private is taken, or a new one is made, so that a second start
+// of the user finds the same folder whenever one copy runs. Empty when none can be had.
+QString FallbackFolder()
+{
+    const QDir temp(QDir::tempPath());
+    const QString base = QStringLiteral("nubo-%1").arg(qulonglong(::getuid()));
+    const QByteArray own = QFile::encodeName(temp.filePath(base));
+    if ((::mkdir(own.constData(), 0700) == 0 || errno == EEXIST) && IsPrivateFolder(own))
+        return QFile::decodeName(own);
+    // Only this user (or the system's administrator) can make a folder this user owns.
+    const QStringList others =
+        temp.entryList({base + QStringLiteral("-??????")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : others) {
+        const QByteArray path = QFile::encodeName(temp.filePath(name));
+        if (IsPrivateFolder(path))
+            return QFile::decodeName(path);
+    }
+    QByteArray pattern = own + "-XXXXXX";
+    if (!::mkdtemp(pattern.data()) || !IsPrivateFolder(pattern))
+        return {};
+    return QFile::decodeName(pattern);
 }
 
 // The user's private folder for the socket: the session's runtime folder, or else a folder of the
@@ -43,12 +76,7 @@ QString PrivateFolder()
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && IsPrivateFolder(runtime))
         return QFile::decodeName(runtime);
-    const QString own =
-        QDir(QDir::tempPath()).filePath(QStringLiteral("nubo-%1").arg(qulonglong(::getuid())));
-    const QByteArray encoded = QFile::encodeName(own);
-    if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST)
-        return {};
-    return IsPrivateFolder(encoded) ? own : QString();
+    return FallbackFolder();
 }
 
 // Fills a socket address; false when the path does not fit.
@@ -69,6 +97,40 @@ bool PeerIsThisUser(int fd)
     ucred peer{};
     socklen_t length = sizeof peer;
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
+}
+
+// Sends all of bytes; false when the connection fails first. (send, not write: a copy that closed the
+// connection must not end this start with a broken-pipe signal.)
+bool SendAll(int fd, const QByteArray &bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += qsizetype(n);
+    }
+    return true;
+}
+
+// Waits for the running copy's answer that it has taken the request. When none comes in time, the
+// receiving side is shut first, so that the copy cannot take the request any more, and an answer that
+// came meanwhile still counts.
+bool AwaitAnswer(int fd)
+{
+    pollfd wait{fd, POLLIN, 0};
+    QDeadlineTimer deadline(kAnswerTimeoutMs);
+    while (::poll(&wait, 1, int(deadline.remainingTime())) < 0 && errno == EINTR) {
+    }
+    if (!(wait.revents & POLLIN))
+        ::shutdown(fd, SHUT_RD);
+    char answer[sizeof kTaken];
+    ssize_t n = 0;
+    do {
+        n = ::recv(fd, answer, sizeof answer, MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    return n == ssize_t(sizeof kTaken - 1) && std::memcmp(answer, kTaken, sizeof kTaken - 1) == 0;
 }
 
 } // namespace
@@ -114,10 +176,9 @@ QString CSingleInstance::DefaultServerName()
 QString CSingleInstance::SocketPath() const
 {
     // A name with a folder part could leave the private folder.
-    if (m_strServerName.isEmpty() || m_strServerName.contains(QLatin1Char('/')))
+    if (m_strServerName.isEmpty() || m_strServerName.contains(QLatin1Char('/')) || m_strFolder.isEmpty())
         return {};
-    const QString folder = PrivateFolder();
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + m_strServerName;
+    return m_strFolder + QLatin1Char('/') + m_strServerName;
 }
 
 CSingleInstance::OwnLock CSingleInstance::TakeOwnLock()
@@ -145,22 +206,23 @@ CSingleInstance::OwnLock CSingleInstance::TakeOwnLock()
 
 CSingleInstance::Outcome CSingleInstance::Acquire(const QString &documentPath)
 {
+    // Chosen once: a folder made here for want of a usable one must be the one listened in.
+    m_strFolder = PrivateFolder();
     // A copy of this user holds the user's own lock: only this user can enter the folder it lies in.
-    if (TakeOwnLock() == OwnLock::Held) {
-        AskFirstToActivate(documentPath);
-        return AlreadyRunning;
-    }
+    // This start ends quietly only when that copy has taken the request.
+    if (TakeOwnLock() == OwnLock::Held)
+        return AskFirstToActivate(documentPath) ? AlreadyRunning : OtherUser;
     switch (m_pSharedLock->Take()) {
     case CSharedInstanceLock::Taken:
     case CSharedInstanceLock::Unusable: // a file nobody can lock never keeps a start out
         break;
     case CSharedInstanceLock::Held:
         ReleaseOwnLock();
-        if (m_pSharedLock->Holder() != static_cast<long long>(::getuid()))
-            return OtherUser;
-        // A copy of this user that has no lock of its own here (it started with another runtime folder).
-        AskFirstToActivate(documentPath);
-        return AlreadyRunning;
+        // A copy of this user without a lock of its own here may still listen here; one in another
+        // session (another runtime folder) cannot be reached, and another user's copy is never asked.
+        if (m_pSharedLock->Holder() == static_cast<long long>(::getuid()) && AskFirstToActivate(documentPath))
+            return AlreadyRunning;
+        return OtherUser;
     }
     // Without the socket this copy still runs; a second start just cannot bring it to the front.
     Listen();
@@ -225,10 +287,13 @@ void CSingleInstance::ReadRequest(QSocketNotifier *notifier)
             received.append(chunk, qsizetype(n));
             continue;
         }
-        // The sender closed the connection: the request is complete (or broken, on an error).
-        const QByteArray request = n == 0 ? m_requests.value(notifier) : QByteArray();
+        // The sender has stopped sending: the request is complete (or broken, on an error). It is
+        // carried out only when the sender has received the answer that it was taken.
+        QString document;
+        const bool taken = n == 0 && ParseRequest(m_requests.value(notifier), document) && Answer(fd);
         CloseConnection(notifier);
-        HandleRequest(request);
+        if (taken)
+            emit activationRequested(document);
         return;
     }
 }
@@ -242,19 +307,26 @@ void CSingleInstance::CloseConnection(QSocketNotifier *notifier)
     notifier->deleteLater();
 }
 
-void CSingleInstance::HandleRequest(const QByteArray &request)
+bool CSingleInstance::ParseRequest(const QByteArray &request, QString &documentPath)
 {
-    if (request == kActivate) {
-        emit activationRequested(QString());
-        return;
-    }
+    documentPath.clear();
+    if (request == kActivate)
+        return true;
     if (!request.startsWith(kOpen))
-        return;
+        return false;
     const QByteArray path = request.mid(qsizetype(sizeof kOpen - 1));
     // Only a whole absolute path is taken; a name with a zero byte in it names no file.
     if (!path.startsWith('/') || path.contains('\0'))
-        return;
-    emit activationRequested(QFile::decodeName(path));
+        return false;
+    documentPath = QFile::decodeName(path);
+    return true;
+}
+
+bool CSingleInstance::Answer(int fd)
+{
+    // A sender that gave up waiting has shut its receiving side: the answer then fails, and the
+    // request is dropped, as that start has already said.
+    return ::send(fd, kTaken, sizeof kTaken - 1, MSG_NOSIGNAL | MSG_DONTWAIT) == ssize_t(sizeof kTaken - 1);
 }
 
 bool CSingleInstance::AskFirstToActivate(const QString &documentPath) const
@@ -267,22 +339,18 @@ bool CSingleInstance::AskFirstToActivate(const QString &documentPath) const
     if (!documentPath.isEmpty()) {
         // The running copy has another current folder: the path is made absolute here.
         const QByteArray document = QFile::encodeName(QFileInfo(documentPath).absoluteFilePath());
-        if (document.size() + qsizetype(sizeof kOpen - 1) <= kMaxRequestLength)
-            request = kOpen + document;
+        if (document.size() + qsizetype(sizeof kOpen - 1) > kMaxRequestLength)
+            return false; // a path no file can have is never handed on as a bare activation
+        request = kOpen + document;
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    bool sent = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
-    for (qsizetype done = 0; sent && done < request.size();) {
-        const ssize_t n = ::send(fd, request.constData() + done, size_t(request.size() - done), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        sent = n > 0;
-        done += sent ? qsizetype(n) : 0;
-    }
+    const bool taken = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
+                       PeerIsThisUser(fd) && SendAll(fd, request) && ::shutdown(fd, SHUT_WR) == 0 &&
+                       AwaitAnswer(fd);
     ::close(fd);
-    return sent;
+    return taken;
 }
 
 } // namespace nubo

@@ -1,24 +1,34 @@
 // The single instance: its socket lives in a folder only its user can enter, a second start of the
-// same user brings the first copy forward and hands it the document it was asked to open, anything but
-// those requests is ignored, and the lock ends with the copy that holds it, however that copy ends.
+// same user brings the first copy forward and hands it the document it was asked to open, and counts
+// as handed over only when the first copy answered; anything but those requests is ignored, and the
+// lock ends with the copy that holds it, however that copy ends.
 // Whose copy runs is decided by who holds the locks now: a lock file left behind, whoever made it and
 // whatever its mode, never keeps a start out.
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
+#include <future>
 #include <grp.h>
+#include <linux/sockios.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/CSharedInstanceLock.h"
 #include "app/CSingleInstance.h"
 
 using namespace nubo;
@@ -33,6 +43,7 @@ private slots:
     void aKilledCopyLeavesNoLockBehind();
     void anotherUsersCopyIsReportedWhoeverMadeTheLockFile();
     void aLockFileLeftBehindNeverKeepsAStartOut();
+    void aRecordIsBelievedOnlyFromTheFilesOwner();
 
 private:
     // How a copy in a child process ends once it has started.
@@ -58,8 +69,15 @@ private:
 
     // The socket's name, of this run only (the fallback folder is shared by the user's runs).
     static QString Name() { return QStringLiteral("nubo-test-%1").arg(QCoreApplication::applicationPid()); }
-    // Connects to the socket at socketPath and sends bytes; false when nobody listens.
-    bool Send(const QString &socketPath, const QByteArray &bytes);
+    // Connects to the socket at socketPath, sends bytes and shuts the sending side; the connection,
+    // open for the answer, or -1 when nobody listens.
+    static int Send(const QString &socketPath, const QByteArray &bytes);
+    // What the running copy answered on a connection once it has closed it.
+    static QByteArray AnswerOn(int fd);
+    // How much of what was sent on fd the running copy has not read yet.
+    static int Unread(int fd);
+    // A start on a thread of its own, while this thread's event loop lets the first copy answer.
+    static CSingleInstance::Outcome StartAlongside(const QString &lock, const QString &document = {});
 
     std::unique_ptr<QTemporaryDir> m_runtime;
     QString m_strLock;
@@ -74,17 +92,62 @@ void TestSingleInstance::init()
     m_strLock = m_runtime->filePath(QStringLiteral("nubo.lock"));
 }
 
-bool TestSingleInstance::Send(const QString &socketPath, const QByteArray &bytes)
+int TestSingleInstance::Send(const QString &socketPath, const QByteArray &bytes)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray path = QFile::encodeName(socketPath);
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool sent = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
-                      ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+        ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) != bytes.size() ||
+        ::shutdown(fd, SHUT_WR) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+QByteArray TestSingleInstance::AnswerOn(int fd)
+{
+    QByteArray answer;
+    char chunk[64];
+    // The running copy closes every connection once it has dealt with it.
+    const QDeadlineTimer deadline(10000);
+    for (;;) {
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n > 0) {
+            answer.append(chunk, qsizetype(n));
+            continue;
+        }
+        const bool waiting = n < 0 && errno == EAGAIN;
+        if (waiting && !deadline.hasExpired()) {
+            QTest::qWait(5);
+            continue;
+        }
+        if (waiting)
+            answer = "<the connection stayed open>";
+        break;
+    }
     ::close(fd);
-    return sent;
+    return answer;
+}
+
+int TestSingleInstance::Unread(int fd)
+{
+    int bytes = -1;
+    return ::ioctl(fd, SIOCOUTQ, &bytes) == 0 ? bytes : -1;
+}
+
+CSingleInstance::Outcome TestSingleInstance::StartAlongside(const QString &lock, const QString &document)
+{
+    auto outcome = std::async(std::launch::async, [lock, document]() {
+        CSingleInstance start(lock, Name());
+        return start.Acquire(document);
+    });
+    while (outcome.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        QTest::qWait(5);
+    return outcome.get();
 }
 
 void TestSingleInstance::theSocketFolderIsPrivate()
@@ -118,35 +181,48 @@ void TestSingleInstance::onlyWellFormedRequestsReachTheFirstCopy()
         "open\n/" + QByteArray(PATH_MAX + 10, 'a'),
         "open /a.zvd",
     };
-    for (const QByteArray &stranger : strangers)
-        QVERIFY(Send(socket, stranger));
-    // A request is taken only when its sender has closed the connection, however it was split up.
-    const int split = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    // Each is closed without an answer.
+    for (const QByteArray &stranger : strangers) {
+        const int fd = Send(socket, stranger);
+        QVERIFY(fd >= 0);
+        QCOMPARE(AnswerOn(fd), QByteArray());
+    }
+    QCOMPARE(activated.count(), 0);
+
+    // A request is taken only when its sender has stopped sending, however it was split up: once the
+    // first copy has read the first part, it has not acted on it.
+    const int split = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strcpy(address.sun_path, QFile::encodeName(socket).constData());
     QVERIFY(::connect(split, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0);
     QVERIFY(::send(split, "open\n/ä/", 9, MSG_NOSIGNAL) == 9);
-    QTest::qWait(100);
+    QTRY_COMPARE(Unread(split), 0);
     QCOMPARE(activated.count(), 0);
     QVERIFY(::send(split, "b.zvd", 5, MSG_NOSIGNAL) == 5);
-    ::close(split);
-    QTRY_COMPARE(activated.count(), 1);
+    QVERIFY(::shutdown(split, SHUT_WR) == 0);
+    QCOMPARE(AnswerOn(split), QByteArray("ok\n"));
+    QCOMPARE(activated.count(), 1);
     QCOMPARE(activated.takeFirst().at(0).toString(), QStringLiteral("/ä/b.zvd"));
+
+    // A request whose sender gave up waiting, and shut its receiving side, is not carried out.
+    const int gaveUp = Send(socket, "activate\n");
+    QVERIFY(gaveUp >= 0 && ::shutdown(gaveUp, SHUT_RD) == 0);
+    QTRY_COMPARE(Unread(gaveUp), 0);
+    ::close(gaveUp);
+    QCOMPARE(activated.count(), 0);
 
     // A second start: without a document it only asks for the front; a relative document is made
     // absolute by the second start, whose current folder the first copy does not know.
-    CSingleInstance second(m_strLock, Name());
-    QCOMPARE(second.Acquire(), CSingleInstance::AlreadyRunning);
-    QTRY_COMPARE(activated.count(), 1);
+    QCOMPARE(StartAlongside(m_strLock), CSingleInstance::AlreadyRunning);
+    QCOMPARE(activated.count(), 1);
     QCOMPARE(activated.takeFirst().at(0).toString(), QString());
     const QString here = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_runtime->path()));
-    CSingleInstance third(m_strLock, Name());
-    const CSingleInstance::Outcome outcome = third.Acquire(QStringLiteral("その他 1.zvd"));
+    const CSingleInstance::Outcome outcome = StartAlongside(m_strLock, QStringLiteral("その他 1.zvd"));
     QDir::setCurrent(here);
     QCOMPARE(outcome, CSingleInstance::AlreadyRunning);
-    QTRY_COMPARE(activated.count(), 1);
+    QCOMPARE(activated.count(), 1);
     QCOMPARE(activated.takeFirst().at(0).toString(), m_runtime->filePath(QStringLiteral("その他 1.zvd")));
 }
 
@@ -172,12 +248,20 @@ void TestSingleInstance::aKilledCopyLeavesNoLockBehind()
         ::pause();
         ::_exit(0);
     }
+    auto kill = qScopeGuard([&]() {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    });
     char outcome = 0;
     QCOMPARE(::read(ready[0], &outcome, 1), ssize_t(1));
     QCOMPARE(outcome, 'F');
+    // That copy listens under another name: it cannot be asked, and the start says so.
     CSingleInstance whileItRuns(m_strLock, Name());
-    QCOMPARE(whileItRuns.Acquire(), CSingleInstance::AlreadyRunning);
+    QCOMPARE(whileItRuns.Acquire(), CSingleInstance::OtherUser);
 
+    kill.dismiss();
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ::close(ready[0]);
@@ -281,7 +365,8 @@ void TestSingleInstance::anotherUsersCopyIsReportedWhoeverMadeTheLockFile()
     } cases[] = {
         {"another user's copy holds the file this user made", 0, kOther, false, 'O'},
         {"another user's copy holds its own file", kOther, kOther, false, 'O'},
-        {"a copy of this user started with another runtime folder", kOther, 0, true, 'A'},
+        // It cannot be asked from here, so the start says that a copy runs instead of ending quietly.
+        {"a copy of this user started with another runtime folder", kOther, 0, true, 'O'},
     };
     for (const auto &c : cases) {
         World world;
@@ -336,6 +421,37 @@ void TestSingleInstance::aLockFileLeftBehindNeverKeepsAStartOut()
             StartCopy(world.lock, other, world.RuntimeOf(other, QStringLiteral("l")), Ending::Crashes);
         EndCopy(starter);
         QVERIFY2(later.outcome == (c.locked ? 'O' : 'F'), c.what);
+    }
+}
+
+void TestSingleInstance::aRecordIsBelievedOnlyFromTheFilesOwner()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to give the lock file to another user");
+    // The record names this user and this running process; the file is made by the user named.
+    const struct {
+        const char *what;
+        uid_t owner;
+        long long holder;
+    } cases[] = {
+        {"the file's owner names itself", 0, 0},
+        {"another user's file names this user", 65534, -1},
+    };
+    for (const auto &c : cases) {
+        World world;
+        QVERIFY(MakeWorld(world));
+        const QByteArray path = QFile::encodeName(world.lock);
+        const int held = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        QVERIFY(held >= 0);
+        const QByteArray record =
+            QByteArray::number(::getuid()) + ' ' + QByteArray::number(::getpid()) + '\n';
+        QVERIFY(::write(held, record.constData(), size_t(record.size())) == record.size());
+        QVERIFY(::fchown(held, c.owner, c.owner) == 0 && ::flock(held, LOCK_EX) == 0);
+        CSharedInstanceLock reader(path.toStdString());
+        const CSharedInstanceLock::Result result = reader.Take();
+        ::close(held);
+        QVERIFY2(result == CSharedInstanceLock::Held, c.what);
+        QVERIFY2(reader.Holder() == c.holder, c.what);
     }
 }
 

@@ -10,7 +10,13 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <future>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "AppTestEnv.h"
@@ -50,6 +56,7 @@ private slots:
     void damagedDocumentOpensEmptyWithoutSplash();
     void secondStartBringsFirstToFront();
     void lockOfAnotherUserIsReported();
+    void aStartHandsOverItsDocumentOrSaysWhy();
     void splashSwallowsFirstClick();
     void splashSwallowsTheKeysThatCloseIt_data();
     void splashSwallowsTheKeysThatCloseIt();
@@ -60,6 +67,44 @@ private slots:
 private:
     std::unique_ptr<ScriptedPrompter> m_prompter;
 };
+
+namespace {
+
+// A further start on a thread of its own, while this thread's event loop lets the running copy answer;
+// true when it went on to run (it must not: its windows would be on the wrong thread).
+bool StartAlongside(const CNUBOApp::Options &options)
+{
+    auto started = std::async(std::launch::async, [options]() {
+        CNUBOApp app;
+        return app.InitInstance(options);
+    });
+    while (started.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        QTest::qWait(5);
+    return started.get();
+}
+
+// Sets an environment variable for the length of a test, or removes it (value empty).
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char *name)
+        : m_name(name), m_old(qgetenv(name)), m_bHad(qEnvironmentVariableIsSet(name))
+    {
+    }
+    ~ScopedEnv() { m_bHad ? qputenv(m_name, m_old) : qunsetenv(m_name); }
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+    void Set(const QString &value) const
+    {
+        value.isEmpty() ? qunsetenv(m_name) : qputenv(m_name, QFile::encodeName(value));
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_old;
+    bool m_bHad;
+};
+
+} // namespace
 
 void TestStartup::init()
 {
@@ -192,9 +237,7 @@ void TestStartup::secondStartBringsFirstToFront()
     first.MainFrame()->showMinimized();
     QTRY_VERIFY(first.MainFrame()->isMinimized());
 
-    CNUBOApp second;
-    QVERIFY(!second.InitInstance(env.Options()));
-    QVERIFY(!second.MainFrame());
+    QVERIFY(!StartAlongside(env.Options()));
     QVERIFY(m_prompter->Asked().empty());
     QTRY_VERIFY(!first.MainFrame()->isMinimized());
     QVERIFY(first.MainFrame()->isVisible());
@@ -213,6 +256,126 @@ void TestStartup::lockOfAnotherUserIsReported()
     CNUBOApp app;
     QVERIFY(!app.InitInstance(options));
     QCOMPARE(m_prompter->Texts(), std::vector<std::string>{LoadString(IDS_OTHER_USER)});
+}
+
+// A start given a document either hands it to a running copy of the same user that took it, or says
+// that a copy runs; it never ends quietly with the document dropped.
+void TestStartup::aStartHandsOverItsDocumentOrSaysWhy()
+{
+    enum class Setup { Nothing, LockLeftBehind, LockOfAnotherUser, FolderTakenByAnother, OwnFolderOpened };
+    enum class Expect { HandedOver, Message, Runs };
+    constexpr uid_t kOther = 65534;
+    const struct {
+        const char *what;
+        Setup setup;
+        bool firstRuns;       // a copy of this user runs (in this process) before the start
+        const char *firstRun; // its runtime folder ("" = none set)
+        const char *startRun; // the start's runtime folder
+        Expect expect;
+    } cases[] = {
+        {"a second start in the same session", Setup::Nothing, true, "a", "a", Expect::HandedOver},
+        {"a lock left behind by a killed copy", Setup::LockLeftBehind, false, "", "a", Expect::Runs},
+        {"the same user in another session", Setup::Nothing, true, "a", "b", Expect::Message},
+        {"another user's copy holds the lock with a record naming this user", Setup::LockOfAnotherUser, false,
+         "", "a", Expect::Message},
+        {"another user made the user's folder in the temporary folder", Setup::FolderTakenByAnother, true, "",
+         "", Expect::HandedOver},
+        {"the user's folder in the temporary folder was opened to others", Setup::OwnFolderOpened, true, "",
+         "", Expect::HandedOver},
+    };
+    const ScopedEnv runtime("XDG_RUNTIME_DIR");
+    const ScopedEnv temp("TMPDIR");
+    for (const auto &c : cases) {
+        const bool needsRoot = c.setup == Setup::LockOfAnotherUser || c.setup == Setup::FolderTakenByAnother;
+        if (needsRoot && ::geteuid() != 0) {
+            qInfo("skipped without root: %s", c.what);
+            continue;
+        }
+        m_prompter = std::make_unique<ScriptedPrompter>();
+        SetPrompter(m_prompter.get());
+        AppTestEnv env;
+        env.WriteSpooler({kVX520});
+        const auto folder = [&env](const QString &name, mode_t mode) {
+            const QString path = env.Path(name);
+            return ::mkdir(QFile::encodeName(path).constData(), mode) == 0 &&
+                           ::chmod(QFile::encodeName(path).constData(), mode) == 0
+                       ? path
+                       : QString();
+        };
+        const QString runA = folder(QStringLiteral("run-a"), 0700);
+        const QString runB = folder(QStringLiteral("run-b"), 0700);
+        const QString tmp = folder(QStringLiteral("tmp"), 01777);
+        QVERIFY(!runA.isEmpty() && !runB.isEmpty() && !tmp.isEmpty());
+        const auto runtimeOf = [&](const char *name) {
+            return *name == 'a' ? runA : *name == 'b' ? runB : QString();
+        };
+        temp.Set(tmp);
+        const CNUBOApp::Options options = env.Options();
+        CNUBOApp::Options withDocument = options;
+        withDocument.documentPath = env.Path(QStringLiteral("handed.zvd"));
+        {
+            MEMORYIMAGE empty;
+            QCOMPARE(SaveImageFile(empty, QFile::encodeName(withDocument.documentPath).toStdString()), 0);
+        }
+
+        const QByteArray lock = QFile::encodeName(options.lockPath);
+        const QByteArray own = QFile::encodeName(tmp + QStringLiteral("/nubo-%1").arg(::getuid()));
+        int heldLock = -1;
+        switch (c.setup) {
+        case Setup::Nothing:
+            break;
+        case Setup::LockLeftBehind:
+        case Setup::LockOfAnotherUser: {
+            // The record names this user and, for the held lock, this running process.
+            heldLock = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            QVERIFY(heldLock >= 0);
+            const bool held = c.setup == Setup::LockOfAnotherUser;
+            const QByteArray record = QByteArray::number(::getuid()) + ' ' +
+                                      QByteArray::number(held ? qint64(::getpid()) : qint64(INT_MAX)) + '\n';
+            QVERIFY(::write(heldLock, record.constData(), size_t(record.size())) == record.size());
+            if (held)
+                QVERIFY(::fchown(heldLock, kOther, kOther) == 0 && ::flock(heldLock, LOCK_EX) == 0);
+            else
+                ::close(std::exchange(heldLock, -1));
+            break;
+        }
+        case Setup::FolderTakenByAnother:
+            QVERIFY(::mkdir(own.constData(), 0700) == 0 && ::chown(own.constData(), kOther, kOther) == 0);
+            break;
+        case Setup::OwnFolderOpened:
+            QVERIFY(::mkdir(own.constData(), 0755) == 0 && ::chmod(own.constData(), 0755) == 0);
+            break;
+        }
+
+        std::optional<CNUBOApp> first;
+        if (c.firstRuns) {
+            runtime.Set(runtimeOf(c.firstRun));
+            QVERIFY(first.emplace().InitInstance(options));
+        }
+        runtime.Set(runtimeOf(c.startRun));
+        std::optional<CNUBOApp> alone;
+        const bool started =
+            c.firstRuns ? StartAlongside(withDocument) : alone.emplace().InitInstance(withDocument);
+        if (heldLock >= 0)
+            ::close(heldLock);
+
+        const std::string handed = withDocument.documentPath.toStdString();
+        switch (c.expect) {
+        case Expect::HandedOver:
+            QVERIFY2(!started && m_prompter->Asked().empty(), c.what);
+            QTRY_COMPARE(first->Document()->m_imageLeft.strPath, handed);
+            break;
+        case Expect::Message:
+            QVERIFY2(!started, c.what);
+            QVERIFY2(m_prompter->Texts() == std::vector<std::string>{LoadString(IDS_OTHER_USER)}, c.what);
+            QVERIFY2(!first || first->Document()->m_imageLeft.strPath != handed, c.what);
+            break;
+        case Expect::Runs:
+            QVERIFY2(started && m_prompter->Asked().empty(), c.what);
+            QCOMPARE(alone->Document()->m_imageLeft.strPath, handed);
+            break;
+        }
+    }
 }
 
 void TestStartup::splashSwallowsFirstClick()

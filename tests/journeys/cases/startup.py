@@ -110,3 +110,32 @@ def second_start_hands_over_its_document(j):
     frames = [win for win in p.windows() if win.name == MAIN_TITLE]
     if len(frames) != 1:
         raise JourneyFailure("%d main windows after the second starts" % len(frames))
+
+
+@journey("start_in_another_session_keeps_its_document")
+def start_in_another_session_keeps_its_document(j):
+    # The same user logged in twice: a second session has a runtime folder of its own but shares the
+    # temporary folder, and so the lock of the copy that runs in the first session.
+    w = j.world
+    a = w.document("a.zvd", files={1: "あ一"})
+    other = w.document("other.zvd", files={5: "他五"})
+    p = j.start(a)
+    v = MainView(p)
+    v.wait_present(LEFT, {1: "あ一"})
+    session = os.path.join(w.root, "runtime-2")
+    os.makedirs(session, mode=0o700)
+    try:
+        second = j.start(other, wait_main=False, env={"XDG_RUNTIME_DIR": session})
+    except JourneyFailure as ended:
+        # Ending without a word is right only when the running copy took the document.
+        j.programs[-1].stopped = True
+        wait_for(lambda: v.address(LEFT) == other,
+                 "the running copy to show the document of the start that ended without a word (%s)" % ended)
+        v.wait_present(LEFT, {5: "他五"})
+        return
+    second.answer(text(211), "OK")
+    if second.wait_ended() != 0:
+        raise JourneyFailure("the second start ended with %d" % second.proc.returncode)
+    if v.address(LEFT) != a:
+        raise JourneyFailure("the running copy shows %r after the second start said it was not handed over"
+                             % v.address(LEFT))

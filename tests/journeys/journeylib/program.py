@@ -13,8 +13,9 @@ MAIN_TITLE = text(166)  # the application title: the main window's title
 
 
 class Program:
-    def __init__(self, world, desktop, keys, out_dir, name="nubo"):
+    def __init__(self, world, desktop, keys, out_dir, name="nubo", env=None):
         self.world = world
+        self.env = dict(env or {})  # what differs from the world's environment
         self.desktop = desktop
         self.keys = keys
         self.out_dir = out_dir
@@ -31,6 +32,7 @@ class Program:
         env = self.world.environment()
         env.update(self.desktop.environment())
         env.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1", "QT_QPA_PLATFORM": "xcb"})
+        env.update(self.env)
         if env.get("ASAN_OPTIONS"):
             # The sanitizer build keeps every option its preset gives, plus one suppression for the X
             # keyboard library (see asan.supp).
@@ -227,9 +229,13 @@ class Program:
 
     # --- end -----------------------------------------------------------------------------------------
 
-    def wait_ended(self, timeout=10.0):
-        """Waits for the program to end by itself (after 終了) and returns its exit code."""
-        wait_for(lambda: self.proc.poll() is not None, "nubo to end", timeout)
+    def wait_ended(self, timeout=15.0):
+        """Waits for the program to end by itself (after 終了, or after its last message was answered);
+        returns its exit code."""
+        try:
+            self.proc.wait(timeout=timeout * self.slowness())
+        except subprocess.TimeoutExpired:
+            raise JourneyFailure("nubo did not end by itself")
         self.stopped = True
         return self.proc.returncode
 

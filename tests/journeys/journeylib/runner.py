@@ -34,14 +34,14 @@ class Journey:
         self.programs = []
         self.cleanups = []  # what a journey started besides the program, ended after it
 
-    def start(self, *args, splash=False, wait_main=True, data_folders=True):
-        """Starts nubo; returns the Program."""
+    def start(self, *args, splash=False, wait_main=True, data_folders=True, env=None):
+        """Starts nubo (env: variables that differ from the world's); returns the Program."""
         from .program import Program
         from .xinput import Input
         if data_folders:
             self.world.make_data_folders()
         keys = Input(dict(self.world.environment(), **self.desktop.environment()))
-        program = Program(self.world, self.desktop, keys, self.out_dir, "nubo%d" % (len(self.programs) + 1))
+        program = Program(self.world, self.desktop, keys, self.out_dir, "nubo%d" % (len(self.programs) + 1), env)
         self.programs.append(program)
         return program.start(*args, splash=splash, wait_main=wait_main)
 
