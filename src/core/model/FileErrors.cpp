@@ -14,6 +14,7 @@ constexpr int kIdDiskFull = 160;
 constexpr int kIdNotFound = 161;
 constexpr int kIdNoMemorySaving = 162;
 constexpr int kIdOpenFailed = 206;
+constexpr int kIdAccessDenied = 5300;
 
 } // namespace
 
@@ -47,6 +48,8 @@ std::string ReportFileError(int code, bool bSaving, std::string_view name)
         return LoadString(kIdBadMagic);
     case FILE_OPEN_FAILED:
         return FormatString(kIdOpenFailed, {name});
+    case FILE_ACCESS_DENIED:
+        return FormatString(kIdAccessDenied, {name});
     default:
         return LoadString(kIdAccessError);
     }

@@ -9,7 +9,7 @@
 
 namespace nubo {
 
-enum [[nodiscard]] FileResult : int {
+enum [[nodiscard]] FileResult : int{
     FILE_OK = 0,
     FILE_BAD_MAGIC = -1,      // not a document of this program
     FILE_NO_MEMORY = -2,      // out of memory
@@ -19,6 +19,7 @@ enum [[nodiscard]] FileResult : int {
     FILE_NOT_FOUND = -13,     // file not found
     FILE_FOLDER_FAILED = -14, // the folder for a new file could not be created
     FILE_READ_ONLY = -18,     // the file exists and cannot be written
+    FILE_ACCESS_DENIED = -19, // the file, or its folder, refused the access a save needs
 };
 
 // Turns the recorded cause of a file failure (CGxFile's cause numbering) into a result code:
@@ -26,7 +27,7 @@ enum [[nodiscard]] FileResult : int {
 FileResult MapFileErrorCause(uint32_t cause);
 
 // The message (UTF-8, from the string table) that a result code shows; empty for 0.
-// bSaving picks the saving wording of the out-of-memory message; name fills the -11 message.
+// bSaving picks the saving wording of the out-of-memory message; name fills the -11 and -19 messages.
 std::string ReportFileError(int code, bool bSaving, std::string_view name = {});
 
 } // namespace nubo
