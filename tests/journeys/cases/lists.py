@@ -79,13 +79,10 @@ def list_import_of_a_named_pipe_ends_with_the_read_message(j):
     message, through the text reader and the workbook reader alike; the pane keeps what it held and the
     window goes on answering."""
     w = j.world
-    source = _write(os.path.join(w.files, "in.csv"), [["100-0001", "東京都千代田区"]])
-    p = j.start()
+    a = w.document("a.zvd", addresses={1: ["１００－０００１", "東京都千代田区"]})
+    p = j.start(a)
     v = MainView(p)
     v.kind("あて名")
-    v.menu("ﾌｧｲﾙ(F)", "あて名ﾃﾞｰﾀ読み込み...")
-    choose_file(p, p.window("あて名ﾃﾞｰﾀ読み込み"), source)
-    confirm_import(p)
     v.wait_present(LEFT, {1: "東京都千代田区"})
     for name in ("pipe.csv", "pipe.xlsx"):
         pipe = os.path.join(w.files, name)
