@@ -115,7 +115,7 @@ int RunResave(const std::vector<std::string> &args, std::ostream &, std::ostream
         return kToolFailed;
     const int r = SaveImageFile(*image, args[1]);
     if (r != FILE_OK) {
-        err << ReportFileError(r, true) << '\n';
+        err << ReportFileError(r, true, args[1]) << '\n';
         return kToolFailed;
     }
     return kToolOk;

@@ -170,6 +170,28 @@ TEST_F(DocumentSaveFaults, AFolderThatTakesNoNewFilesIsWrittenInPlace)
     EXPECT_TRUE(FilesIn(workFolder).empty());
 }
 
+// Without a work folder, a folder that takes no new files cannot be saved into at all: the message
+// names the file and says that access was refused (not that the file is missing), and the old file
+// keeps its bytes.
+TEST_F(DocumentSaveFaults, WithoutAWorkFolderARefusedSaveNamesTheFileAndTheAccess)
+{
+    MakeLockedFolder(folder, "a.zvd", before);
+    const std::string notAFolder = (dir.Path() / "plain-file").string();
+    WriteWholeFile(notAFolder, "");
+    setenv("XDG_DATA_HOME", (notAFolder + "/share").c_str(), 1); // no folder can be made there
+    ChildSetup setup;
+    setup.unprivileged = true;
+    for (const char *name : {"a.zvd", "new.zvd"}) {
+        SCOPED_TRACE(name);
+        const ChildOutcome outcome =
+            RunInChild(setup, [&] { return SaveAndReport((folder / name).string()); });
+        ASSERT_TRUE(outcome.exited) << outcome.report;
+        EXPECT_EQ(outcome.report, Expected(FILE_ACCESS_DENIED));
+        ExpectPreviousFileAlone();
+    }
+    EXPECT_EQ(ReportFileError(FILE_ACCESS_DENIED, true, "a.zvd"), "a.zvdにアクセスできませんでした。");
+}
+
 // A saved file keeps its owner, group and mode, whoever saves it: root saving a user's document, or a
 // user saving a file of root's that the user may write, in a folder where a new file would be the
 // user's own.

@@ -122,6 +122,12 @@ bool CGxFile::OpenFile(const std::string &path, unsigned flags)
     if (flags & modeNoFollow)
         oflags |= O_NOFOLLOW;
     const mode_t createMode = (flags & modePrivate) ? 0600 : 0666;
+    const bool regularOnly = (flags & modeRegularOnly) != 0;
+    // Opening a device can act on it (a tape rewinds, a terminal hangs up): such a path is turned away
+    // before it is opened, and what was opened is looked at again below.
+    struct stat named {};
+    if (regularOnly && ::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
+        return OnFileError(FILEERR_ACCESS_DENIED);
 
     int fd;
     do {
@@ -134,7 +140,7 @@ bool CGxFile::OpenFile(const std::string &path, unsigned flags)
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         cause = FailureCause(errno);
-    else if (S_ISDIR(st.st_mode))
+    else if (S_ISDIR(st.st_mode) || (regularOnly && !S_ISREG(st.st_mode)))
         cause = FILEERR_ACCESS_DENIED; // a folder is not a file to read or write
     if (cause == FILEERR_NONE && exclusive) {
         int rc;
@@ -348,12 +354,36 @@ void CGxFile::Close()
     m_fd = -1;
 }
 
+int CGxFile::ReleaseHandle()
+{
+    const int fd = m_fd;
+    m_pBuffer.reset();
+    m_fd = -1;
+    return fd;
+}
+
 int64_t CGxFile::Position() const
 {
     if (m_fd < 0)
         return -1;
     off_t pos = ::lseek(m_fd, 0, SEEK_CUR);
     return pos < 0 ? -1 : static_cast<int64_t>(pos);
+}
+
+int OpenInputFile(const std::string &path, uint64_t maxBytes)
+{
+    CGxFile file;
+    if (!file.OpenFile(path, CGxFile::modeRead | CGxFile::modeRegularOnly))
+        return -1;
+    struct stat st {};
+    if (::fstat(file.Handle(), &st) != 0 || st.st_size < 0 || uint64_t(st.st_size) > maxBytes)
+        return -1;
+    // Reads of a regular file never wait, whatever the flag; it goes so that a stream made on the
+    // descriptor sees an ordinary file.
+    const int fl = ::fcntl(file.Handle(), F_GETFL);
+    if (fl < 0 || ::fcntl(file.Handle(), F_SETFL, fl & ~O_NONBLOCK) != 0)
+        return -1;
+    return file.ReleaseHandle();
 }
 
 bool MakeTempFileName(std::string &path)

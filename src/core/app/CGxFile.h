@@ -44,6 +44,9 @@ public:
         shareExclusive = 0x0010, // an advisory lock taken for the time the file is open
         modeNoFollow = 0x10000,  // refuse a symbolic link as the last path part
         modePrivate = 0x20000,   // a created file gets mode 0600
+        // Refuse anything but a regular file (FILEERR_ACCESS_DENIED): a named pipe, a device or a
+        // folder can hold a reader or feed it without end. Such a path is not even opened.
+        modeRegularOnly = 0x40000,
     };
     enum SeekOrigin { begin = 0, current = 1, end = 2 };
     static constexpr uint32_t kBufferSize = 0x20000;
@@ -77,6 +80,8 @@ public:
     // Current file position, or -1.
     int64_t Position() const;
     int Handle() const { return m_fd; }
+    // Hands the open descriptor over to the caller, who closes it; the object is then closed.
+    int ReleaseHandle();
 
 private:
     int m_fd = -1;
@@ -86,6 +91,12 @@ private:
     uint32_t m_nCount = 0;
     uint32_t m_nPos = 0;
 };
+
+// Opens a file the user chose, for reading through the descriptor returned (-1 on failure): a
+// regular file only (CGxFile::modeRegularOnly) of at most maxBytes, so that neither a pipe, a device
+// nor a file larger than anything the reader can use holds or floods it. The descriptor is
+// close-on-exec; the caller closes it.
+int OpenInputFile(const std::string &path, uint64_t maxBytes);
 
 // Creates a new, empty, uniquely named file "~Gx…" in $TMPDIR or /tmp (mkstemp) and returns its path.
 bool MakeTempFileName(std::string &path);

@@ -100,6 +100,13 @@ std::vector<std::string> SlotTexts(const ListPreviewRow &row)
 
 } // namespace
 
+uint64_t ListFileSizeLimit(int kind)
+{
+    if (kind != DATAKIND_ADDRESS && kind != DATAKIND_NAME)
+        return 0;
+    return (uint64_t(SlotCount(kind)) + 1) * (kListMaxLineBytes + 2);
+}
+
 bool DetectUtf8List(const std::vector<std::string> &lines)
 {
     if (!lines.empty() && HasUtf8Bom(lines[0]))
@@ -124,7 +131,7 @@ bool CListImportPreview::Read(const std::string &path, int kind, bool skipFirst,
         return false;
     CTextBuffFile file(kImportWindow);
     file.SetMaxLineLength(kListMaxLineBytes);
-    if (!file.Open(path, CTextBuffFile::modeRead))
+    if (!file.Open(path, CTextBuffFile::modeRead, ListFileSizeLimit(kind)))
         return false;
     const char separator = DetectListSeparator(file);
     if (file.Failed() || !file.Rewind())

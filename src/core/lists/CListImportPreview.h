@@ -7,10 +7,18 @@
 
 #include "model/MemoryImage.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace nubo {
+
+// The largest list file read for the address or name slots (0 for another kind). The reader keeps at
+// most 64 KiB of a line, so no list the slots can take needs more than one such line, with its CR LF,
+// for every slot and one for a header: 101 x 65538 bytes (6.3 MiB) for addresses, 41 x 65538 (2.6 MiB)
+// for names. The real lines of a list are a few hundred bytes at most; a larger file is no list the
+// slots can take, and a pipe or a device feeding bytes without end is refused with it.
+uint64_t ListFileSizeLimit(int kind);
 
 enum class ListEncoding {
     Detect, // UTF-8 when the file starts with a byte-order mark, or when every line read is well-formed
@@ -47,8 +55,8 @@ public:
     // Reads the list file for the address or name slots. The separator is TAB when one of the first ten
     // lines holds one, otherwise ','. Only the lines that fill slots are decoded; the rest are only
     // counted (unless `dropped` says not to; Dropped() is then 0). `skipFirst` leaves out the first line
-    // (a spreadsheet's header). False, with an empty preview, when the file cannot be opened or read or
-    // the kind is neither addresses nor names.
+    // (a spreadsheet's header). False, with an empty preview, when the file cannot be opened or read, is
+    // no regular file or is larger than ListFileSizeLimit, or the kind is neither addresses nor names.
     bool Read(const std::string &path, int kind, bool skipFirst, ListEncoding encoding,
               DroppedLines dropped = DroppedLines::Counted);
 

@@ -1,6 +1,9 @@
 #include "CTextBuffFile.h"
 
+#include "app/CGxFile.h"
+
 #include <cstring>
+#include <unistd.h>
 
 namespace nubo {
 
@@ -11,13 +14,22 @@ CTextBuffFile::~CTextBuffFile()
     Close();
 }
 
-bool CTextBuffFile::Open(const std::string &path, OpenMode mode)
+bool CTextBuffFile::Open(const std::string &path, OpenMode mode, uint64_t maxReadBytes)
 {
     Close();
     ClearWindow();
     m_bFailed = false;
     // Lines are read and written as bytes; the line ends are handled here, as text mode would.
-    m_pFile = std::fopen(path.c_str(), mode == modeRead ? "rbe" : "wbe");
+    if (mode == modeWrite) {
+        m_pFile = std::fopen(path.c_str(), "wbe");
+        return m_pFile != nullptr;
+    }
+    const int fd = OpenInputFile(path, maxReadBytes);
+    if (fd < 0)
+        return false;
+    m_pFile = fdopen(fd, "rb");
+    if (!m_pFile)
+        ::close(fd);
     return m_pFile != nullptr;
 }
 

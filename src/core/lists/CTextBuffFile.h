@@ -6,6 +6,7 @@
 // with CR LF.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -16,7 +17,7 @@ namespace nubo {
 class CTextBuffFile {
 public:
     enum OpenMode {
-        modeRead,  // an existing file, read only
+        modeRead,  // an existing regular file, read only (a pipe or a device is refused)
         modeWrite, // created or emptied, write only
     };
 
@@ -25,8 +26,9 @@ public:
     CTextBuffFile(const CTextBuffFile &) = delete;
     CTextBuffFile &operator=(const CTextBuffFile &) = delete;
 
-    // Empties the window and opens the file. False when it cannot be opened.
-    bool Open(const std::string &path, OpenMode mode);
+    // Empties the window and opens the file. False when it cannot be opened, or when a file to read is
+    // no regular file or is larger than maxReadBytes.
+    bool Open(const std::string &path, OpenMode mode, uint64_t maxReadBytes = UINT64_MAX);
     // Closes the file; false when data written could not be stored (disk full, I/O error).
     bool Close();
     bool IsOpen() const { return m_pFile != nullptr; }

@@ -1,11 +1,13 @@
 #include "CZipArchive.h"
 
 #include "CZipLibrary.h"
+#include "app/CGxFile.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <expat.h>
 #include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 namespace nubo {
@@ -96,7 +98,18 @@ bool CZipArchive::Open(const std::string &path, bool writable)
     if (!lib)
         return false;
     int error = 0;
-    m_pZip = lib->open(path.c_str(), writable ? 0 : ZIP_RDONLY, &error);
+    if (writable) {
+        m_pZip = lib->open(path.c_str(), 0, &error);
+        return m_pZip != nullptr;
+    }
+    // Read through a descriptor opened without waiting, so that a pipe or a device is refused before
+    // libzip could wait on it.
+    const int fd = OpenInputFile(path, UINT64_MAX);
+    if (fd < 0)
+        return false;
+    m_pZip = lib->fdopen(fd, ZIP_RDONLY, &error);
+    if (!m_pZip)
+        ::close(fd); // libzip owns the descriptor only once it has opened the package
     return m_pZip != nullptr;
 }
 
@@ -165,7 +178,9 @@ bool CZipArchive::ReplacePart(const std::string &name, const std::string &bytes)
         return false;
     const CZipLibrary *lib = CZipLibrary::Get();
     const zip_int64_t index = lib->nameLocate(m_pZip, name.c_str(), ZIP_FL_NOCASE);
-    if (index < 0)
+    zip_stat_t old;
+    if (index < 0 || lib->statIndex(m_pZip, zip_uint64_t(index), 0, &old) != 0 ||
+        !(old.valid & ZIP_STAT_MTIME))
         return false;
     void *copy = std::malloc(bytes.empty() ? 1 : bytes.size());
     if (!copy)
@@ -180,7 +195,8 @@ bool CZipArchive::ReplacePart(const std::string &name, const std::string &bytes)
         lib->sourceFree(source);
         return false;
     }
-    return true;
+    // A new part would carry the time of writing; it keeps the old part's.
+    return lib->fileSetMtime(m_pZip, zip_uint64_t(index), old.mtime, 0) == 0;
 }
 
 std::string ResolvePartName(const std::string &sourcePart, const std::string &target)

@@ -20,7 +20,8 @@ public:
     CZipArchive(const CZipArchive &) = delete;
     CZipArchive &operator=(const CZipArchive &) = delete;
 
-    // Opens a package for reading, or for reading and replacing parts.
+    // Opens a package for reading (a regular file only: a pipe or a device is refused), or for reading
+    // and replacing parts.
     bool Open(const std::string &path, bool writable);
     // Writes the changes (for a writable package) and closes; false when writing failed.
     bool Close();
@@ -33,7 +34,8 @@ public:
     bool ParseXml(const std::string &name, CXmlHandler &handler, uint64_t maxBytes) const;
     // The whole part; false when it is missing or larger than maxBytes.
     bool ReadPart(const std::string &name, std::string &out, uint64_t maxBytes) const;
-    // Replaces a part with new bytes (written at Close).
+    // Replaces a part with new bytes (written at Close). The part keeps its time, so that the same
+    // package filled with the same bytes is the same file whenever it is written.
     bool ReplacePart(const std::string &name, const std::string &bytes);
 
 private:

@@ -17,13 +17,16 @@ const CZipLibrary *CZipLibrary::Get()
 bool CZipLibrary::Load()
 {
     const CSystemLibrary library("libzip.so.4");
-    return library.Resolve("zip_open", open) && library.Resolve("zip_close", close) &&
-           library.Resolve("zip_discard", discard) && library.Resolve("zip_name_locate", nameLocate) &&
-           library.Resolve("zip_fopen_index", fopenIndex) && library.Resolve("zip_fread", fread) &&
-           library.Resolve("zip_fclose", fclose) && library.Resolve("zip_source_buffer", sourceBuffer) &&
+    return library.Resolve("zip_open", open) && library.Resolve("zip_fdopen", fdopen) &&
+           library.Resolve("zip_close", close) && library.Resolve("zip_discard", discard) &&
+           library.Resolve("zip_name_locate", nameLocate) && library.Resolve("zip_fopen_index", fopenIndex) &&
+           library.Resolve("zip_fread", fread) && library.Resolve("zip_fclose", fclose) &&
+           library.Resolve("zip_source_buffer", sourceBuffer) &&
            library.Resolve("zip_source_free", sourceFree) && library.Resolve("zip_file_add", fileAdd) &&
            library.Resolve("zip_file_replace", fileReplace) &&
-           library.Resolve("zip_file_set_dostime", fileSetDosTime);
+           library.Resolve("zip_file_set_dostime", fileSetDosTime) &&
+           library.Resolve("zip_file_set_mtime", fileSetMtime) &&
+           library.Resolve("zip_stat_index", statIndex);
 }
 
 } // namespace nubo

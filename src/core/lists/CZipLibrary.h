@@ -14,6 +14,7 @@ public:
     static const CZipLibrary *Get();
 
     decltype(&zip_open) open = nullptr;
+    decltype(&zip_fdopen) fdopen = nullptr;
     decltype(&zip_close) close = nullptr;
     decltype(&zip_discard) discard = nullptr;
     decltype(&zip_name_locate) nameLocate = nullptr;
@@ -25,6 +26,8 @@ public:
     decltype(&zip_file_add) fileAdd = nullptr;
     decltype(&zip_file_replace) fileReplace = nullptr;
     decltype(&zip_file_set_dostime) fileSetDosTime = nullptr;
+    decltype(&zip_file_set_mtime) fileSetMtime = nullptr;
+    decltype(&zip_stat_index) statIndex = nullptr;
 
 private:
     CZipLibrary() = default;

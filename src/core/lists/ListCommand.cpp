@@ -100,12 +100,25 @@ bool ExportSpreadsheet(const MEMORYIMAGE &image, int kind, const std::string &pa
     return ConvertCsv2Xls(csv.Path(), target.Path(), kSheetName, columns) == 1 && target.Commit();
 }
 
+// Whether a workbook may be read for a list: a regular file no larger than a text list of the kind may
+// be. A workbook holds the same texts as cells, and the markup of a cell is far shorter than the 64 KiB
+// a line is allowed, so a larger workbook holds no list the slots can take. Looked at before the
+// workbook's reader, which opens it by its name, is started.
+bool WorkbookMayBeRead(int kind, const std::string &path)
+{
+    const int fd = OpenInputFile(path, ListFileSizeLimit(kind));
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
 ListImportPlan PrepareSpreadsheet(int kind, const std::string &path)
 {
     ListImportPlan plan;
     plan.spreadsheet = true;
     TempFile csv;
-    if (!csv.Make())
+    if (!WorkbookMayBeRead(kind, path) || !csv.Make())
         return plan;
     // Every row is converted so that the rows past the table can be counted. Characters without a
     // code-page-932 form are left for the list reading to mark as "■".

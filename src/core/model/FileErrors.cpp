@@ -16,6 +16,7 @@ constexpr int kIdNoMemorySaving = 162;
 constexpr int kIdOpenFailed = 206;
 constexpr int kIdReadOnlyFile = 4306;
 constexpr int kIdNoIdLeft = 5200;
+constexpr int kIdAccessDenied = 5300;
 
 } // namespace
 
@@ -51,6 +52,8 @@ std::string ReportFileError(int code, bool bSaving, std::string_view name)
         return FormatString(kIdOpenFailed, {name});
     case FILE_NO_ID_LEFT:
         return FormatString(kIdNoIdLeft, {name});
+    case FILE_ACCESS_DENIED:
+        return FormatString(kIdAccessDenied, {name});
     default:
         return LoadString(kIdAccessError);
     }

@@ -9,7 +9,7 @@
 
 namespace nubo {
 
-enum [[nodiscard]] FileResult : int {
+enum [[nodiscard]] FileResult : int{
     FILE_OK = 0,
     FILE_BAD_MAGIC = -1,      // not a document of this program
     FILE_NO_MEMORY = -2,      // out of memory
@@ -20,6 +20,7 @@ enum [[nodiscard]] FileResult : int {
     FILE_FOLDER_FAILED = -14, // the folder for a new file could not be created
     FILE_READ_ONLY = -18,     // the file exists and cannot be written
     FILE_NO_ID_LEFT = -19,    // a numbered file cannot be added: every number up to the bound is taken
+    FILE_ACCESS_DENIED = -20, // the file, or its folder, refused the access a save needs
 };
 
 // Turns the recorded cause of a file failure (CGxFile's cause numbering) into a result code:

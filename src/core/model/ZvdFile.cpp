@@ -176,7 +176,7 @@ bool PayloadsFitTheArea(const std::vector<uint8_t> &directory, const PayloadArea
 
 // Fills one slot from its 12-byte directory entry.
 FileResult ReadSlot(MEMORYENTRY &entry, std::span<const uint8_t> dirEntry, FileWindow &reader,
-             const PayloadArea &area)
+                    const PayloadArea &area)
 {
     CByteReader fields(dirEntry);
     if (fields.U16(0) == kZvdSlotEmpty)
@@ -204,7 +204,7 @@ FileResult ReadSlot(MEMORYENTRY &entry, std::span<const uint8_t> dirEntry, FileW
 
 // The whole file in memory (header, directory, payloads), so that a save writes it with one call.
 FileResult BuildImageBytes(const MEMORYIMAGE &image, const TablePlan &plan, SlotFlagRule slotFlags,
-                    std::vector<uint8_t> &bytes)
+                           std::vector<uint8_t> &bytes)
 {
     const size_t payloadStart = kZvdHeaderSize + size_t{kZvdDirEntrySize} * plan.count;
     uint64_t total = payloadStart;
@@ -260,12 +260,23 @@ FileResult MapFailure(FileResult result, uint32_t cause)
     return MapFileErrorCause(cause);
 }
 
+// The result of a save step that failed with a recorded cause: a refused access is named as such (the
+// message names the file), and a step whose cause is lost keeps its code.
+FileResult SaveFailure(FileResult result, uint32_t cause)
+{
+    if (cause == FILEERR_ACCESS_DENIED)
+        return FILE_ACCESS_DENIED;
+    if (result == FILE_OPEN_FAILED && (cause == FILEERR_FILE_NOT_FOUND || cause == FILEERR_BAD_PATH))
+        return FILE_OPEN_FAILED;
+    return MapFailure(result, cause);
+}
+
 } // namespace
 
 FileResult ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
 {
     const int64_t fileSize = FileSize(file);
-    if (fileSize < 0)
+    if (fileSize < 0 || uint64_t(fileSize) > kZvdMaxFileSize)
         return FILE_ACCESS_ERROR;
     FileWindow reader(file, uint64_t(fileSize));
     std::array<uint8_t, kZvdHeaderSize> header{};
@@ -314,7 +325,7 @@ FileResult ReadImageBody(MEMORYIMAGE &image, CGxFile &file)
 FileResult LoadImageFile(MEMORYIMAGE &image, const std::string &path)
 {
     CGxFile file;
-    if (!file.OpenFile(path, CGxFile::modeRead | CGxFile::shareExclusive))
+    if (!file.OpenFile(path, CGxFile::modeRead | CGxFile::shareExclusive | CGxFile::modeRegularOnly))
         return FILE_OPEN_FAILED;
     ClearImage(image);
     FileResult r = ReadImageBody(image, file);
@@ -353,17 +364,17 @@ FileResult WriteImageFile(MEMORYIMAGE &image, const std::string &path, SlotFlagR
 
     CReplacementFile target;
     if (!target.Create(path))
-        return FILE_OPEN_FAILED;
+        return SaveFailure(FILE_OPEN_FAILED, target.GetLastFileError());
     {
         CGxFile file;
         if (!file.OpenFile(target.Path(),
                            CGxFile::modeWrite | CGxFile::shareExclusive | CGxFile::modeNoFollow))
-            return FILE_OPEN_FAILED;
+            return SaveFailure(FILE_OPEN_FAILED, file.GetLastFileError());
         if (file.WriteBytes(bytes.data(), uint32_t(bytes.size())) != 1)
-            return MapFailure(FILE_ACCESS_ERROR, file.GetLastFileError());
+            return SaveFailure(FILE_ACCESS_ERROR, file.GetLastFileError());
     }
     if (!target.Commit())
-        return MapFailure(FILE_ACCESS_ERROR, target.GetLastFileError());
+        return SaveFailure(FILE_ACCESS_ERROR, target.GetLastFileError());
     image.strPath = path;
     image.bModified = 0;
     image.bUntitled = 0;

@@ -31,21 +31,31 @@ constexpr size_t kZvdFlagsOffset = 20;
 constexpr size_t kZvdCountOffset = 24;
 inline constexpr char kZvdMagic[] = "ORBEL PRO V3";
 
+// The longest entry a document holds: an entry is the printer's, whose data length travels in 16 bits,
+// or one made here, which is shorter.
+constexpr uint64_t kZvdMaxEntryLength = 65535;
+// The largest document there is: the header, a directory entry for every slot of the four tables, and
+// every slot holding the longest entry (17,042,248 bytes). A larger file is no document.
+constexpr uint64_t kZvdMaxFileSize =
+    kZvdHeaderSize +
+    (kZvdDirEntrySize + kZvdMaxEntryLength) * uint64_t(kFileSlots + kAddressSlots + kGlyphSlots + kNameSlots);
+
 // Slot flags of a directory entry.
 constexpr uint16_t kZvdSlotEmpty = 0;
 constexpr uint16_t kZvdSlotPresent = 1;
 constexpr uint16_t kZvdSlotConvertible = 2;
 
 // Replaces the image's contents with the file's. The file is opened for reading with an exclusive
-// lock; when it cannot be opened the result is -11 and the image is not touched. Otherwise the
+// lock; when it cannot be opened, or is no regular file (a pipe, a device, a folder), the result is -11
+// and the image is not touched. Otherwise the
 // image is cleared first and stays empty when the file is damaged. On success strPath becomes
 // path. bModified and bUntitled are cleared in both cases.
 FileResult LoadImageFile(MEMORYIMAGE &image, const std::string &path);
 
 // Reads header, directory and payloads from an open file (positioned at its start) into an empty
 // image. Every count, length and offset is checked against the file's real size before anything
-// is allocated or read, and the present entries' payloads must not share bytes: a damaged file gives
-// -10 and never a large allocation.
+// is allocated or read, and the present entries' payloads must not share bytes: a damaged file, or one
+// larger than kZvdMaxFileSize, gives -10 and never a large allocation.
 FileResult ReadImageBody(MEMORYIMAGE &image, CGxFile &file);
 
 // The slot flags of a present entry of a kind (kZvdSlotPresent or kZvdSlotConvertible); returns FILE_OK,

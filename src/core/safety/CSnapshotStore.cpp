@@ -184,7 +184,7 @@ FileResult CSnapshotStore::WhyNotWritten(FileResult r) const
 {
     // A file that cannot be made in a folder that exists is kept out by the folder's rights, not
     // missing: the message says so instead of "not found".
-    if (r == FILE_OPEN_FAILED && ::access(m_strFolder.c_str(), W_OK | X_OK) != 0)
+    if ((r == FILE_OPEN_FAILED || r == FILE_ACCESS_DENIED) && ::access(m_strFolder.c_str(), W_OK | X_OK) != 0)
         return FILE_READ_ONLY;
     return r;
 }

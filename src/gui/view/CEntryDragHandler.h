@@ -68,6 +68,8 @@ public:
     // The drag is over: a drop of it that was taken is carried out now, after the drag has let go of
     // the pointer.
     void EndDrag();
+    // Whether a drag resting near an edge keeps scrolling a list (until it moves away or ends).
+    bool Scrolling() const { return m_scrollTimer.isActive(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace nubo;
 using nubo::test::FieldOf;
@@ -21,6 +26,42 @@ std::vector<int> Ids(const ListCommandResult &r)
     for (const auto &m : r.messages)
         ids.push_back(m.id);
     return ids;
+}
+
+// Runs an import of `path` in a child process and tells how it ended: "read", "refused", or "no end"
+// when it had not ended within ten seconds (the child is then killed), so that a reader that waits on
+// a pipe or reads a device without end fails the case instead of holding the test.
+std::string ImportOutcome(int kind, const std::string &path)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(PrepareListImport(kind, path).ok ? 0 : 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return "no end";
+        }
+        usleep(10000); // polls the child's end
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "read" : "refused";
+}
+
+// The 16-bit time and date fields of every local header and every central directory entry of a zip.
+std::vector<std::pair<uint16_t, uint16_t>> ZipTimes(const std::string &zip)
+{
+    auto u16 = [&zip](size_t at) { return uint16_t(uint8_t(zip[at]) | uint8_t(zip[at + 1]) << 8); };
+    std::vector<std::pair<uint16_t, uint16_t>> times;
+    for (size_t at = zip.find("PK"); at != std::string::npos && at + 16 <= zip.size();
+         at = zip.find("PK", at + 2)) {
+        if (zip.compare(at, 4, "PK\x03\x04") == 0)
+            times.emplace_back(u16(at + 10), u16(at + 12));
+        else if (zip.compare(at, 4, "PK\x01\x02") == 0)
+            times.emplace_back(u16(at + 12), u16(at + 14));
+    }
+    return times;
 }
 
 class ListCommandTest : public ::testing::Test {
@@ -91,6 +132,60 @@ TEST_F(ListCommandTest, AMissingTemplateFailsAndKeepsTheOldFile)
 
     ASSERT_TRUE(ExportList(image, DATAKIND_NAME, path, programFolder).ok);
     EXPECT_EQ(test::ReadWholeFile(path).substr(0, 2), "PK");
+}
+
+// Only a regular file is read for a list, and only up to the size of the largest list the slots can
+// take: a named pipe, a device or a folder is refused at once, as is a larger file, with the read
+// message. Workbooks likewise.
+TEST_F(ListCommandTest, OnlyARegularFileOfAListsSizeIsRead)
+{
+    for (const char *name : {"pipe.csv", "pipe.xlsx", "pipe.xls"})
+        ASSERT_EQ(mkfifo(dir.File(name).c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.File("folder.csv"));
+    test::WriteWholeFile(dir.File("list.csv"), "1000001,a\r\n");
+    ASSERT_TRUE(ExportList(image, DATAKIND_ADDRESS, dir.File("book.xlsx"), programFolder).ok);
+    for (const auto &[from, to] :
+         {std::pair{"list.csv", "large.csv"}, std::pair{"book.xlsx", "large.xlsx"}}) {
+        std::filesystem::copy_file(dir.File(from), dir.File(to));
+        std::filesystem::resize_file(dir.File(to), ListFileSizeLimit(DATAKIND_NAME) + 1); // sparse
+    }
+    std::filesystem::copy_file(dir.File("list.csv"), dir.File("names.csv"));
+    std::filesystem::resize_file(dir.File("names.csv"), ListFileSizeLimit(DATAKIND_NAME));
+    const struct {
+        std::string path;
+        int kind;
+        const char *outcome;
+    } cases[] = {
+        {dir.File("pipe.csv"), DATAKIND_ADDRESS, "refused"},
+        {dir.File("pipe.xlsx"), DATAKIND_ADDRESS, "refused"},
+        {dir.File("pipe.xls"), DATAKIND_NAME, "refused"},
+        {"/dev/zero", DATAKIND_ADDRESS, "refused"},
+        {dir.File("folder.csv"), DATAKIND_ADDRESS, "refused"},
+        {dir.File("large.csv"), DATAKIND_NAME, "refused"},
+        {dir.File("large.xlsx"), DATAKIND_NAME, "refused"},
+        {dir.File("names.csv"), DATAKIND_NAME, "read"}, // at the limit
+        {dir.File("list.csv"), DATAKIND_ADDRESS, "read"},
+        {dir.File("book.xlsx"), DATAKIND_ADDRESS, "read"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ImportOutcome(c.kind, c.path), c.outcome) << c.path;
+    // 64 KiB and its line end for every slot and a header.
+    EXPECT_EQ(ListFileSizeLimit(DATAKIND_ADDRESS), 101u * 65538);
+    EXPECT_EQ(ListFileSizeLimit(DATAKIND_NAME), 41u * 65538);
+}
+
+// A workbook carries no time of its own: every part keeps the template's, so the same list gives the
+// same bytes whenever it is exported.
+TEST_F(ListCommandTest, ExportedWorkbooksCarryTheTemplatesTimes)
+{
+    const std::string templ = test::ReadWholeFile(programFolder + "/TemplateXLSX.dat");
+    const auto times = ZipTimes(templ);
+    ASSERT_FALSE(times.empty());
+    ASSERT_TRUE(ExportList(image, DATAKIND_ADDRESS, dir.File("a.xlsx"), programFolder).ok);
+    const std::string first = test::ReadWholeFile(dir.File("a.xlsx"));
+    EXPECT_EQ(ZipTimes(first), times);
+    ASSERT_TRUE(ExportList(image, DATAKIND_ADDRESS, dir.File("b.xlsx"), programFolder).ok);
+    EXPECT_EQ(test::ReadWholeFile(dir.File("b.xlsx")), first);
 }
 
 TEST_F(ListCommandTest, AFailedImportNamesTheFailureAndChangesNothing)

@@ -1,11 +1,13 @@
 // nubo-tool import-list and export-list, run as a program the way scripts use them.
 
 #include "ListTestHelpers.h"
+#include "lists/CListImportPreview.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace nubo;
 using nubo::test::Sj;
@@ -30,12 +32,14 @@ protected:
             GTEST_SKIP() << "this nubo-tool has no list commands";
     }
 
-    // Runs nubo-tool with arguments that are already quoted for the shell.
-    ToolRun Tool(const std::string &arguments)
+    // Runs nubo-tool with arguments that are already quoted for the shell; with a time limit, a tool
+    // still running after that many seconds is killed (status 137).
+    ToolRun Tool(const std::string &arguments, int seconds = 0)
     {
         ToolRun run;
-        const std::string command =
-            "'" + tool + "' " + arguments + " >'" + dir.File("out.txt") + "' 2>'" + dir.File("err.txt") + "'";
+        const std::string limit = seconds > 0 ? "timeout -s KILL " + std::to_string(seconds) + " " : "";
+        const std::string command = limit + "'" + tool + "' " + arguments + " >'" + dir.File("out.txt") +
+                                    "' 2>'" + dir.File("err.txt") + "'";
         const int raw = std::system(command.c_str());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         run.out = test::ReadWholeFile(dir.File("out.txt"));
@@ -145,4 +149,34 @@ TEST_F(ListTool, TheEncodingIsChosenOnImportAndExport)
         EXPECT_NE(r.err.find("--encoding"), std::string::npos) << r.err;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("o.csv")));
+}
+
+// A named pipe, a device, a folder or a file larger than any list the slots can take is refused at
+// once with the read message; nothing is written. `timeout` ends a tool that would wait or read on.
+TEST_F(ListTool, OnlyARegularFileOfAListsSizeIsImported)
+{
+    ASSERT_EQ(mkfifo(dir.File("pipe.csv").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.File("folder.csv"));
+    test::WriteWholeFile(dir.File("list.csv"), "1000001,a\r\n");
+    std::filesystem::copy_file(dir.File("list.csv"), dir.File("large.csv"));
+    std::filesystem::resize_file(dir.File("large.csv"), ListFileSizeLimit(DATAKIND_ADDRESS) + 1);
+    const struct {
+        std::string path;
+        int status;
+        const char *err;
+    } cases[] = {
+        {dir.File("pipe.csv"), 1, "読み込みができませんでした。\n"},
+        {"/dev/zero", 1, "読み込みができませんでした。\n"},
+        {dir.File("folder.csv"), 1, "読み込みができませんでした。\n"},
+        {dir.File("large.csv"), 1, "読み込みができませんでした。\n"},
+        {dir.File("list.csv"), 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        std::filesystem::remove(dir.File("a.zvd"));
+        const ToolRun r = Tool("import-list --kind address '" + c.path + "' --out " + Q("a.zvd"), 10);
+        EXPECT_EQ(r.status, c.status) << "137: killed at the time limit";
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(std::filesystem::exists(dir.File("a.zvd")), c.status == 0);
+    }
 }

@@ -452,6 +452,33 @@ TEST(ZvdFile, ASaveThatFailsPartWayLeavesThePreviousFileIntact)
 // A writable file in a folder that takes no new files is written in place; its old bytes wait in the
 // work folder only while the new ones are written. (As root every folder takes new files: the fault
 // tests run this case as another user.)
+// Only a regular file is opened as a document (a named pipe or a device is refused at once), and
+// only up to the largest document there is.
+TEST(ZvdFile, OnlyARegularFileOfADocumentsSizeIsLoaded)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("pipe.zvd").c_str(), 0600), 0);
+    auto image = NewImage();
+    ASSERT_EQ(SaveImageFile(*image, dir.File("empty.zvd")), FILE_OK); // the bare header
+    std::filesystem::copy_file(dir.File("empty.zvd"), dir.File("largest.zvd"));
+    std::filesystem::resize_file(dir.File("largest.zvd"), kZvdMaxFileSize);
+    std::filesystem::copy_file(dir.File("empty.zvd"), dir.File("larger.zvd"));
+    std::filesystem::resize_file(dir.File("larger.zvd"), kZvdMaxFileSize + 1);
+    const struct {
+        std::string path;
+        FileResult result;
+    } cases[] = {
+        {dir.File("pipe.zvd"), FILE_OPEN_FAILED},
+        {"/dev/zero", FILE_OPEN_FAILED},
+        {dir.File("larger.zvd"), FILE_ACCESS_ERROR},
+        {dir.File("largest.zvd"), FILE_OK},
+        {dir.File("empty.zvd"), FILE_OK},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LoadImageFile(*image, c.path), c.result) << c.path;
+    EXPECT_EQ(kZvdMaxFileSize, 28u + 260u * (12 + 65535));
+}
+
 TEST(ZvdFile, AFileInAFolderThatTakesNoNewFilesIsWrittenInPlace)
 {
     if (geteuid() == 0)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -43,9 +44,9 @@ protected:
     // Runs a program with its output and error output caught in files, started as a shell starts it:
     // the file-size signal at its default action, so that only the program's own setting counts. With
     // a limit, no file may grow past that many bytes. The status is the exit code, or minus the signal
-    // that ended the program.
+    // that ended the program. `asNobody` runs it as user and group 65534 when the tests run as root.
     ToolRun Exec(const std::string &program, const std::vector<std::string> &args,
-                 rlim_t fileSizeLimit = RLIM_INFINITY)
+                 rlim_t fileSizeLimit = RLIM_INFINITY, bool asNobody = false)
     {
         const std::string outPath = m_dir.File("stdout");
         const std::string errPath = m_dir.File("stderr");
@@ -63,6 +64,10 @@ protected:
             if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
                 signal(SIGXFSZ, SIG_DFL) == SIG_ERR ||
                 (fileSizeLimit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0))
+                _exit(127);
+            const gid_t nobody = 65534;
+            if (asNobody && geteuid() == 0 &&
+                (setgroups(1, &nobody) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
                 _exit(127);
             execv(program.c_str(), argv.data());
             _exit(127);
@@ -262,6 +267,33 @@ TEST_F(NuboTool, ResaveWritesTheSameBytesAndReportsFailures)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "ファイルアクセス時に何らかのエラーが発生しました。\n");
     EXPECT_EQ(ReadWholeFile(readOnly), "keep");
+}
+
+// Without a work folder, a file in a folder that takes no new files cannot be resaved: the message
+// names the file and says that access was refused, and the file keeps its bytes.
+TEST_F(NuboTool, ResaveIntoAFolderThatTakesNoNewFilesNamesTheFileAndTheAccess)
+{
+    const std::string in = SampleFile("in.zvd");
+    const std::filesystem::path folder = m_dir.Path() / "locked";
+    std::filesystem::create_directory(folder);
+    const std::string out = (folder / "out.zvd").string();
+    WriteWholeFile(out, "old bytes");
+    chmod(m_dir.Path().c_str(), 0755);
+    chmod(in.c_str(), 0644);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0); // the user may write the file, not the folder
+    } else {
+        chmod(folder.c_str(), 0555);
+    }
+    WriteWholeFile(m_dir.File("plain-file"), "");
+    setenv("XDG_DATA_HOME", m_dir.File("plain-file/share").c_str(), 1); // no work folder can be made
+    const ToolRun run = Exec(ToolPath(), {"resave", in, out}, RLIM_INFINITY, true);
+    unsetenv("XDG_DATA_HOME");
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, out + "にアクセスできませんでした。\n");
+    EXPECT_EQ(ReadWholeFile(out), "old bytes");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 // A save that would make the file larger than the process may write fails with the full-disk message;

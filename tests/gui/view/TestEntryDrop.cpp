@@ -256,10 +256,10 @@ private slots:
         QCOMPARE(list->TopIndex(), 0);
         moveTo(QPoint(area.center().x(), area.bottom() - 1));
         QTRY_VERIFY(list->TopIndex() >= 2);
+        QVERIFY(Handler(t).Scrolling());
         moveTo(area.center());
-        const int stopped = list->TopIndex();
-        QTest::qWait(300);
-        QCOMPARE(list->TopIndex(), stopped);
+        // Away from the edge the scrolling has ended: nothing is left to move the list.
+        QVERIFY(!Handler(t).Scrolling());
         moveTo(QPoint(area.center().x(), 1));
         QTRY_COMPARE(list->TopIndex(), 0);
         Handler(t).EndDrag();

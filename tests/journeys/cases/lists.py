@@ -6,6 +6,7 @@ from journeylib.failure import JourneyFailure
 from journeylib.mainview import LEFT, RIGHT, MainView
 from journeylib.program import settle
 from journeylib.runner import journey
+from journeylib.world import text
 
 
 def _write(path, lines, separator=","):
@@ -70,3 +71,25 @@ def name_list_read_and_saved(j):
     rows = _read(out) if os.path.exists(out) else None
     if rows != [["山田", "太郎", "ヤマダ", "タロウ"], ["佐藤", "花子", "サトウ", "ハナコ"]]:
         raise JourneyFailure("names.csv holds %r (the list showed %r)" % (rows, shown))
+
+
+@journey("list_import_of_a_named_pipe_ends_with_the_read_message")
+def list_import_of_a_named_pipe_ends_with_the_read_message(j):
+    """A named pipe chosen as a list (nothing ever writes into it) is refused at once with the read
+    message, through the text reader and the workbook reader alike; the pane keeps what it held and the
+    window goes on answering."""
+    w = j.world
+    a = w.document("a.zvd", addresses={1: ["１００－０００１", "東京都千代田区"]})
+    p = j.start(a)
+    v = MainView(p)
+    v.kind("あて名")
+    v.wait_present(LEFT, {1: "東京都千代田区"})
+    for name in ("pipe.csv", "pipe.xlsx"):
+        pipe = os.path.join(w.files, name)
+        os.mkfifo(pipe)
+        v.menu("ﾌｧｲﾙ(F)", "あて名ﾃﾞｰﾀ読み込み...")
+        choose_file(p, p.window("あて名ﾃﾞｰﾀ読み込み"), pipe)
+        p.answer(text(4401), "OK")
+        settle(p, v.window)
+        p.no_message_box()
+        v.wait_present(LEFT, {1: "東京都千代田区"})
