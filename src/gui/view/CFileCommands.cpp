@@ -181,9 +181,14 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
     request.filter = TableText(kSaveFilterId) + QStringLiteral("|*.zvd||");
     const std::string name = FileNameOf(path);
     request.fileName = FromLocal(name);
-    request.folder = FromLocal(FolderOf(path));
+    // A folder that is gone (moved or removed since the document was opened) would leave the dialog
+    // wherever the toolkit chooses: the documents' data folder is offered instead.
+    std::string folder = FolderOf(path);
+    if (!QFileInfo(FromLocal(folder)).isDir())
+        folder = m_state.GetDataFolder(false);
+    request.folder = FromLocal(folder);
     // An untitled image's name lies in the documents' data folder, which may not exist yet.
-    if (FolderOf(path) == m_state.GetDataFolder(false))
+    if (folder == m_state.GetDataFolder(false))
         m_state.MakeDataFolder(false);
     if (name.size() >= 3)
         request.defaultSuffix = FromLocal(name.substr(name.size() - 3));
@@ -213,7 +218,8 @@ bool CFileCommands::SaveImagePrompted(MEMORYIMAGE &image)
     std::string path = image.strPath;
     if (path.empty())
         m_view.MakeDefaultDocumentName(path, 1);
-    if (image.bUntitled || IsSnapshotFile(path)) {
+    const bool chooseFirst = image.bUntitled || IsSnapshotFile(path);
+    if (chooseFirst) {
         std::string chosen;
         if (!RunSaveDialog(path, chosen))
             return false;
@@ -221,13 +227,23 @@ bool CFileCommands::SaveImagePrompted(MEMORYIMAGE &image)
     }
     // Only a save that succeeded names the image after the new file: a failed one keeps the name of
     // the file that still holds its data.
+    if (SaveImageReported(image, path))
+        return true;
+    // The image's own file refused the save (read-only, its folder gone …): the changes can still be
+    // kept under another name, so the question that asked for the save does not come back to the
+    // same refusal.
+    std::string chosen;
+    return !chooseFirst && RunSaveDialog(path, chosen) && SaveImageReported(image, chosen);
+}
+
+bool CFileCommands::SaveImageReported(MEMORYIMAGE &image, const std::string &path)
+{
     const FileResult code = SaveImageFile(image, path);
-    if (code != FILE_OK) {
-        GetPrompter().Ask(ReportDocumentSaveError(code, FileNameOf(path)), PromptButtons::Ok,
-                          PromptIcon::Exclamation);
-        return false;
-    }
-    return true;
+    if (code == FILE_OK)
+        return true;
+    GetPrompter().Ask(ReportDocumentSaveError(code, FileNameOf(path)), PromptButtons::Ok,
+                      PromptIcon::Exclamation);
+    return false;
 }
 
 // ---- commands ----

@@ -47,10 +47,13 @@ public:
     // Before the document closes: each modified image with a path, the right one first. A save that
     // was asked for and failed or was cancelled is offered again until it succeeds or the user says No.
     void PromptSaveAll();
-    // Saves one image, asking for a name when it is untitled; false when nothing was saved.
+    // Saves one image, asking for a name when it is untitled, or once its own file refused the save;
+    // false when nothing was saved.
     bool SaveImagePrompted(MEMORYIMAGE &image);
 
 private:
+    // Saves image to path; a failure is shown with the file's message.
+    bool SaveImageReported(MEMORYIMAGE &image, const std::string &path);
     // True when path is one of the printer snapshots kept in the work folder: never saved over.
     bool IsSnapshotFile(const std::string &path) const;
     // The save dialog with the name fix-up: ".zvd" added, the overwrite question, a read-only target

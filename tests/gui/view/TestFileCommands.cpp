@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -27,7 +28,6 @@ using namespace nubo;
 using namespace nubo::test;
 
 namespace {
-
 
 // Answers every file dialog with the given paths in turn (nothing = cancel), recording the requests.
 struct Chooser {
@@ -436,6 +436,8 @@ private slots:
         t.view->ActivateSide(CNUBOView::Left);
         t.view->List(CNUBOView::Left)->SetCaretIndex(4);
         std::vector<std::string> expected = {LoadString(4306)};
+        Chooser chooser; // the name question offered after the refusal is cancelled
+        t.Files().SetFileChooser(chooser.Get());
         if (path == "editor") {
             MEMORYENTRY edited;
             BlankGlyphEntry(edited);
@@ -462,6 +464,49 @@ private slots:
         QCOMPARE(t.Left().strPath, file);
         if (path == "editor")
             QVERIFY(IsPresent(t.Left(), DATAKIND_GLYPH, 4));
+        // A save question does not come back to the same refusal: it offers another name at once.
+        const size_t offered = path == "replace" || path == "close" ? 1 : 0;
+        QCOMPARE(chooser.requests.size(), offered);
+    }
+
+    // The save questions before closing: a document whose file refuses the save is kept under the
+    // name chosen in the dialog offered after the message, and nothing is asked again. The dialog opens
+    // in the data folder when the document's own folder is gone.
+    void aRefusedSaveOffersAnotherName_data()
+    {
+        QTest::addColumn<bool>("folderGone");
+        QTest::addRow("read-only file") << false;
+        QTest::addRow("folder gone") << true;
+    }
+    void aRefusedSaveOffersAnotherName()
+    {
+        QFETCH(bool, folderGone);
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        const QString folder = t.env.Path(QStringLiteral("shared/2026"));
+        QVERIFY(QDir().mkpath(folder));
+        const std::string file = QFile::encodeName(folder + QStringLiteral("/a.zvd")).toStdString();
+        PutAddress(t.Left(), 0, kA);
+        QCOMPARE(SaveImageFile(t.Left(), file), 0);
+        if (folderGone)
+            QVERIFY(QDir(t.env.Path(QStringLiteral("shared"))).removeRecursively());
+        else
+            QVERIFY(QFile::setPermissions(Q(file), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        PutAddress(t.Left(), 1, kB);
+        t.Left().bModified = 1;
+        const std::string elsewhere = t.DataFile(QStringLiteral("b.zvd"));
+        Chooser chooser({Q(elsewhere)});
+        t.Files().SetFileChooser(chooser.Get());
+        t.prompter.Script({IDYES});
+        t.Files().PromptSaveAll();
+        QCOMPARE(t.prompter.Texts().size(), size_t(2)); // the question and the file's message only
+        QCOMPARE(chooser.requests.size(), size_t(1));
+        if (folderGone)
+            QCOMPARE(chooser.requests[0].folder, Q(FolderOf(elsewhere)));
+        MEMORYIMAGE saved;
+        QCOMPARE(LoadImageFile(saved, elsewhere), 0);
+        QCOMPARE(PresentSlots(saved, DATAKIND_ADDRESS), std::vector<int>({0, 1}));
+        QCOMPARE(QFileInfo::exists(Q(file)), !folderGone);
     }
 
     void listsFromTheMenu()

@@ -184,12 +184,22 @@ def glyph_kept_when_the_editors_save_fails(j):
     g.close_from_menu()
     p.answer(text(212), "OK")
     p.window_gone(g.window)
-    # The pane keeps the glyph as a change of its own: 終了 offers to save it, again after a refusal.
+    # The pane keeps the glyph as a change of its own: 終了 offers to save it, and after the refusal
+    # offers another name; a cancelled name asks again, a chosen one keeps the glyph there.
     v.wait_present(LEFT, {1: "", 2: "はーと"})
     v.menu("ﾌｧｲﾙ(F)", "終了(X)")
     p.answer(text(4302, "a.zvd"), "はい")
     p.answer(text(4306), "OK")
-    p.answer(text(4302, "a.zvd"), "いいえ")
+    dialog = p.window(text(4303))
+    p.focus(dialog)
+    p.keys.key("Escape")
+    p.window_gone(dialog)
+    p.answer(text(4302, "a.zvd"), "はい")
+    p.answer(text(4306), "OK")
+    kept = os.path.join(w.data_folder(), "kept.zvd")
+    choose_file(p, p.window(text(4303)), kept)
     p.wait_ended()
     if w.dump(a)["tables"]["glyph"] != before:
         raise JourneyFailure("the read-only a.zvd changed: %r" % w.dump(a)["tables"]["glyph"])
+    if w.slots(kept, KIND_GLYPH) != {1: "", 2: "はーと"}:
+        raise JourneyFailure("kept.zvd holds %r" % w.slots(kept, KIND_GLYPH))
