@@ -58,6 +58,7 @@ private slots:
     void lockOfAnotherUserIsReported();
     void aStartHandsOverItsDocumentOrSaysWhy();
     void splashSwallowsFirstClick();
+    void splashIsCentredOverTheMainWindowOrInsideIt();
     void splashSwallowsTheKeysThatCloseIt_data();
     void splashSwallowsTheKeysThatCloseIt();
     void exitWritesPrinterName();
@@ -401,6 +402,41 @@ void TestStartup::splashSwallowsFirstClick()
     CSplashWnd::HideSplash();
     CSplashWnd::ShowSplash(app.View());
     QVERIFY(!CSplashWnd::Current());
+}
+
+void TestStartup::splashIsCentredOverTheMainWindowOrInsideIt()
+{
+    AppTestEnv env;
+    env.WriteSpooler({kVX520});
+    CNUBOApp::Options options = env.Options();
+    options.splash = true;
+    CNUBOApp app;
+    QVERIFY(app.InitInstance(options));
+    CMainFrame *frame = app.MainFrame();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    const auto offCentre = [](const QRect &splash, const QRect &over) {
+        return (splash.center() - over.center()).manhattanLength();
+    };
+    // Where the program places its windows: a window of its own over the main window.
+    CSplashWnd *own = CSplashWnd::Current();
+    QVERIFY(own && own->isWindow());
+    QVERIFY(offCentre(own->frameGeometry(), frame->frameGeometry()) <= 2);
+    CSplashWnd::HideSplash();
+
+    // Where the window system places them: inside the main window, in its middle also once the
+    // window has another size, and still only a picture that the first click removes.
+    CSplashWnd::ShowSplash(app.View(), true);
+    CSplashWnd *inside = CSplashWnd::Current();
+    QVERIFY(inside && !inside->isWindow());
+    QCOMPARE(inside->window(), frame);
+    QVERIFY(inside->isVisible());
+    QVERIFY(offCentre(inside->geometry(), frame->rect()) <= 2);
+    frame->resize(frame->size() + QSize(200, 120));
+    QTRY_VERIFY(offCentre(inside->geometry(), frame->rect()) <= 2);
+    CNUBOButton *names = app.View()->Button(IDC_KIND_NAME);
+    QTest::mouseClick(names, Qt::LeftButton);
+    QTRY_VERIFY(!CSplashWnd::Current());
+    QCOMPARE(app.View()->CurrentKind(), int(DATAKIND_FILE));
 }
 
 void TestStartup::splashSwallowsTheKeysThatCloseIt_data()
