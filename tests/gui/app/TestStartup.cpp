@@ -58,7 +58,6 @@ private slots:
     void lockOfAnotherUserIsReported();
     void aStartHandsOverItsDocumentOrSaysWhy();
     void splashSwallowsFirstClick();
-    void splashIsCentredOverTheMainWindowOrInsideIt();
     void splashSwallowsTheKeysThatCloseIt_data();
     void splashSwallowsTheKeysThatCloseIt();
     void exitWritesPrinterName();
@@ -387,31 +386,6 @@ void TestStartup::splashSwallowsFirstClick()
     options.splash = true;
     CNUBOApp app;
     QVERIFY(app.InitInstance(options));
-    QVERIFY(QTest::qWaitForWindowExposed(app.MainFrame()));
-    QVERIFY(CSplashWnd::Current());
-    CNUBOButton *names = app.View()->Button(IDC_KIND_NAME);
-    QTest::mouseClick(names, Qt::LeftButton);
-    QTRY_VERIFY(!CSplashWnd::Current());
-    QCOMPARE(app.View()->CurrentKind(), int(DATAKIND_FILE)); // the click did nothing else
-    QTest::mouseClick(names, Qt::LeftButton);
-    QCOMPARE(app.View()->CurrentKind(), int(DATAKIND_NAME));
-    // Only one splash per run.
-    CSplashWnd::ShowSplash(app.View());
-    QVERIFY(CSplashWnd::Current());
-    CSplashWnd::EnableSplash(false);
-    CSplashWnd::HideSplash();
-    CSplashWnd::ShowSplash(app.View());
-    QVERIFY(!CSplashWnd::Current());
-}
-
-void TestStartup::splashIsCentredOverTheMainWindowOrInsideIt()
-{
-    AppTestEnv env;
-    env.WriteSpooler({kVX520});
-    CNUBOApp::Options options = env.Options();
-    options.splash = true;
-    CNUBOApp app;
-    QVERIFY(app.InitInstance(options));
     CMainFrame *frame = app.MainFrame();
     QVERIFY(QTest::qWaitForWindowExposed(frame));
     const auto offCentre = [](const QRect &splash, const QRect &over) {
@@ -421,10 +395,15 @@ void TestStartup::splashIsCentredOverTheMainWindowOrInsideIt()
     CSplashWnd *own = CSplashWnd::Current();
     QVERIFY(own && own->isWindow());
     QVERIFY(offCentre(own->frameGeometry(), frame->frameGeometry()) <= 2);
-    CSplashWnd::HideSplash();
+    CNUBOButton *names = app.View()->Button(IDC_KIND_NAME);
+    QTest::mouseClick(names, Qt::LeftButton);
+    QTRY_VERIFY(!CSplashWnd::Current());
+    QCOMPARE(app.View()->CurrentKind(), int(DATAKIND_FILE)); // the click did nothing else
+    QTest::mouseClick(names, Qt::LeftButton);
+    QCOMPARE(app.View()->CurrentKind(), int(DATAKIND_NAME));
 
     // Where the window system places them: inside the main window, in its middle also once the
-    // window has another size, and still only a picture that the first click removes.
+    // window has another size, and likewise only removed by the first click.
     CSplashWnd::ShowSplash(app.View(), true);
     CSplashWnd *inside = CSplashWnd::Current();
     QVERIFY(inside && !inside->isWindow());
@@ -433,10 +412,16 @@ void TestStartup::splashIsCentredOverTheMainWindowOrInsideIt()
     QVERIFY(offCentre(inside->geometry(), frame->rect()) <= 2);
     frame->resize(frame->size() + QSize(200, 120));
     QTRY_VERIFY(offCentre(inside->geometry(), frame->rect()) <= 2);
-    CNUBOButton *names = app.View()->Button(IDC_KIND_NAME);
-    QTest::mouseClick(names, Qt::LeftButton);
+    QTest::mouseClick(app.View()->Button(IDC_KIND_FILE), Qt::LeftButton);
     QTRY_VERIFY(!CSplashWnd::Current());
-    QCOMPARE(app.View()->CurrentKind(), int(DATAKIND_FILE));
+    QCOMPARE(app.View()->CurrentKind(), int(DATAKIND_NAME));
+    // Only one splash per run.
+    CSplashWnd::ShowSplash(app.View());
+    QVERIFY(CSplashWnd::Current());
+    CSplashWnd::EnableSplash(false);
+    CSplashWnd::HideSplash();
+    CSplashWnd::ShowSplash(app.View());
+    QVERIFY(!CSplashWnd::Current());
 }
 
 void TestStartup::splashSwallowsTheKeysThatCloseIt_data()
