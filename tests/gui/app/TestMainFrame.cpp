@@ -257,7 +257,9 @@ void TestMainFrame::aPlaceOffTheScreenIsNotApplied()
                        .arg(area.bottom() + 100 + 330));
     auto off = MakeFrame();
     QCOMPARE(off->size(), QSize(420, 330));
-    QCOMPARE(off->pos(), area.center() - QPoint(420 / 2, 330 / 2) + QPoint(1, 1));
+    QRect centred(QPoint(), QSize(420, 330));
+    centred.moveCenter(area.center());
+    QCOMPARE(off->pos(), centred.topLeft());
     off.reset();
 
     // A stored size larger than the screen is cut to it.
