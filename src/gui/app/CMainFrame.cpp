@@ -306,9 +306,17 @@ void CMainFrame::ApplyStoredPlacement()
     if (stored->IsMinimized())
         return;
     const QRect r = stored->NormalRect();
-    if (r.width() > 0 && r.height() > 0) {
-        move(r.topLeft());
-        resize(r.size());
+    const QScreen *primary = QApplication::primaryScreen();
+    if (r.width() > 0 && r.height() > 0 && primary) {
+        // Only a place on one of today's screens is taken; the screens may have changed since.
+        QList<QRect> available;
+        for (const QScreen *screen : QApplication::screens())
+            available.append(screen->availableGeometry());
+        const bool systemPlaces = WindowPlacement::SystemPlacesWindows(QApplication::platformName());
+        const QRect placed = stored->RestorableRect(available, primary->availableGeometry(), systemPlaces);
+        if (!systemPlaces)
+            move(placed.topLeft());
+        resize(placed.size());
     }
     m_bStartMaximized = stored->IsMaximized();
 }
@@ -359,7 +367,12 @@ void CMainFrame::SavePlacement()
     WindowPlacement p = CurrentPlacement();
     if (p.showCmd == WindowPlacement::Hide || p.IsMinimized())
         p.showCmd = WindowPlacement::ShowNormal;
-    OpenProfile()->setValue(QLatin1String(kPlacementKey), p.Format());
+    const auto profile = OpenProfile();
+    // Where the system places windows the position read back is not the window's (Wayland gives
+    // the frame's offset): the one stored before is kept for the next start on another desktop.
+    if (WindowPlacement::SystemPlacesWindows(QApplication::platformName()))
+        p.KeepStoredPosition(WindowPlacement::Parse(profile->value(QLatin1String(kPlacementKey)).toString()));
+    profile->setValue(QLatin1String(kPlacementKey), p.Format());
 }
 
 void CMainFrame::SaveToolbarState()

@@ -17,6 +17,7 @@
 #include "CommandIds.h"
 #include "Profile.h"
 #include "Prompter.h"
+#include "WindowActivation.h"
 #include "app/AppStrings.h"
 #include "app/ProcessSignals.h"
 #include "app/StringTable.h"
@@ -202,7 +203,7 @@ bool CNUBOApp::CreateWindows(const Options &options)
     return true;
 }
 
-void CNUBOApp::BringToFront()
+void CNUBOApp::BringToFront(const QByteArray &activationToken)
 {
     if (!m_pFrame)
         return;
@@ -210,17 +211,20 @@ void CNUBOApp::BringToFront()
         m_pFrame->showNormal();
     m_pFrame->show();
     m_pFrame->raise();
-    m_pFrame->activateWindow();
-    // The window that was last active in front of it (an open dialog) comes forward too.
+    // The window that was last active in front of it (an open dialog) comes forward too. The desktop's
+    // token goes to the window that is to have the focus in the end.
+    QWidget *front = m_pFrame.get();
     if (QWidget *modal = QApplication::activeModalWidget()) {
+        m_pFrame->activateWindow();
         modal->raise();
-        modal->activateWindow();
+        front = modal;
     }
+    ActivateWithToken(activationToken, [front]() { front->activateWindow(); });
 }
 
-void CNUBOApp::OnActivationRequested(const QString &documentPath)
+void CNUBOApp::OnActivationRequested(const QString &documentPath, const QByteArray &activationToken)
 {
-    BringToFront();
+    BringToFront(activationToken);
     if (documentPath.isEmpty())
         return;
     m_handedDocuments.append(documentPath);

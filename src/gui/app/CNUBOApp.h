@@ -63,9 +63,10 @@ public:
 private:
     bool CheckSystem(const Options &options);
     bool CreateWindows(const Options &options);
-    void BringToFront();
+    // activationToken: the desktop's token of the start that asked for it, or empty.
+    void BringToFront(const QByteArray &activationToken);
     // A second start asked this copy to come to the front and perhaps to open a document.
-    void OnActivationRequested(const QString &documentPath);
+    void OnActivationRequested(const QString &documentPath, const QByteArray &activationToken);
     // Opens the documents handed over by later starts into the left pane, one after the other, once
     // no dialog or menu is open (until then they wait, and are tried again shortly).
     void OpenHandedDocuments();

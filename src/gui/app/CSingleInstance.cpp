@@ -1,12 +1,15 @@
 #include "CSingleInstance.h"
 
 #include "CSharedInstanceLock.h"
+#include "WindowActivation.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <climits>
@@ -25,8 +28,14 @@ namespace {
 
 constexpr char kActivate[] = "activate\n";
 constexpr char kOpen[] = "open\n";
-// The longest request: the open request with a path of the longest length the system allows.
-constexpr qsizetype kMaxRequestLength = qsizetype(sizeof kOpen - 1) + PATH_MAX;
+// The line before either that carries the desktop's activation token.
+constexpr char kToken[] = "token ";
+// The longest token taken (the desktops' tokens are far shorter).
+constexpr qsizetype kMaxTokenLength = 512;
+// The longest open request: one with a path of the longest length the system allows.
+constexpr qsizetype kMaxOpenLength = qsizetype(sizeof kOpen - 1) + PATH_MAX;
+// The longest request: the token line and the longest open request.
+constexpr qsizetype kMaxRequestLength = qsizetype(sizeof kToken - 1) + kMaxTokenLength + 1 + kMaxOpenLength;
 // How long a connection may take to send its request.
 constexpr int kRequestTimeoutMs = 5000;
 // The running copy's answer to a request it has taken.
@@ -77,6 +86,14 @@ QString PrivateFolder()
     if (!runtime.isEmpty() && IsPrivateFolder(runtime))
         return QFile::decodeName(runtime);
     return FallbackFolder();
+}
+
+// True for a token that can be handed on in the token line: printable characters without spaces.
+bool IsWellFormedToken(const QByteArray &token)
+{
+    if (token.isEmpty() || token.size() > kMaxTokenLength)
+        return false;
+    return std::all_of(token.cbegin(), token.cend(), [](char c) { return c > ' ' && c < 0x7f; });
 }
 
 // Fills a socket address; false when the path does not fit.
@@ -290,10 +307,11 @@ void CSingleInstance::ReadRequest(QSocketNotifier *notifier)
         // The sender has stopped sending: the request is complete (or broken, on an error). It is
         // carried out only when the sender has received the answer that it was taken.
         QString document;
-        const bool taken = n == 0 && ParseRequest(m_requests.value(notifier), document) && Answer(fd);
+        QByteArray token;
+        const bool taken = n == 0 && ParseRequest(m_requests.value(notifier), document, token) && Answer(fd);
         CloseConnection(notifier);
         if (taken)
-            emit activationRequested(document);
+            emit activationRequested(document, token);
         return;
     }
 }
@@ -307,12 +325,22 @@ void CSingleInstance::CloseConnection(QSocketNotifier *notifier)
     notifier->deleteLater();
 }
 
-bool CSingleInstance::ParseRequest(const QByteArray &request, QString &documentPath)
+bool CSingleInstance::ParseRequest(QByteArray request, QString &documentPath, QByteArray &token)
 {
     documentPath.clear();
+    token.clear();
+    if (request.startsWith(kToken)) {
+        const qsizetype end = request.indexOf('\n');
+        const QByteArray given =
+            request.mid(qsizetype(sizeof kToken - 1), end - qsizetype(sizeof kToken - 1));
+        if (end < 0 || !IsWellFormedToken(given))
+            return false;
+        token = given;
+        request.remove(0, end + 1);
+    }
     if (request == kActivate)
         return true;
-    if (!request.startsWith(kOpen))
+    if (!request.startsWith(kOpen) || request.size() > kMaxOpenLength)
         return false;
     const QByteArray path = request.mid(qsizetype(sizeof kOpen - 1));
     // Only a whole absolute path is taken; a name with a zero byte in it names no file.
@@ -339,10 +367,15 @@ bool CSingleInstance::AskFirstToActivate(const QString &documentPath) const
     if (!documentPath.isEmpty()) {
         // The running copy has another current folder: the path is made absolute here.
         const QByteArray document = QFile::encodeName(QFileInfo(documentPath).absoluteFilePath());
-        if (document.size() + qsizetype(sizeof kOpen - 1) > kMaxRequestLength)
+        if (document.size() + qsizetype(sizeof kOpen - 1) > kMaxOpenLength)
             return false; // a path no file can have is never handed on as a bare activation
         request = kOpen + document;
     }
+    // The token the desktop gave this start lets the running copy come to the front in its place. A
+    // token that cannot be handed on is left out: the request still opens the document.
+    const QByteArray token = qgetenv(kActivationTokenVariable);
+    if (IsWellFormedToken(token))
+        request.prepend(kToken + token + '\n');
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;

@@ -16,7 +16,10 @@
 //
 // The socket understands two requests from a copy of the same user, each sent whole on its own
 // connection, after which the sender shuts its sending side: "activate\n", and "open\n" followed by the
-// absolute path of a document in the system's file name encoding. The copy answers "ok\n" when it takes
+// absolute path of a document in the system's file name encoding. Either may come after a line
+// "token " followed by the activation token the desktop gave the second start (XDG_ACTIVATION_TOKEN),
+// with which the running copy may come to the front where the desktop decides that (Wayland); a
+// request without that line means the same as before. The copy answers "ok\n" when it takes
 // the request, and carries it out only when that answer reached the sender; a sender that gives up
 // waiting shuts its receiving side first. Anything else, a request longer than a path can be, or a
 // connection that stays silent too long is dropped without an answer.
@@ -58,8 +61,9 @@ public:
     static QString DefaultServerName();
 
 signals:
-    // A second start asked this copy to come to the front, and to open documentPath unless it is empty.
-    void activationRequested(const QString &documentPath);
+    // A second start asked this copy to come to the front, and to open documentPath unless it is empty;
+    // activationToken: the token that start was given by the desktop to bring a window forward, or empty.
+    void activationRequested(const QString &documentPath, const QByteArray &activationToken);
 
 private:
     enum class OwnLock { Taken, Held, Missing };
@@ -71,8 +75,9 @@ private:
     void OnNewConnection();
     void ReadRequest(QSocketNotifier *notifier);
     void CloseConnection(QSocketNotifier *notifier);
-    // True for a well-formed request; documentPath is then its document (empty for "activate").
-    static bool ParseRequest(const QByteArray &request, QString &documentPath);
+    // True for a well-formed request; documentPath is then its document (empty for "activate") and
+    // token its activation token (empty without one).
+    static bool ParseRequest(QByteArray request, QString &documentPath, QByteArray &token);
     // Tells the sender on fd that its request was taken; false when the sender no longer listens.
     static bool Answer(int fd);
     // True when the running copy answered that it took the request.

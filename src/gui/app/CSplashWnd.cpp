@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "WindowPlacement.h"
 #include "controls/DevicePicture.h"
 
 namespace nubo {
@@ -31,15 +33,21 @@ CSplashWnd *CSplashWnd::Current()
 
 void CSplashWnd::ShowSplash(QWidget *parent)
 {
+    ShowSplash(parent, WindowPlacement::SystemPlacesWindows(QGuiApplication::platformName()));
+}
+
+void CSplashWnd::ShowSplash(QWidget *parent, bool insideMainWindow)
+{
     if (!g_bSplashEnabled || g_pSplash)
         return;
-    auto *splash = new CSplashWnd(parent);
+    auto *splash = new CSplashWnd(parent, insideMainWindow && parent);
     if (splash->m_bitmap.isNull()) {
         delete splash;
         return;
     }
     g_pSplash = splash;
     splash->show();
+    splash->raise();
     splash->repaint();
 }
 
@@ -125,24 +133,33 @@ bool CSplashWnd::SwallowHeldKeys(QEvent *event)
     }
 }
 
-CSplashWnd::CSplashWnd(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_pMainWindow(parent ? parent->window() : nullptr)
+CSplashWnd::CSplashWnd(QWidget *parent, bool insideMainWindow)
+    : QWidget(insideMainWindow ? parent->window() : parent,
+              insideMainWindow ? Qt::Widget
+                               : Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_pMainWindow(parent ? parent->window() : nullptr), m_bInside(insideMainWindow)
 {
     setObjectName(QStringLiteral("CSplashWnd"));
     setAccessibleName(QStringLiteral("DATAﾒﾓﾘｰｼｽﾃﾑ NUBO"));
     m_bitmap = LoadDevicePixmap(QStringLiteral(":/images/splash.png"), devicePixelRatio());
     setFixedSize(m_bitmap.deviceIndependentSize().toSize());
     setCursor(Qt::ArrowCursor);
-    // Centred over the main window.
-    if (m_pMainWindow) {
-        const QRect frame = m_pMainWindow->frameGeometry();
-        move(frame.center() - QPoint(width() / 2, height() / 2));
-    }
+    Centre();
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, []() { HideSplash(); });
     m_timer.start(kShowMilliseconds);
     qApp->installEventFilter(this);
+}
+
+void CSplashWnd::Centre()
+{
+    if (!m_pMainWindow)
+        return;
+    const QPoint half(width() / 2, height() / 2);
+    if (m_bInside)
+        move(m_pMainWindow->rect().center() - half);
+    else
+        move(m_pMainWindow->frameGeometry().center() - half);
 }
 
 CSplashWnd::~CSplashWnd()
@@ -152,8 +169,12 @@ CSplashWnd::~CSplashWnd()
         g_pSplash = nullptr;
 }
 
-bool CSplashWnd::eventFilter(QObject *, QEvent *event)
+bool CSplashWnd::eventFilter(QObject *watched, QEvent *event)
 {
+    // Inside the main window the splash stays in its middle when the window gets its size (a window
+    // shown maximised gets it only once the window system has decided it).
+    if (m_bInside && watched == m_pMainWindow && event->type() == QEvent::Resize)
+        Centre();
     if (g_pSplash == this)
         return FilterSplashInput(event);
     return SwallowHeldKeys(event);

@@ -33,6 +33,34 @@ std::optional<WindowPlacement> WindowPlacement::Parse(const QString &text)
     return p;
 }
 
+bool WindowPlacement::SystemPlacesWindows(const QString &platformName)
+{
+    // "wayland", "wayland-egl", "wayland-brcm": every variant of Qt's Wayland plugin.
+    return platformName.startsWith(QLatin1String("wayland"));
+}
+
+QRect WindowPlacement::RestorableRect(const QList<QRect> &available, const QRect &primary,
+                                      bool systemPlaces) const
+{
+    const QRect stored = NormalRect();
+    if (!systemPlaces) {
+        for (const QRect &area : available) {
+            if (area.contains(stored))
+                return stored;
+        }
+    }
+    QRect placed(QPoint(), stored.size().boundedTo(primary.size()));
+    placed.moveCenter(primary.center());
+    return placed;
+}
+
+void WindowPlacement::KeepStoredPosition(const std::optional<WindowPlacement> &stored)
+{
+    QRect r = NormalRect();
+    r.moveTopLeft(stored ? stored->NormalRect().topLeft() : QPoint());
+    SetNormalRect(r);
+}
+
 QString WindowPlacement::Format() const
 {
     return QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10")

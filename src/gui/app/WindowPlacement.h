@@ -4,6 +4,7 @@
 // "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d": flags, show state, minimised position x and y, maximised position
 // x and y, and left, top, right and bottom of the normal rectangle.
 
+#include <QList>
 #include <QRect>
 #include <QString>
 
@@ -37,7 +38,10 @@ struct WindowPlacement {
     static std::optional<WindowPlacement> Parse(const QString &text);
     QString Format() const;
 
-    bool IsMinimized() const { return showCmd == ShowMinimized || showCmd == Minimize || showCmd == ShowMinNoActive; }
+    bool IsMinimized() const
+    {
+        return showCmd == ShowMinimized || showCmd == Minimize || showCmd == ShowMinNoActive;
+    }
     bool IsMaximized() const { return showCmd == ShowMaximized; }
     QRect NormalRect() const { return QRect(left, top, right - left, bottom - top); }
     void SetNormalRect(const QRect &r)
@@ -47,6 +51,18 @@ struct WindowPlacement {
         right = r.left() + r.width();
         bottom = r.top() + r.height();
     }
+
+    // True where the window system, not the program, decides where windows go (Wayland): a position
+    // is then neither applied nor learnt from the window.
+    static bool SystemPlacesWindows(const QString &platformName);
+    // The normal rectangle to restore on screens whose available areas are given (primary: the
+    // primary screen's): the stored one when it lies wholly on one of them, or else its size, cut to
+    // the primary area, centred there. Where the system places windows only the size counts (cut to
+    // the primary area) and the position returned means nothing.
+    QRect RestorableRect(const QList<QRect> &available, const QRect &primary, bool systemPlaces) const;
+    // Where the system places windows: takes the position of the stored placement, or 0,0 without
+    // one, in place of the position read back from the window.
+    void KeepStoredPosition(const std::optional<WindowPlacement> &stored);
 
     friend bool operator==(const WindowPlacement &, const WindowPlacement &) = default;
 };

@@ -41,7 +41,8 @@ int CStaticPreview::SetGlyphImages(const MonoBitmap *first, const MonoBitmap *se
     if (!m_bitmap.Create(kPictureWidth, kPictureHeight))
         return 0;
     if (hasFirst)
-        StretchMono(*first, {0, 0, first->Width(), first->Height()}, m_bitmap, {0, 64, 32, 32}, StretchMode::Copy);
+        StretchMono(*first, {0, 0, first->Width(), first->Height()}, m_bitmap, {0, 64, 32, 32},
+                    StretchMode::Copy);
     if (hasSecond)
         StretchMono(*second, {0, 0, second->Width(), second->Height()}, m_bitmap, {48, 0, 96, 96},
                     StretchMode::Copy);
@@ -129,13 +130,15 @@ void CStaticPreview::paintEvent(QPaintEvent *)
         painter.drawText(QPoint(1, i * lineHeight + fm.ascent()), m_lines[i]);
 
     if (!m_bitmap.IsEmpty()) {
-        // Ink in black on the face colour.
+        // Ink in the text colour on the face colour, as the lines above it: black on grey in a light
+        // theme, light on dark in a dark one.
         QImage picture(m_bitmap.Width(), m_bitmap.Height(), QImage::Format_RGB32);
         picture.fill(pal.color(QPalette::Button));
+        const QRgb ink = pal.color(QPalette::ButtonText).rgb();
         for (int py = 0; py < m_bitmap.Height(); ++py) {
             for (int px = 0; px < m_bitmap.Width(); ++px) {
                 if (m_bitmap.GetDot(px, py))
-                    picture.setPixel(px, py, qRgb(0, 0, 0));
+                    picture.setPixel(px, py, ink);
             }
         }
         painter.drawImage(QPoint(1, 1 + lineHeight), picture);

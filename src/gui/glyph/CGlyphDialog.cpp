@@ -196,7 +196,7 @@ void CGlyphDialog::AddCommands()
     for (const GlyphToolRow &row : GlyphToolRows()) {
         const int id = row.id;
         QAction *action = t.Add(id, TipText(id));
-        action->setIcon(ToolIcon(row));
+        action->setIcon(ToolIcon(row, palette()));
         action->setCheckable(true);
         tools->addAction(action);
         t.SetHandler(id, [this, id]() { SelectTool(id); });

@@ -21,6 +21,8 @@ void CGlyphListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->save();
     painter->fillRect(r, pal.color(QPalette::Active, QPalette::Base));
 
+    // Ink in the text colour on the list's ground, so that the glyphs stand out in dark themes too.
+    const QColor ink = pal.color(QPalette::Active, QPalette::Text);
     const CGlyph *glyph = m_pList->GlyphAt(index.row());
     if (glyph) {
         const int w = glyph->Width();
@@ -30,10 +32,10 @@ void CGlyphListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 if (glyph->GetDot(x, y))
-                    painter->fillRect(QRect(left + x, top + y, 1, 1), Qt::black);
+                    painter->fillRect(QRect(left + x, top + y, 1, 1), ink);
             }
         }
-        painter->setPen(pal.color(QPalette::Active, QPalette::Text));
+        painter->setPen(ink);
         painter->setFont(m_pList->font());
         painter->drawText(r.adjusted(2, 2, -2, -2), Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine,
                           QStringLiteral("%1x%2").arg(w).arg(h));

@@ -1,5 +1,7 @@
 #include "GlyphImages.h"
 
+#include <QImage>
+#include <QPalette>
 #include <QPixmap>
 #include <QString>
 
@@ -17,10 +19,43 @@ static void InitGlyphResources()
 
 namespace nubo {
 
-QIcon ToolIcon(const GlyphToolRow &tool)
+namespace {
+
+// The picture in path, its black drawn in ink when it is a grey-scale drawing (black lines, perhaps
+// with a grey filling).
+QPixmap InkedPicture(const QString &path, const QColor &ink, qreal ratio)
+{
+    QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    bool greyScale = !image.isNull();
+    for (int y = 0; greyScale && y < image.height(); ++y) {
+        for (int x = 0; greyScale && x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            greyScale = qAlpha(pixel) == 0 || (qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel));
+        }
+    }
+    for (int y = 0; greyScale && y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) != 0 && (pixel & 0xFFFFFF) == 0)
+                image.setPixel(x, y, qRgba(ink.red(), ink.green(), ink.blue(), qAlpha(pixel)));
+        }
+    }
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+} // namespace
+
+QIcon ToolIcon(const GlyphToolRow &tool, const QPalette &palette)
 {
     InitGlyphResources();
-    return QIcon(QStringLiteral(":/glyph/tool-%1.png").arg(QLatin1String(tool.icon)));
+    const QColor ink = palette.color(QPalette::ButtonText);
+    const QString name = QLatin1String(tool.icon);
+    QIcon icon;
+    icon.addPixmap(InkedPicture(QStringLiteral(":/glyph/tool-%1.png").arg(name), ink, 1));
+    icon.addPixmap(InkedPicture(QStringLiteral(":/glyph/tool-%1@2x.png").arg(name), ink, 2));
+    return icon;
 }
 
 QCursor CanvasQCursor(CanvasCursor cursor, qreal ratio)

@@ -2,18 +2,18 @@
 // requests, and the command table's enabling rules.
 
 #include <QAccessible>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpSearchEngine>
-#include <QSignalSpy>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -51,7 +51,9 @@ std::unique_ptr<CMainFrame> MakeFrame(int *kind = nullptr, const QString &helpFi
 
 QString StoredPlacement()
 {
-    return QSettings(QStringLiteral("ZENKOR"), QStringLiteral("NUBO")).value(QLatin1String(kPlacementKey)).toString();
+    return QSettings(QStringLiteral("ZENKOR"), QStringLiteral("NUBO"))
+        .value(QLatin1String(kPlacementKey))
+        .toString();
 }
 
 void StorePlacement(const QString &text)
@@ -72,6 +74,8 @@ private slots:
     void normalPlacementRoundTrip();
     void nineNumbersAreIgnored();
     void storedMinimisedStateIsNotApplied();
+    void onlyAPlaceOnTheScreensIsRestored();
+    void aPlaceOffTheScreenIsNotApplied();
     void kindPaneFollowsKind();
     void longWorkShowsTheWaitCursorAndItsPrompt();
     void toolbarCommandTogglesAndChecks();
@@ -190,6 +194,81 @@ void TestMainFrame::storedMinimisedStateIsNotApplied()
     QCOMPARE(WindowPlacement::Parse(StoredPlacement())->showCmd, unsigned(WindowPlacement::ShowNormal));
 }
 
+void TestMainFrame::onlyAPlaceOnTheScreensIsRestored()
+{
+    const QRect one(0, 0, 1280, 1024);
+    // A second screen to the right, its panel taking the top 30 pixels.
+    const QRect right(1280, 30, 1920, 1050);
+    const struct {
+        const char *name;
+        QList<QRect> screens;
+        QRect stored;
+        bool systemPlaces;
+        QRect expected; // where the system places windows: only the size counts
+    } cases[] = {
+        {"fits", {one}, {31, 42, 700, 520}, false, {31, 42, 700, 520}},
+        {"fills the screen", {one}, one, false, one},
+        {"off the screen", {one}, {3000, 2000, 640, 480}, false, {320, 272, 640, 480}},
+        {"partly off", {one}, {1000, 100, 640, 480}, false, {320, 272, 640, 480}},
+        {"left of it", {one}, {-700, 0, 640, 480}, false, {320, 272, 640, 480}},
+        {"too large", {one}, {0, 0, 2900, 2900}, false, one},
+        {"too wide only", {one}, {100, 100, 2900, 500}, false, {0, 262, 1280, 500}},
+        {"on the second screen", {one, right}, {1500, 100, 800, 600}, false, {1500, 100, 800, 600}},
+        {"under its panel", {one, right}, {1500, 10, 800, 600}, false, {240, 212, 800, 600}},
+        {"across both", {one, right}, {1000, 100, 800, 600}, false, {240, 212, 800, 600}},
+        {"screen gone", {one}, {1500, 100, 800, 600}, false, {240, 212, 800, 600}},
+        {"Wayland", {one}, {-3, -30, 700, 520}, true, {290, 252, 700, 520}},
+        {"Wayland, too large", {one}, {0, 0, 2900, 900}, true, {0, 62, 1280, 900}},
+    };
+    for (const auto &c : cases) {
+        WindowPlacement p;
+        p.SetNormalRect(c.stored);
+        const QRect got = p.RestorableRect(c.screens, c.screens.first(), c.systemPlaces);
+        if (got != c.expected)
+            QFAIL(qPrintable(QStringLiteral("%1: %2,%3 %4x%5")
+                                 .arg(QLatin1String(c.name))
+                                 .arg(got.x())
+                                 .arg(got.y())
+                                 .arg(got.width())
+                                 .arg(got.height())));
+    }
+
+    QVERIFY(WindowPlacement::SystemPlacesWindows(QStringLiteral("wayland")));
+    QVERIFY(WindowPlacement::SystemPlacesWindows(QStringLiteral("wayland-egl")));
+    QVERIFY(!WindowPlacement::SystemPlacesWindows(QStringLiteral("xcb")));
+    QVERIFY(!WindowPlacement::SystemPlacesWindows(QStringLiteral("offscreen")));
+
+    // Where the system places windows, the position kept is the one stored before.
+    WindowPlacement now;
+    now.SetNormalRect(QRect(-3, -30, 700, 520));
+    now.KeepStoredPosition(WindowPlacement::Parse(QStringLiteral("0,1,-1,-1,-1,-1,31,42,731,562")));
+    QCOMPARE(now.NormalRect(), QRect(31, 42, 700, 520));
+    now.KeepStoredPosition(std::nullopt);
+    QCOMPARE(now.NormalRect(), QRect(0, 0, 700, 520));
+}
+
+void TestMainFrame::aPlaceOffTheScreenIsNotApplied()
+{
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    StorePlacement(QStringLiteral("0,1,-1,-1,-1,-1,%1,%2,%3,%4")
+                       .arg(area.right() + 100)
+                       .arg(area.bottom() + 100)
+                       .arg(area.right() + 100 + 420)
+                       .arg(area.bottom() + 100 + 330));
+    auto off = MakeFrame();
+    QCOMPARE(off->size(), QSize(420, 330));
+    QRect centred(QPoint(), QSize(420, 330));
+    centred.moveCenter(area.center());
+    QCOMPARE(off->pos(), centred.topLeft());
+    off.reset();
+
+    // A stored size larger than the screen is cut to it.
+    StorePlacement(QStringLiteral("0,1,-1,-1,-1,-1,0,0,2900,2900"));
+    auto large = MakeFrame();
+    QCOMPARE(large->size(), area.size());
+    QCOMPARE(large->pos(), area.topLeft());
+}
+
 void TestMainFrame::longWorkShowsTheWaitCursorAndItsPrompt()
 {
     auto frame = MakeFrame();
@@ -218,8 +297,8 @@ void TestMainFrame::kindPaneFollowsKind()
     int kind = 1;
     auto frame = MakeFrame(&kind);
     QCOMPARE(frame->KindPane()->text(), QStringLiteral("あて名ﾃﾞｰﾀ"));
-    const QString names[] = {QStringLiteral("ﾌｧｲﾙﾃﾞｰﾀ"), QStringLiteral("あて名ﾃﾞｰﾀ"), QStringLiteral("名前ﾃﾞｰﾀ"),
-                             QStringLiteral("外字ﾃﾞｰﾀ")};
+    const QString names[] = {QStringLiteral("ﾌｧｲﾙﾃﾞｰﾀ"), QStringLiteral("あて名ﾃﾞｰﾀ"),
+                             QStringLiteral("名前ﾃﾞｰﾀ"), QStringLiteral("外字ﾃﾞｰﾀ")};
     for (kind = 0; kind < 4; ++kind) {
         frame->Commands().UpdateAll();
         QCOMPARE(frame->KindPane()->text(), names[kind]);
@@ -261,15 +340,15 @@ void TestMainFrame::menusCarryTheCommands()
     // Toolbar: new, save, separator, cut, delete, separator, undo, redo, separator, help topics.
     const QList<QAction *> tools = frame->ToolBar()->actions();
     QCOMPARE(tools.size(), 10);
-    const int expected[] = {ID_FILE_NEW_NUBO, ID_FILE_SAVE, 0, ID_EDIT_CUT,  ID_EDIT_DELETE,
-                            0,                ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_HELP_FINDER};
+    const int expected[] = {ID_FILE_NEW_NUBO, ID_FILE_SAVE, 0, ID_EDIT_CUT,   ID_EDIT_DELETE, 0,
+                            ID_EDIT_UNDO,     ID_EDIT_REDO, 0, ID_HELP_FINDER};
     for (int i = 0; i < 10; ++i) {
         QCOMPARE(tools[i]->isSeparator(), expected[i] == 0);
         if (expected[i])
             QCOMPARE(CCommandTable::IdOf(tools[i]), expected[i]);
     }
-    const QStringList menus = {QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("編集(&E)"), QStringLiteral("表示(&V)"),
-                               QStringLiteral("ﾍﾙﾌﾟ(&H)")};
+    const QStringList menus = {QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("編集(&E)"),
+                               QStringLiteral("表示(&V)"), QStringLiteral("ﾍﾙﾌﾟ(&H)")};
     QStringList titles;
     for (QAction *a : frame->menuBar()->actions())
         titles << a->text();
@@ -359,7 +438,8 @@ void TestMainFrame::missingHelpFileNamesItsPath()
     auto frame = MakeFrame(nullptr, missing);
     frame->Commands().Action(ID_HELP_FINDER)->trigger();
     QCOMPARE(m_prompter->Texts(),
-             std::vector<std::string>{("Not Exist Html Help File\n\n   File Path [ " + missing + " ]").toStdString()});
+             std::vector<std::string>{
+                 ("Not Exist Html Help File\n\n   File Path [ " + missing + " ]").toStdString()});
     QVERIFY(!frame->HelpWindow());
 
     // A file that is no help at all is reported the same way.
@@ -402,7 +482,8 @@ void TestMainFrame::helpSearchFindsPagesWhenItsTabIsClicked()
     QVERIFY(help && help->IsReady());
     auto *tabs = help->findChild<QTabWidget *>();
     QVERIFY(tabs);
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(CHelpWindow::SearchTab).center());
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                      tabs->tabBar()->tabRect(CHelpWindow::SearchTab).center());
     QCOMPARE(help->CurrentTab(), int(CHelpWindow::SearchTab));
     auto *engine = help->findChild<QHelpSearchEngine *>();
     QVERIFY(engine);

@@ -30,6 +30,7 @@
 
 #include "app/CSharedInstanceLock.h"
 #include "app/CSingleInstance.h"
+#include "app/WindowActivation.h"
 
 using namespace nubo;
 
@@ -39,6 +40,8 @@ private slots:
     void init();
     void theSocketFolderIsPrivate();
     void onlyWellFormedRequestsReachTheFirstCopy();
+    void theDesktopsActivationTokenTravelsWithTheRequest();
+    void theTokenIsInTheEnvironmentOnlyWhileTheWindowIsActivated();
     void aFolderOthersCanEnterIsNotUsed();
     void aKilledCopyLeavesNoLockBehind();
     void anotherUsersCopyIsReportedWhoeverMadeTheLockFile();
@@ -224,6 +227,70 @@ void TestSingleInstance::onlyWellFormedRequestsReachTheFirstCopy()
     QCOMPARE(outcome, CSingleInstance::AlreadyRunning);
     QCOMPARE(activated.count(), 1);
     QCOMPARE(activated.takeFirst().at(0).toString(), m_runtime->filePath(QStringLiteral("その他 1.zvd")));
+}
+
+void TestSingleInstance::theDesktopsActivationTokenTravelsWithTheRequest()
+{
+    CSingleInstance first(m_strLock, Name());
+    QCOMPARE(first.Acquire(), CSingleInstance::First);
+    QSignalSpy activated(&first, &CSingleInstance::activationRequested);
+    const QString socket = m_runtime->filePath(Name());
+    const auto guard = qScopeGuard([]() { qunsetenv(kActivationTokenVariable); });
+
+    // A second start hands on the token the desktop gave it, with or without a document.
+    qputenv(kActivationTokenVariable, "weston/42:abc-DEF_1");
+    QCOMPARE(StartAlongside(m_strLock), CSingleInstance::AlreadyRunning);
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.first().at(0).toString(), QString());
+    QCOMPARE(activated.takeFirst().at(1).toByteArray(), QByteArray("weston/42:abc-DEF_1"));
+    QCOMPARE(StartAlongside(m_strLock, QStringLiteral("/tmp/a b.zvd")), CSingleInstance::AlreadyRunning);
+    QCOMPARE(activated.first().at(0).toString(), QStringLiteral("/tmp/a b.zvd"));
+    QCOMPARE(activated.takeFirst().at(1).toByteArray(), QByteArray("weston/42:abc-DEF_1"));
+    // One that cannot be sent in a line is left out, and the document still goes over.
+    qputenv(kActivationTokenVariable, "two words");
+    QCOMPARE(StartAlongside(m_strLock, QStringLiteral("/tmp/c.zvd")), CSingleInstance::AlreadyRunning);
+    QCOMPARE(activated.first().at(0).toString(), QStringLiteral("/tmp/c.zvd"));
+    QCOMPARE(activated.takeFirst().at(1).toByteArray(), QByteArray());
+    qunsetenv(kActivationTokenVariable);
+    QCOMPARE(StartAlongside(m_strLock), CSingleInstance::AlreadyRunning);
+    QCOMPARE(activated.takeFirst().at(1).toByteArray(), QByteArray());
+
+    // Requests without a token line stay as they were; a broken token line is dropped unanswered.
+    const struct {
+        QByteArray request;
+        QByteArray answer;
+        QByteArray token;
+    } cases[] = {
+        {"open\n/x.zvd", "ok\n", {}},
+        {"token t1\nopen\n/x.zvd", "ok\n", "t1"},
+        {"token t1\nactivate\n", "ok\n", "t1"},
+        {"token t1\n", {}, {}},
+        {"token \nactivate\n", {}, {}},
+        {"token a b\nactivate\n", {}, {}},
+        {"token t1activate\n", {}, {}},
+        {"token t1\ntoken t2\nactivate\n", {}, {}},
+        {"token " + QByteArray(513, 't') + "\nactivate\n", {}, {}},
+        {"token t1\nopen\n/" + QByteArray(PATH_MAX + 10, 'a'), {}, {}},
+    };
+    for (const auto &c : cases) {
+        const int fd = Send(socket, c.request);
+        QVERIFY(fd >= 0);
+        QCOMPARE(AnswerOn(fd), c.answer);
+        QCOMPARE(activated.count(), c.answer.isEmpty() ? 0 : 1);
+        if (!c.answer.isEmpty())
+            QCOMPARE(activated.takeFirst().at(1).toByteArray(), c.token);
+    }
+}
+
+void TestSingleInstance::theTokenIsInTheEnvironmentOnlyWhileTheWindowIsActivated()
+{
+    // Qt's Wayland plugin reads the token when a window asks to be activated.
+    QByteArray seen = "<not activated>";
+    ActivateWithToken("t-7", [&seen]() { seen = qgetenv(kActivationTokenVariable); });
+    QCOMPARE(seen, QByteArray("t-7"));
+    QVERIFY(!qEnvironmentVariableIsSet(kActivationTokenVariable));
+    ActivateWithToken(QByteArray(), [&seen]() { seen = qgetenv(kActivationTokenVariable); });
+    QCOMPARE(seen, QByteArray());
 }
 
 void TestSingleInstance::aFolderOthersCanEnterIsNotUsed()

@@ -386,13 +386,34 @@ void TestStartup::splashSwallowsFirstClick()
     options.splash = true;
     CNUBOApp app;
     QVERIFY(app.InitInstance(options));
-    QVERIFY(QTest::qWaitForWindowExposed(app.MainFrame()));
-    QVERIFY(CSplashWnd::Current());
+    CMainFrame *frame = app.MainFrame();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    const auto offCentre = [](const QRect &splash, const QRect &over) {
+        return (splash.center() - over.center()).manhattanLength();
+    };
+    // Where the program places its windows: a window of its own over the main window.
+    CSplashWnd *own = CSplashWnd::Current();
+    QVERIFY(own && own->isWindow());
+    QVERIFY(offCentre(own->frameGeometry(), frame->frameGeometry()) <= 2);
     CNUBOButton *names = app.View()->Button(IDC_KIND_NAME);
     QTest::mouseClick(names, Qt::LeftButton);
     QTRY_VERIFY(!CSplashWnd::Current());
     QCOMPARE(app.View()->CurrentKind(), int(DATAKIND_FILE)); // the click did nothing else
     QTest::mouseClick(names, Qt::LeftButton);
+    QCOMPARE(app.View()->CurrentKind(), int(DATAKIND_NAME));
+
+    // Where the window system places them: inside the main window, in its middle also once the
+    // window has another size, and likewise only removed by the first click.
+    CSplashWnd::ShowSplash(app.View(), true);
+    CSplashWnd *inside = CSplashWnd::Current();
+    QVERIFY(inside && !inside->isWindow());
+    QCOMPARE(inside->window(), frame);
+    QVERIFY(inside->isVisible());
+    QVERIFY(offCentre(inside->geometry(), frame->rect()) <= 2);
+    frame->resize(frame->size() + QSize(200, 120));
+    QTRY_VERIFY(offCentre(inside->geometry(), frame->rect()) <= 2);
+    QTest::mouseClick(app.View()->Button(IDC_KIND_FILE), Qt::LeftButton);
+    QTRY_VERIFY(!CSplashWnd::Current());
     QCOMPARE(app.View()->CurrentKind(), int(DATAKIND_NAME));
     // Only one splash per run.
     CSplashWnd::ShowSplash(app.View());

@@ -16,6 +16,8 @@
 #include "controls/FormMetrics.h"
 #include "glyph/MonoBitmap.h"
 
+#include "../ThemeContrast.h"
+
 using namespace nubo;
 
 namespace {
@@ -72,6 +74,7 @@ private slots:
     void listDrawsGreyAndRedFrame();
     void editHighlightsOnlyWhileActiveAndFocused();
     void previewComposesGlyphPicture();
+    void previewGlyphStandsOutInDarkThemes();
     void previewScrollRange();
     void previewClearShowsOnlyFrame();
     void containerLaysOutListAndPreview();
@@ -270,6 +273,29 @@ void TestControls::previewComposesGlyphPicture()
     MonoBitmap empty;
     QCOMPARE(preview.SetGlyphImages(&empty, nullptr), 0);
     QVERIFY(!preview.HasPicture());
+}
+
+void TestControls::previewGlyphStandsOutInDarkThemes()
+{
+    MonoBitmap blank;
+    QVERIFY(blank.Create(96, 96));
+    MonoBitmap ink = blank;
+    for (int i = 0; i < 96; i += 3)
+        for (int j = 0; j < 96; ++j)
+            ink.SetDot(i, j, true);
+    for (const test::Theme &theme : test::DarkThemes()) {
+        CStaticPreview preview;
+        preview.setPalette(theme.palette);
+        preview.resize(300, 160);
+        preview.SetPreview({QStringLiteral("ABC")}, &blank, &blank);
+        QVERIFY(preview.HasPicture());
+        const QImage paper = Render(&preview);
+        preview.SetPreview({QStringLiteral("ABC")}, &ink, &ink);
+        const auto [contrast, changed] = test::InkContrast(paper, Render(&preview));
+        QVERIFY2(changed > 1000, theme.name);
+        QVERIFY2(contrast >= 4.5,
+                 qPrintable(QStringLiteral("%1: %2:1").arg(QLatin1String(theme.name)).arg(contrast)));
+    }
 }
 
 void TestControls::previewScrollRange()

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -28,6 +29,8 @@
 #include "glyph/CInputHiraDialog.h"
 #include "glyph/IGlyphEditorHost.h"
 #include "model/Cp932Codec.h"
+
+#include "../ThemeContrast.h"
 
 using namespace nubo;
 using namespace nubo::test;
@@ -209,6 +212,53 @@ private slots:
         QVERIFY(SameDots(dialog->Canvas()->Glyph(), big));
         QVERIFY(big.IsModified()); // its dots are new
         QVERIFY(dialog->IsModified());
+    }
+
+    // The size list and the outline tool pictures are drawn in the theme's text colour; the canvas
+    // keeps the printer's black dots on white.
+    void sizeListAndToolPicturesStandOutInDarkThemes()
+    {
+        const QPalette original = QApplication::palette();
+        const auto restore = qScopeGuard([&original]() { QApplication::setPalette(original); });
+        for (const test::Theme &theme : test::DarkThemes()) {
+            const QString name = QLatin1String(theme.name);
+            std::array<CGlyph, kGlyphSizeCount> glyphs;
+            for (int i = 0; i < kGlyphSizeCount; ++i)
+                glyphs[size_t(i)] = Blank(kGlyphSizes[i]);
+            CGlyphListBox list;
+            list.setPalette(theme.palette);
+            list.SetGlyphs(&glyphs);
+            for (int i = 0; i < kGlyphSizeCount; ++i)
+                list.AddGlyph(i);
+            list.resize(list.ItemWidth() + 4, list.ItemHeight() * 3);
+            const QImage paper = list.grab().toImage();
+            for (CGlyph &g : glyphs)
+                g.FillBox(0, 0, g.Width() / 2, g.Height() - 1);
+            const auto [listContrast, listChanged] = test::InkContrast(paper, list.grab().toImage());
+            QVERIFY2(listChanged > 100, qPrintable(name));
+            QVERIFY2(listContrast >= 4.5,
+                     qPrintable(QStringLiteral("%1 list: %2:1").arg(name).arg(listContrast)));
+
+            QApplication::setPalette(theme.palette);
+            auto dialog = Open();
+            for (const int id : {ID_GLYPH_TOOL_LINE, ID_GLYPH_TOOL_RECT, ID_GLYPH_TOOL_FILL_RECT,
+                                 ID_GLYPH_TOOL_ELLIPSE, ID_GLYPH_TOOL_FILL_ELLIPSE, ID_GLYPH_TOOL_SELECT}) {
+                QAction *action = dialog->Commands().Action(id);
+                QWidget *button = dialog->ToolBar()->widgetForAction(action);
+                QVERIFY(button);
+                // The toolbar's ground and the strongest line of the picture on it.
+                const auto [ground, ink] = test::GroundAndStrongestFigure(button->grab().toImage());
+                const double contrast = test::Contrast(ground, ink);
+                QVERIFY2(contrast >= 4.5,
+                         qPrintable(QStringLiteral("%1 tool %2: %3:1").arg(name).arg(id).arg(contrast)));
+            }
+            // The canvas shows the printer's dots: black on white whatever the theme.
+            CGlyphEditCtrl *canvas = dialog->Canvas();
+            Click(*canvas, 3, 3);
+            const QImage dots = canvas->grab().toImage();
+            QCOMPARE(dots.pixelColor(canvas->DotRect(3, 3).center()), QColor(Qt::black));
+            QCOMPARE(dots.pixelColor(canvas->DotRect(5, 5).center()), QColor(Qt::white));
+        }
     }
 
     void aSizeWithDotsIsNeverOverwritten()

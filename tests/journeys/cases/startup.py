@@ -1,7 +1,9 @@
-"""Starting the program: the splash, a damaged document on the command line, a second start."""
+"""Starting the program: the splash, a damaged document on the command line, a second start, and the
+same on a Wayland compositor."""
 import subprocess
 import os
 
+from journeylib.desktop import WaylandDesktop
 from journeylib.failure import JourneyFailure
 from journeylib.mainview import LEFT, MainView
 from journeylib.program import MAIN_TITLE
@@ -139,3 +141,41 @@ def start_in_another_session_keeps_its_document(j):
     if v.address(LEFT) != a:
         raise JourneyFailure("the running copy shows %r after the second start said it was not handed over"
                              % v.address(LEFT))
+
+
+@journey("wayland_splash_and_second_start")
+def wayland_splash_and_second_start(j):
+    # On Wayland the compositor, not the program, places windows: the splash is shown inside the main
+    # window, in its middle, and a second start hands over its document with the activation token the
+    # desktop gave it. (Headless Weston has no input and no activation protocol: that the window comes
+    # to the front with the token is for a desktop that has one; here the token must not get in the
+    # way of the hand-over.)
+    wayland = WaylandDesktop(j.out_dir, j.world.runtime).start()
+    j.cleanups.append(wayland.stop)
+    w = j.world
+    a = w.document("a.zvd", files={1: "あ一"})
+    other = w.document("other.zvd", files={5: "他五"})
+    p = j.start(a, splash=True, wait_main=False, env=wayland.environment())
+    frame = p.main_window(timeout=30)
+    splash = wait_for(lambda: frame.find(role="filler", name=MAIN_TITLE, showing=True),
+                      lambda: "the splash inside the main window (windows: %r)" % [x.name for x in p.windows()],
+                      timeout=5)
+    fx, fy, fw, fh = frame.extents()
+    sx, sy, sw, sh = splash.extents()
+    if abs((sx + sw / 2) - (fx + fw / 2)) > 2 or abs((sy + sh / 2) - (fy + fh / 2)) > 2:
+        raise JourneyFailure("the splash at %r is not in the middle of the main window at %r"
+                             % ((sx, sy, sw, sh), (fx, fy, fw, fh)))
+    wait_for(splash.gone, "the splash to go by itself", timeout=6)
+    v = MainView(p)
+    v.wait_present(LEFT, {1: "あ一"})
+
+    env = dict(p.environment(), XDG_ACTIVATION_TOKEN="journey-token-1")
+    second = subprocess.run([os.path.join(w.bin_dir, "nubo"), "--no-splash", other], env=env,
+                            capture_output=True, timeout=60 * p.slowness())
+    if second.returncode != 0:
+        raise JourneyFailure("the second start ended with %d: %s" % (second.returncode, second.stderr[-2000:]))
+    v.wait_address(LEFT, other)
+    v.wait_present(LEFT, {5: "他五"})
+    frames = [win for win in p.windows() if win.name == MAIN_TITLE]
+    if len(frames) != 1:
+        raise JourneyFailure("%d main windows after the second start" % len(frames))

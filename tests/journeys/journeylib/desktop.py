@@ -114,3 +114,65 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 os.killpg(proc.pid, signal.SIGKILL)
                 proc.wait()
+
+
+class WaylandDesktop:
+    """A Wayland compositor beside the X desktop: headless Weston, for a program started with the
+    environment it gives. The program still uses the X desktop's D-Bus session, and with it the
+    accessibility bus the journey reads; input cannot be sent to it (xdotool speaks only X)."""
+    WIDTH, HEIGHT = Desktop.WIDTH, Desktop.HEIGHT
+
+    def __init__(self, folder, runtime_dir):
+        self.folder = folder
+        self.runtime_dir = runtime_dir  # the compositor's socket goes here, where the program looks
+        self.socket = "wayland-journey"
+        self._weston = None
+
+    def start(self, timeout=30):
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime_dir)
+        env.pop("WAYLAND_DISPLAY", None)
+        self._weston = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--socket=" + self.socket, "--idle-time=0",
+             "--width=%d" % self.WIDTH, "--height=%d" % self.HEIGHT],
+            env=env, stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.folder, "weston.log"), "wb"),
+            start_new_session=True)
+        # Weston has no ready signal of its own: it is ready once its socket accepts connections.
+        path = os.path.join(self.runtime_dir, self.socket)
+        deadline = time.monotonic() + timeout
+        while True:
+            if self._weston.poll() is not None:
+                raise DesktopError("weston ended before it was ready (see weston.log)")
+            if os.path.exists(path) and _accepts(path):
+                return self
+            if time.monotonic() > deadline:
+                raise DesktopError("weston did not start within %d s" % timeout)
+            select.select([], [], [], 0.05)
+
+    def environment(self):
+        """What a Qt program needs to live on this compositor instead of the X server."""
+        return {"WAYLAND_DISPLAY": self.socket, "XDG_RUNTIME_DIR": self.runtime_dir, "QT_QPA_PLATFORM": "wayland"}
+
+    def stop(self):
+        if self._weston is None or self._weston.poll() is not None:
+            return
+        try:
+            os.killpg(self._weston.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        try:
+            self._weston.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            os.killpg(self._weston.pid, signal.SIGKILL)
+            self._weston.wait()
+
+
+def _accepts(path):
+    import socket
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        s.connect(path)
+        return True
+    except OSError:
+        return False
+    finally:
+        s.close()
