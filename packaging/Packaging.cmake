@@ -109,3 +109,8 @@ add_test(NAME package_TestPackageFiles
          COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/package/TestPackageFiles.sh" "${CMAKE_COMMAND}"
                  "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}" "${NUBO_DESKTOP_ID}" "${PROJECT_VERSION}")
 set_tests_properties(package_TestPackageFiles PROPERTIES LABELS package TIMEOUT 120)
+# The Debian package: lintian, its files, and manual pages that say what --help says.
+add_test(NAME package_TestDebianPackage
+         COMMAND bash "${CMAKE_SOURCE_DIR}/tests/e2e/package/TestDebianPackage.sh" "${CMAKE_CPACK_COMMAND}"
+                 "${CMAKE_BINARY_DIR}" "$<TARGET_FILE:nubo-tool>" "$<TARGET_FILE:nubo>" "${NUBO_DESKTOP_ID}")
+set_tests_properties(package_TestDebianPackage PROPERTIES LABELS package TIMEOUT 600)
