@@ -100,6 +100,23 @@ void OptionWords(std::string_view name, std::set<std::string> &words)
     }
 }
 
+// "usage: <program> <line>", then each further line aligned below the first.
+void PrintSynopsis(const HelpPage &page, std::ostream &out)
+{
+    const char *lead = "usage: ";
+    for (const std::string_view line : page.synopsis) {
+        out << lead << page.program << ' ' << line << '\n';
+        lead = "       ";
+    }
+}
+
+// The command's usage lines, indented under "commands:".
+void PrintUsageLines(const HelpPage &page, const HelpCommand &command, std::ostream &out)
+{
+    for (const std::string_view usage : command.usages)
+        out << "  " << page.program << ' ' << usage << '\n';
+}
+
 } // namespace
 
 const HelpCommand *FindHelpCommand(const HelpPage &page, std::string_view name)
@@ -119,35 +136,24 @@ void PrintCommandUsage(const HelpPage &page, const HelpCommand &command, std::os
 
 void PrintUsage(const HelpPage &page, std::ostream &out)
 {
-    const char *lead = "usage: ";
-    for (const std::string_view line : page.synopsis) {
-        out << lead << page.program << ' ' << line << '\n';
-        lead = "       ";
-    }
+    PrintSynopsis(page, out);
     if (!page.commands.empty()) {
         out << "commands:\n";
-        for (const HelpCommand &command : page.commands) {
-            for (const std::string_view usage : command.usages)
-                out << "  " << page.program << ' ' << usage << '\n';
-        }
+        for (const HelpCommand &command : page.commands)
+            PrintUsageLines(page, command, out);
     }
 }
 
 void PrintHelp(const HelpPage &page, std::ostream &out)
 {
-    const char *lead = "usage: ";
-    for (const std::string_view line : page.synopsis) {
-        out << lead << page.program << ' ' << line << '\n';
-        lead = "       ";
-    }
+    PrintSynopsis(page, out);
     out << '\n';
     Wrap(out, page.description, 0);
     PrintItems(out, "options", page.options);
     if (!page.commands.empty()) {
         out << "\ncommands:\n";
         for (const HelpCommand &command : page.commands) {
-            for (const std::string_view usage : command.usages)
-                out << "  " << page.program << ' ' << usage << '\n';
+            PrintUsageLines(page, command, out);
             Wrap(out, command.text, 6);
             for (const HelpItem &option : command.options) {
                 out << "      " << option.name << '\n';
