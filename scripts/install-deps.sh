@@ -14,7 +14,8 @@ packages=(
   libfreexl-dev libzip-dev libexpat1-dev zlib1g-dev
   libfreetype-dev libfontconfig-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-  shared-mime-info desktop-file-utils appstream
+  shared-mime-info desktop-file-utils appstream lintian man-db
+  qt6-wayland
   python3 python3-openpyxl python3-xlrd python3-xlwt
   xauth xvfb dbus-x11 at-spi2-core
   dbus xdotool xclip python3-gi gir1.2-atspi-2.0

@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include <cstring>
 #include <iostream>
 
+#include "NuboHelpPage.h"
 #include "app/CNUBOApp.h"
 #include "app/CQtJapanese.h"
 #include "app/ProgramIcon.h"
@@ -10,26 +10,24 @@
 #include "app/Screenshots.h"
 #include "controls/FormMetrics.h"
 
+namespace {
+
+// The arguments as given, before Qt's application object takes its own options out of argv.
+QStringList RawArguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::cout << "NUBO " << NUBO_VERSION << '\n';
-            return 0;
-        }
-    }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("NUBO"));
-    QApplication::setOrganizationName(QStringLiteral("ZENKOR"));
-    // The interface is Japanese only, so are the dialogs and menus Qt draws for it.
-    nubo::CQtJapanese::Install(&app);
-    // Menus, status bar and message boxes in the proportional gothic of the design.
-    QApplication::setFont(nubo::FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
-    QApplication::setWindowIcon(nubo::ProgramIcon());
-    // The desktop entry's name (without ".desktop"): the desktop matches the windows to the entry by it.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.nubo_project.nubo"));
-
-    QStringList arguments = QApplication::arguments();
+    // The command line is read before there is an application object, so that --help, --version and a
+    // wrong command line need no display.
+    QStringList arguments = RawArguments(argc, argv);
     QString screenshotDir;
     const qsizetype shot = arguments.indexOf(QStringLiteral("--screenshot"));
     if (shot >= 0) {
@@ -45,10 +43,30 @@ int main(int argc, char *argv[])
     QString error;
     if (!nubo::CNUBOApp::ParseArguments(arguments, options, error)) {
         std::cerr << "nubo: " << error.toStdString() << '\n';
+        nubo::PrintUsage(nubo::NuboHelpPage(), std::cerr);
         return 2;
+    }
+    if (options.help) {
+        nubo::PrintHelp(nubo::NuboHelpPage(), std::cout);
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "NUBO " << NUBO_VERSION << '\n';
+        return 0;
     }
     if (!screenshotDir.isEmpty())
         options.splash = false;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("NUBO"));
+    QApplication::setOrganizationName(QStringLiteral("ZENKOR"));
+    // The interface is Japanese only, so are the dialogs and menus Qt draws for it.
+    nubo::CQtJapanese::Install(&app);
+    // Menus, status bar and message boxes in the proportional gothic of the design.
+    QApplication::setFont(nubo::FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    QApplication::setWindowIcon(nubo::ProgramIcon());
+    // The desktop entry's name (without ".desktop"): the desktop matches the windows to the entry by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.nubo_project.nubo"));
 
     nubo::CNUBOApp nuboApp;
     if (!nuboApp.InitInstance(options))

@@ -78,7 +78,7 @@ void WriteTable(std::ostream &out, const MEMORYIMAGE &image, DATAKIND kind)
 
 int RunDump(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    static constexpr char kUsage[] = "dump FILE.zvd";
+    static constexpr char kUsage[] = "dump";
     if (args.size() != 1)
         return BadUsage(err, "dump takes one file", kUsage);
     const std::string &path = args[0];
@@ -107,7 +107,7 @@ int RunDump(const std::vector<std::string> &args, std::ostream &out, std::ostrea
 
 int RunResave(const std::vector<std::string> &args, std::ostream &, std::ostream &err)
 {
-    static constexpr char kUsage[] = "resave IN.zvd OUT.zvd";
+    static constexpr char kUsage[] = "resave";
     if (args.size() != 2)
         return BadUsage(err, "resave takes an input and an output file", kUsage);
     auto image = std::make_unique<MEMORYIMAGE>();
@@ -123,7 +123,7 @@ int RunResave(const std::vector<std::string> &args, std::ostream &, std::ostream
 
 int RunGlyph(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    static constexpr char kUsage[] = "glyph FILE.zvd --slot N [--size 16|24|30|32|36|40|48]";
+    static constexpr char kUsage[] = "glyph";
     CToolCommandLine line({.options = {{.name = "--slot", .number = true, .lastWins = true},
                                        {.name = "--size", .number = true, .lastWins = true}},
                            .maxPlain = 1,

@@ -19,9 +19,7 @@ namespace nubo {
 
 namespace {
 
-constexpr char kUsage[] =
-    "glyph-from-text FILE.zvd --slot N --text 字 --reading よみ [--font FAMILY] [--bold] "
-    "[--model NAME] --out OUT.zvd";
+constexpr char kUsage[] = "glyph-from-text"; // the command whose usage a wrong line prints
 constexpr int kIdNoGlyphSlot = 20001;
 constexpr int kIdNotHiragana = 4501;
 constexpr int kIdBadFirstChar = 4502;

@@ -14,10 +14,9 @@ namespace nubo {
 
 namespace {
 
-constexpr char kImportUsage[] =
-    "import-list --kind address|name LIST [--encoding auto|cp932|utf-8] [--into FILE.zvd] --out FILE.zvd";
-constexpr char kExportUsage[] =
-    "export-list --kind address|name [--encoding cp932|utf-8] FILE.zvd OUT.(csv|txt|xls|xlsx)";
+// The commands whose usage a wrong line prints.
+constexpr char kImportUsage[] = "import-list";
+constexpr char kExportUsage[] = "export-list";
 
 // The list commands take the address or the name kind only.
 std::optional<DATAKIND> ParseListKind(const std::string *text)

@@ -28,17 +28,10 @@ namespace {
 
 constexpr int kChangedSnapshotId = 5024;
 
-constexpr std::string_view kUsage =
-    "usage: nubo-tool printer [--spooler ini:PATH|cups] list\n"
-    "       nubo-tool printer read --kind file|address|name|glyph --out FILE.zvd\n"
-    "       nubo-tool printer write --kind K FILE.zvd [--slots 1,5,7] [--overwrite all|none]\n"
-    "       nubo-tool printer delete --kind K --slots 1,5,7\n"
-    "       nubo-tool printer snapshots\n"
-    "       nubo-tool printer restore ID [--slots 1,5,7] [--force]\n";
-
 int BadUsage(std::ostream &err, std::string_view why)
 {
-    err << "nubo-tool printer: " << why << '\n' << kUsage;
+    err << "nubo-tool printer: " << why << '\n';
+    PrintCommandUsage("printer", err);
     return kToolBadUsage;
 }
 
@@ -407,7 +400,7 @@ int RunRestore(AppState &app, CPrinterEnvironment &env, CPrinterLink &link, cons
 int RunPrinterCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
+        PrintCommandUsage("printer", out);
         return kToolOk;
     }
     Arguments a;

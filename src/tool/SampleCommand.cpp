@@ -18,7 +18,7 @@ namespace nubo {
 
 namespace {
 
-constexpr char kUsage[] = "sample [--entries LIST] OUT.zvd";
+constexpr char kUsage[] = "sample"; // the command whose usage a wrong line prints
 
 // One entry to write: its kind, its slot (from 1) and its texts in UTF-8.
 struct SampleEntry {

@@ -1,5 +1,7 @@
 #include "ToolCommand.h"
 
+#include "ToolHelpPage.h"
+
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"
 
@@ -18,10 +20,17 @@ constexpr KindNameRow kKindNames[] = {{DATAKIND_FILE, "file"},
 
 } // namespace
 
-int BadUsage(std::ostream &err, const std::string &problem, std::string_view usage)
+int BadUsage(std::ostream &err, const std::string &problem, std::string_view command)
 {
-    err << "nubo-tool: " << problem << "\nusage: nubo-tool " << usage << '\n';
+    err << "nubo-tool: " << problem << '\n';
+    PrintCommandUsage(command, err);
     return kToolBadUsage;
+}
+
+void PrintCommandUsage(std::string_view command, std::ostream &out)
+{
+    if (const HelpCommand *c = FindHelpCommand(ToolHelpPage(), command))
+        PrintCommandUsage(ToolHelpPage(), *c, out);
 }
 
 bool LoadDocument(MEMORYIMAGE &image, const std::string &path, std::ostream &err)

@@ -21,8 +21,12 @@ constexpr int kToolOk = 0;
 constexpr int kToolFailed = 1;   // the command ran and failed (a damaged file, a missing slot …)
 constexpr int kToolBadUsage = 2; // the command line itself was wrong
 
-// Prints what is wrong with the command line and the command's usage; answers kToolBadUsage.
-int BadUsage(std::ostream &err, const std::string &problem, std::string_view usage);
+// Prints what is wrong with the command line and the usage of the command of that name (from the tool's
+// help); answers kToolBadUsage.
+int BadUsage(std::ostream &err, const std::string &problem, std::string_view command);
+
+// The usage lines of the command of that name, each "usage: nubo-tool …".
+void PrintCommandUsage(std::string_view command, std::ostream &out);
 
 // Loads path into image; on failure prints the program's message on err and answers false.
 bool LoadDocument(MEMORYIMAGE &image, const std::string &path, std::ostream &err);

@@ -7,10 +7,12 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <iostream>
 #include <sys/utsname.h>
 
 #include "CAboutDlg.h"
 #include "CCommandTable.h"
+#include "CEmulatedPrinter.h"
 #include "CMainFrame.h"
 #include "CSingleInstance.h"
 #include "CSplashWnd.h"
@@ -18,11 +20,13 @@
 #include "Profile.h"
 #include "Prompter.h"
 #include "WindowActivation.h"
+#include "QtOwnOptions.h"
 #include "app/AppStrings.h"
 #include "app/ProcessSignals.h"
 #include "app/StringTable.h"
 #include "link/CPrinterEnvironment.h"
 #include "link/LinkErrorText.h"
+#include "link/SpoolerChoice.h"
 #include "model/CNUBODocument.h"
 #include "view/CFileCommands.h"
 #include "view/CNUBOView.h"
@@ -36,6 +40,9 @@ constexpr char kPrinterNameKey[] = "Printer/DeviceName";
 constexpr char kSpoolerKey[] = "Printer/Spooler";
 // How often documents handed over by later starts look again whether a dialog still keeps them waiting.
 constexpr int kHandedRetryMs = 250;
+// Shown below the missing-driver message: how to try the program without a printer.
+constexpr int kIdsEmulatedWayOut = 5550;
+constexpr int kIdsEmulatedNotReady = 5551;
 
 void ShowMessage(int id)
 {
@@ -70,11 +77,23 @@ CNUBOApp::~CNUBOApp()
 
 bool CNUBOApp::ParseArguments(const QStringList &arguments, Options &options, QString &error)
 {
-    for (int i = 1; i < arguments.size(); ++i) {
+    bool optionsEnd = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
-        if (arg == QLatin1String("--no-splash")) {
+        const bool option = !optionsEnd && arg.startsWith(QLatin1Char('-')) && arg.size() > 1;
+        if (option && arg == QLatin1String("--")) {
+            optionsEnd = true;
+        } else if (option && arg == QLatin1String("--no-splash")) {
             options.splash = false;
-        } else if (arg.startsWith(QLatin1String("--"))) {
+        } else if (option && arg == QLatin1String("--emulated")) {
+            options.emulated = true;
+        } else if (option && (arg == QLatin1String("--help") || arg == QLatin1String("-h"))) {
+            options.help = true;
+        } else if (option && (arg == QLatin1String("--version") || arg == QLatin1String("-v"))) {
+            options.version = true;
+        } else if (const int qtWords = option ? QtOwnOptionWords(arguments, i) : 0; qtWords > 0) {
+            i += qtWords - 1;
+        } else if (option) {
             error = QStringLiteral("unknown option: %1").arg(arg);
             return false;
         } else if (options.documentPath.isEmpty()) {
@@ -117,8 +136,17 @@ bool CNUBOApp::InitInstance(const Options &options)
     m_state.SetUpWorkFolder();
 
     m_pPrinters = std::make_unique<CPrinterEnvironment>(m_state);
-    const std::string spoolerSetting =
-        OpenProfile()->value(QLatin1String(kSpoolerKey)).toString().toStdString();
+    std::string spoolerSetting = OpenProfile()->value(QLatin1String(kSpoolerKey)).toString().toStdString();
+    // --emulated leaves a configured spooler (NUBO_SPOOLER or the setting) as it is.
+    if (options.emulated && SpoolerChoice(spoolerSetting).empty()) {
+        std::string why;
+        spoolerSetting = CEmulatedPrinter::Prepare(m_state.m_strWorkDir, m_state.GetProgramFolder(), why);
+        if (spoolerSetting.empty()) {
+            std::cerr << "nubo: " << why << '\n';
+            ShowMessage(kIdsEmulatedNotReady);
+            return false;
+        }
+    }
     m_bLibraryLoaded = m_pPrinters->BindPrinterUtility(spoolerSetting);
     if (!m_bLibraryLoaded)
         ShowMessage(IDS_PRINTER_UTILITY_MISSING);
@@ -128,7 +156,10 @@ bool CNUBOApp::InitInstance(const Options &options)
 
     const LinkCode found = m_pPrinters->Discovery().FindPrinters();
     if (found == LINK_NO_FAMILY_PRINTER) {
-        ShowMessage(IDS_NO_FAMILY_DRIVER);
+        // A start that did not ask for the emulated printer is told of it.
+        const std::string wayOut = options.emulated ? "" : "\n\n" + LoadString(kIdsEmulatedWayOut);
+        GetPrompter().Ask(LoadString(IDS_NO_FAMILY_DRIVER) + wayOut, PromptButtons::Ok,
+                          PromptIcon::Exclamation);
         return false;
     }
     if (found == LINK_SEVERAL_CONNECTED) {

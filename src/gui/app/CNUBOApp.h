@@ -32,6 +32,9 @@ public:
         QString lockPath;            // single-instance lock; empty = the default
         QString serverName;          // single-instance server; empty = the default
         bool splash = true;          // the splash may be shown
+        bool emulated = false;       // --emulated: on the emulated printer unless a spooler is configured
+        bool help = false;           // -h, --help: print the usage and end
+        bool version = false;        // -v, --version: print the version and end
         int kernelMajorOverride = 0; // a kernel version to check instead of the running one (tests)
     };
 
@@ -57,7 +60,9 @@ public:
     void OnAppAbout();
     void OpenWebPage();
 
-    // Parses the program's arguments into options; false (and a message on err) for a bad one.
+    // Parses the program's arguments (arguments[0] is the program) into options; false (and a message on
+    // err) for a bad one. Qt's own options are stepped over; a word starting with "-" is an option, and
+    // an unknown one is an error, except after "--", where every word is a document.
     static bool ParseArguments(const QStringList &arguments, Options &options, QString &error);
 
 private:

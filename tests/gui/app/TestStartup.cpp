@@ -21,6 +21,7 @@
 
 #include "AppTestEnv.h"
 #include "app/AppStrings.h"
+#include "app/CEmulatedPrinter.h"
 #include "app/CMainFrame.h"
 #include "app/CNUBOApp.h"
 #include "app/CSplashWnd.h"
@@ -41,6 +42,10 @@
 using namespace nubo;
 using namespace nubo::test;
 
+namespace {
+constexpr int kIdsEmulatedWayOut = 5550;
+}
+
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
@@ -49,6 +54,10 @@ private slots:
     void startsWithOneConnectedPrinter();
     void startIgnoresTheFileSizeSignal();
     void noPrinterOfTheFamilyEnds();
+    void emulatedStartPreparesTheWorkFolder();
+    void emulatedLeavesAConfiguredSpoolerAlone();
+    void parsesTheCommandLine_data();
+    void parsesTheCommandLine();
     void severalConnectedPrintersEnd();
     void installedButSwitchedOffStartsWithoutPrinter();
     void missingLibraryIsReportedAndStartGoesOn();
@@ -155,9 +164,111 @@ void TestStartup::noPrinterOfTheFamilyEnds()
     env.WriteSpooler({{QStringLiteral("Office"), QStringLiteral("Some Laser Driver")}});
     CNUBOApp app;
     QVERIFY(!app.InitInstance(env.Options()));
-    QCOMPARE(m_prompter->Texts(), std::vector<std::string>{LoadString(IDS_NO_FAMILY_DRIVER)});
+    // The message names the way to try the program without the printer.
+    QCOMPARE(m_prompter->Texts(), std::vector<std::string>{LoadString(IDS_NO_FAMILY_DRIVER) + "\n\n" +
+                                                           LoadString(kIdsEmulatedWayOut)});
+    QVERIFY(LoadString(kIdsEmulatedWayOut).find("nubo --emulated") != std::string::npos);
     QCOMPARE(m_prompter->Asked().front().buttons, PromptButtons::Ok);
     QVERIFY(!app.MainFrame());
+}
+
+// Without a configured spooler, --emulated writes the spooler file and the printer's first memory into
+// the work folder and starts on that printer; a later preparation keeps the memory.
+void TestStartup::emulatedStartPreparesTheWorkFolder()
+{
+    AppTestEnv env;
+    ScopedEnv spooler("NUBO_SPOOLER");
+    spooler.Set(QString());
+    CNUBOApp::Options options = env.Options();
+    options.emulated = true;
+    CNUBOApp app;
+    QVERIFY(app.InitInstance(options));
+    QVERIFY(m_prompter->Asked().empty());
+    QCOMPARE(app.State().m_strPrinterName, std::string(CEmulatedPrinter::kPrinterName));
+
+    const QString folder = QFile::decodeName(app.State().m_strWorkDir.c_str()) + QStringLiteral("/emulated");
+    QCOMPARE(folder, env.Path(QStringLiteral("share/ZENKOR/NUBO/emulated")));
+    QSettings ini(folder + QStringLiteral("/spooler.ini"), QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("Spooler/StateDirectory")).toString(),
+             folder + QStringLiteral("/printers"));
+    QCOMPARE(ini.value(QStringLiteral("Spooler/DriverDirectory")).toString(), AppTestEnv::DriverDir());
+    QCOMPARE(ini.value(QStringLiteral("Printer1/Name")).toString(),
+             QString::fromLatin1(CEmulatedPrinter::kPrinterName));
+
+    const std::string memory = (folder + QStringLiteral("/printers/ORBEL VX520.zvd")).toStdString();
+    MEMORYIMAGE image;
+    InitImage(image);
+    QCOMPARE(LoadImageFile(image, memory), FILE_OK);
+    QVERIFY(AnyPresent(image, DATAKIND_FILE) && AnyPresent(image, DATAKIND_ADDRESS));
+    QFile kept(QString::fromStdString(memory));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    const QByteArray before = kept.readAll();
+    kept.close();
+
+    std::string why;
+    QCOMPARE(CEmulatedPrinter::Prepare(app.State().m_strWorkDir, app.State().GetProgramFolder(), why),
+             "ini:" + ini.fileName().toStdString());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), before);
+}
+
+// A configured spooler wins over --emulated: nothing is prepared, and the missing-driver message does not
+// offer the emulated printer it was started for.
+void TestStartup::emulatedLeavesAConfiguredSpoolerAlone()
+{
+    AppTestEnv env;
+    env.WriteSpooler({{QStringLiteral("Office"), QStringLiteral("Some Laser Driver")}});
+    CNUBOApp::Options options = env.Options();
+    options.emulated = true;
+    CNUBOApp app;
+    QVERIFY(!app.InitInstance(options));
+    QCOMPARE(m_prompter->Texts(), std::vector<std::string>{LoadString(IDS_NO_FAMILY_DRIVER)});
+    QVERIFY(!QFileInfo::exists(env.Path(QStringLiteral("share/ZENKOR/NUBO/emulated"))));
+}
+
+void TestStartup::parsesTheCommandLine_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("document"); // the file name, without its folder
+    QTest::addColumn<QString>("flags");    // h(elp) v(ersion) e(mulated) s (no splash)
+
+    QTest::newRow("nothing") << QStringList{} << true << QString() << QString();
+    QTest::newRow("document") << QStringList{"a.zvd"} << true << "a.zvd" << QString();
+    QTest::newRow("-h is the help, not a file") << QStringList{"-h"} << true << QString() << "h";
+    QTest::newRow("--help") << QStringList{"--help", "a.zvd"} << true << "a.zvd"
+                            << "h";
+    QTest::newRow("-v") << QStringList{"-v"} << true << QString() << "v";
+    QTest::newRow("--version") << QStringList{"--version"} << true << QString() << "v";
+    QTest::newRow("emulated") << QStringList{"--emulated", "--no-splash"} << true << QString() << "es";
+    QTest::newRow("after --") << QStringList{"--", "-h"} << true << "-h" << QString();
+    QTest::newRow("-- once") << QStringList{"--", "--"} << true << "--" << QString();
+    QTest::newRow("Qt's options") << QStringList{"-platform", "offscreen", "--style=Fusion", "-reverse",
+                                                 "a.zvd"}
+                                  << true << "a.zvd" << QString();
+    QTest::newRow("unknown short") << QStringList{"-x"} << false << QString() << QString();
+    QTest::newRow("unknown long") << QStringList{"--frobnicate"} << false << QString() << QString();
+    QTest::newRow("a name like an option") << QStringList{"-draft.zvd"} << false << QString() << QString();
+    QTest::newRow("two documents") << QStringList{"a.zvd", "b.zvd"} << false << QString() << QString();
+}
+
+void TestStartup::parsesTheCommandLine()
+{
+    QFETCH(QStringList, words);
+    QFETCH(bool, valid);
+    QFETCH(QString, document);
+    QFETCH(QString, flags);
+    CNUBOApp::Options options;
+    QString error;
+    QCOMPARE(CNUBOApp::ParseArguments(QStringList{QStringLiteral("nubo")} + words, options, error), valid);
+    QCOMPARE(error.isEmpty(), valid);
+    if (!valid)
+        return;
+    QCOMPARE(QFileInfo(options.documentPath).fileName(), document);
+    QCOMPARE(options.help, flags.contains('h'));
+    QCOMPARE(options.version, flags.contains('v'));
+    QCOMPARE(options.emulated, flags.contains('e'));
+    QCOMPARE(options.splash, !flags.contains('s'));
 }
 
 void TestStartup::severalConnectedPrintersEnd()

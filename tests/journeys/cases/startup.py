@@ -5,11 +5,11 @@ import os
 
 from journeylib.desktop import WaylandDesktop
 from journeylib.failure import JourneyFailure
-from journeylib.mainview import LEFT, MainView
+from journeylib.mainview import LEFT, RIGHT, MainView
 from journeylib.program import MAIN_TITLE
 from journeylib.runner import journey
 from journeylib.tree import wait_for
-from journeylib.world import KIND_FILE, text
+from journeylib.world import KIND_FILE, Printer, text
 
 
 def _splash(p):
@@ -179,3 +179,24 @@ def wayland_splash_and_second_start(j):
     frames = [win for win in p.windows() if win.name == MAIN_TITLE]
     if len(frames) != 1:
         raise JourneyFailure("%d main windows after the second start" % len(frames))
+
+
+@journey("try_without_a_printer_on_the_emulated_printer")
+def try_without_a_printer_on_the_emulated_printer(j):
+    w = j.world
+    # Only a printer of another family: the missing-driver message names the emulated printer.
+    w.write_spooler([Printer(w, "Office", "Some Laser Driver")])
+    p = j.start(wait_main=False)
+    p.answer(text(149) + "\n\n" + text(5550), "OK")
+    if p.wait_ended() != 0:
+        raise JourneyFailure("nubo ended with %d after the missing-driver message" % p.proc.returncode)
+    # Started as the message says, with no spooler configured: the emulated printer is prepared in the
+    # work folder and its sample entries are in the printer pane.
+    p = j.start("--emulated", env={"NUBO_SPOOLER": ""})
+    memory = os.path.join(w.share, "ZENKOR", "NUBO", "emulated", "printers", "ORBEL VX520.zvd")
+    expected = w.slots(memory, KIND_FILE)
+    if not expected:
+        raise JourneyFailure("the emulated printer's memory holds no label files")
+    v = MainView(p)
+    v.press("本体")
+    v.wait_present(RIGHT, expected)
