@@ -43,6 +43,10 @@ constexpr int kAlreadyOpenId = 4307;
 constexpr int kPrinterEmptyId = 4308;
 constexpr int kOpenFilterId = 4309;
 constexpr int kOpenTitleId = 4310;
+constexpr int kChangedOnDiskId = 5450;
+constexpr int kOverwriteButtonId = 5451;
+constexpr int kSaveAsButtonId = 5452;
+constexpr int kCancelButtonId = 5453;
 
 std::string Local(const QString &path)
 {
@@ -168,6 +172,19 @@ void CFileCommands::PromptSaveAll()
     }
 }
 
+CFileCommands::ChangedFileAnswer CFileCommands::AskChangedFile(const MEMORYIMAGE &image) const
+{
+    if (!image.identity.ChangedOnDisk(image.strPath))
+        return ChangedFileAnswer::Overwrite;
+    const int answer = GetPrompter().AskThree(
+        FormatString(kChangedOnDiskId, {FileNameOf(image.strPath)}),
+        {LoadString(kOverwriteButtonId), LoadString(kSaveAsButtonId), LoadString(kCancelButtonId)},
+        PromptIcon::Exclamation);
+    if (answer == IDYES)
+        return ChangedFileAnswer::Overwrite;
+    return answer == IDNO ? ChangedFileAnswer::SaveAs : ChangedFileAnswer::Cancel;
+}
+
 bool CFileCommands::IsSnapshotFile(const std::string &path) const
 {
     return CSnapshotStore::IsSnapshotFile(m_state.m_strWorkDir, path);
@@ -213,7 +230,14 @@ bool CFileCommands::SaveImagePrompted(MEMORYIMAGE &image)
     std::string path = image.strPath;
     if (path.empty())
         m_view.MakeDefaultDocumentName(path, 1);
-    if (image.bUntitled || IsSnapshotFile(path)) {
+    bool askName = image.bUntitled || IsSnapshotFile(path);
+    if (!askName) {
+        const ChangedFileAnswer answer = AskChangedFile(image);
+        if (answer == ChangedFileAnswer::Cancel)
+            return false;
+        askName = answer == ChangedFileAnswer::SaveAs;
+    }
+    if (askName) {
         std::string chosen;
         if (!RunSaveDialog(path, chosen))
             return false;
@@ -399,6 +423,15 @@ void CFileCommands::SaveActive()
     // A snapshot of the printer keeps what the printer held; changes to it go to a file of their own.
     if (image->bUntitled || IsSnapshotFile(image->strPath)) {
         SaveActiveAs();
+        return;
+    }
+    switch (AskChangedFile(*image)) {
+    case ChangedFileAnswer::Overwrite:
+        break;
+    case ChangedFileAnswer::SaveAs:
+        SaveActiveAs();
+        return;
+    case ChangedFileAnswer::Cancel:
         return;
     }
     const FileResult code = SaveImageFile(*image, image->strPath);

@@ -51,6 +51,11 @@ public:
     bool SaveImagePrompted(MEMORYIMAGE &image);
 
 private:
+    // What the user wants before a save into the file the image was loaded from or last saved to:
+    // Overwrite when nobody changed that file since; otherwise the question 上書き / 名前を付けて保存 /
+    // ｷｬﾝｾﾙ decides.
+    enum class ChangedFileAnswer { Overwrite, SaveAs, Cancel };
+    ChangedFileAnswer AskChangedFile(const MEMORYIMAGE &image) const;
     // True when path is one of the printer snapshots kept in the work folder: never saved over.
     bool IsSnapshotFile(const std::string &path) const;
     // The save dialog with the name fix-up: ".zvd" added, the overwrite question, a read-only target
