@@ -1,0 +1,62 @@
+"""Documents that other programs save too: a save never overwrites their changes unasked."""
+import os
+
+from journeylib.failure import JourneyFailure
+from journeylib.mainview import LEFT, MainView
+from journeylib.program import settle
+from journeylib.runner import journey
+from journeylib.world import KIND_FILE, text
+
+OURS = {1: "あ一", 2: "あ二", 3: "あ三"}
+THEIRS = {1: "他一", 2: "他二", 3: "他三", 4: "他四", 5: "他五"}
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+@journey("save_over_a_document_another_program_saved")
+def save_over_a_document_another_program_saved(j):
+    w = j.world
+    a = w.document("a.zvd", files=OURS)
+    p = j.start(a)
+    v = MainView(p)
+    v.wait_present(LEFT, OURS)
+    # Another program saves a.zvd meanwhile, the safe way: a new file renamed over it.
+    os.replace(w.document("theirs.zvd", files=THEIRS), a)
+    theirs = read_bytes(a)
+    v.select_rows(LEFT, 3)
+    v.key("Delete")
+    p.answer(text(4205), "はい")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    question = text(5450, "a.zvd")
+    # ｷｬﾝｾﾙ and Escape leave their save as it is, byte for byte.
+    v.key("ctrl+s")
+    p.answer(question, "ｷｬﾝｾﾙ")
+    settle(p, v.window)
+    if read_bytes(a) != theirs:
+        raise JourneyFailure("ｷｬﾝｾﾙ changed a.zvd: it holds %r" % w.slots(a, KIND_FILE))
+    v.key("ctrl+s")
+    box = p.message_box(question)
+    p.key(box, "Escape")
+    p.window_gone(box)
+    settle(p, v.window)
+    if read_bytes(a) != theirs:
+        raise JourneyFailure("Escape changed a.zvd: it holds %r" % w.slots(a, KIND_FILE))
+    # 上書き writes the pane's entries.
+    v.menu("ﾌｧｲﾙ(F)", "上書き保存(S)")
+    p.answer(question, "上書き")
+    settle(p, v.window)
+    if w.slots(a, KIND_FILE) != {1: "あ一", 2: "あ二"}:
+        raise JourneyFailure("上書き left a.zvd holding %r" % w.slots(a, KIND_FILE))
+    # The file the program wrote itself is no change: the next save asks nothing.
+    v.select_rows(LEFT, 2)
+    v.key("Delete")
+    p.answer(text(4205), "はい")
+    v.wait_present(LEFT, {1: "あ一"})
+    v.key("ctrl+s")
+    settle(p, v.window)
+    p.no_message_box()
+    if w.slots(a, KIND_FILE) != {1: "あ一"}:
+        raise JourneyFailure("the second Ctrl+S left a.zvd holding %r" % w.slots(a, KIND_FILE))
