@@ -464,6 +464,83 @@ private slots:
             QVERIFY(IsPresent(t.Left(), DATAKIND_GLYPH, 4));
     }
 
+    // Each way a titled document is saved, after another program saved that file anew: the question
+    // first; ｷｬﾝｾﾙ leaves the other program's file as it is and the pane marked, 名前を付けて保存 saves the
+    // pane into the file chosen instead.
+    void changedDocumentOnEverySavePath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("answer");
+        for (const char *path : {"save", "editor", "replace", "close"}) {
+            QTest::addRow("%s, ｷｬﾝｾﾙ", path) << path << int(IDCANCEL);
+            QTest::addRow("%s, 名前を付けて保存", path) << path << int(IDNO);
+        }
+    }
+    void changedDocumentOnEverySavePath()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, answer);
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        const std::string file = t.DataFile(QStringLiteral("a.zvd"));
+        const std::string elsewhere = t.DataFile(QStringLiteral("b.zvd"));
+        PutAddress(t.Left(), 0, kA);
+        QCOMPARE(SaveImageFile(t.Left(), file), 0);
+        {
+            MEMORYIMAGE theirs;
+            PutAddress(theirs, 5, kB);
+            QCOMPARE(SaveImageFile(theirs, file + ".new"), 0);
+            QCOMPARE(::rename((file + ".new").c_str(), file.c_str()), 0);
+        }
+        const QByteArray before = Head(Q(file), 1 << 20);
+        Chooser chooser{{Q(elsewhere)}};
+        t.Files().SetFileChooser(chooser.Get());
+        t.view->SelectKind(DATAKIND_GLYPH);
+        t.view->ActivateSide(CNUBOView::Left);
+        t.view->List(CNUBOView::Left)->SetCaretIndex(4);
+        const std::string changed = FormatString(5450, {"a.zvd"});
+        std::vector<std::string> expected = {changed};
+        if (path == "editor") {
+            t.prompter.Script({answer});
+            MEMORYENTRY edited;
+            BlankGlyphEntry(edited);
+            QCOMPARE(t.commands->Glyphs().SaveGlyphFromEditor(edited) != 0, answer == IDCANCEL);
+        } else {
+            PutAddress(t.Left(), 1, kB);
+            t.Left().bModified = 1;
+            if (path == "save") {
+                t.prompter.Script({answer});
+                t.view->RunCommand(ID_FILE_SAVE);
+            } else if (path == "replace") {
+                t.prompter.Script({IDYES, answer});
+                QCOMPARE(t.Files().PromptSaveActive(), answer != IDCANCEL);
+                expected.insert(expected.begin(), LoadString(4301));
+            } else {
+                t.prompter.Script({IDYES, answer}); // then いいえ after a cancel
+                t.Files().PromptSaveAll();
+                const std::string question = FormatString(4302, {"a.zvd"});
+                expected = {question, changed};
+                if (answer == IDCANCEL)
+                    expected.push_back(question);
+            }
+        }
+        QCOMPARE(t.prompter.Texts(), expected);
+        QCOMPARE(Head(Q(file), 1 << 20), before);
+        QVERIFY(!t.Left().bUntitled);
+        if (answer == IDCANCEL) {
+            QVERIFY(t.Left().bModified);
+            QCOMPARE(t.Left().strPath, file);
+            QVERIFY(chooser.requests.empty());
+            QVERIFY(!QFileInfo::exists(Q(elsewhere)));
+        } else {
+            QVERIFY(!t.Left().bModified);
+            QCOMPARE(t.Left().strPath, elsewhere);
+            MEMORYIMAGE saved;
+            QCOMPARE(LoadImageFile(saved, elsewhere), 0);
+            QVERIFY(IsPresent(saved, DATAKIND_ADDRESS, 0));
+        }
+    }
+
     void listsFromTheMenu()
     {
         PaneTestEnv t;
