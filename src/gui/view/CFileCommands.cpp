@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QThread>
 
 #include <memory>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/AppState.h"
+#include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/PathParts.h"
 #include "app/Prompter.h"
@@ -26,6 +29,7 @@
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"
 #include "safety/CSnapshotStore.h"
+#include "view/CPaneChange.h"
 #include "view/CPaneCommands.h"
 
 namespace nubo {
@@ -47,6 +51,8 @@ constexpr int kChangedOnDiskId = 5450;
 constexpr int kOverwriteButtonId = 5451;
 constexpr int kSaveAsButtonId = 5452;
 constexpr int kCancelButtonId = 5453;
+constexpr int kReloadedId = 5454;
+constexpr int kReloadQuestionId = 5455;
 
 std::string Local(const QString &path)
 {
@@ -133,6 +139,11 @@ void CFileCommands::Install()
     m_view.SetHandler(ID_FILE_SAVE_AS, [this]() { SaveActiveAs(); });
     m_view.SetHandler(ID_VIEW_REFRESH, [this]() { Refresh(); });
     m_view.SetSaveAllPrompt([this]() { PromptSaveAll(); });
+    // Looked at once the activation has been handled, from the event loop itself.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &m_view, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            QTimer::singleShot(0, &m_view, [this]() { ReloadChangedFiles(); });
+    });
 }
 
 std::optional<QString> CFileCommands::Choose(const FileDialogRequest &request)
@@ -476,6 +487,56 @@ void CFileCommands::Refresh()
     if (m_view.ActiveSide() == CNUBOView::Right && m_view.RightIsPrinter() &&
         !m_view.Image(CNUBOView::Right)->strPath.empty())
         ReadPrinter();
+}
+
+void CFileCommands::ReloadChangedFiles()
+{
+    // Only between commands: a nested event loop, a question, a dialog, a menu or long work with the
+    // wait cursor means some code is still using the panes' images.
+    QWidget *window = m_view.window();
+    if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget() || QApplication::overrideCursor() || !window || !window->isActiveWindow())
+        return;
+    for (const Side side : {CNUBOView::Left, CNUBOView::Right})
+        ReloadChangedFile(side);
+}
+
+void CFileCommands::ReloadChangedFile(Side side)
+{
+    MEMORYIMAGE *image = m_view.Image(side);
+    if (!image || image->bUntitled || image->strPath.empty() || (side == CNUBOView::Right && m_view.RightIsPrinter()))
+        return;
+    const std::string &path = image->strPath;
+    if (!image->identity.ChangedOnDisk(path))
+        return;
+    FileIdentity &declined = m_declined[side];
+    if (declined.IsKnown() && declined.Path() == path && !declined.ChangedOnDisk(path))
+        return;
+    // A file that is gone or cannot be read is left to the save, which asks before writing it again.
+    auto loaded = std::make_unique<MEMORYIMAGE>();
+    if (LoadImageFile(*loaded, path) != FILE_OK)
+        return;
+    const std::string name = FileNameOf(path);
+    if (image->bModified && !GetPrompter().AskYesNo(FormatString(kReloadQuestionId, {name}), PromptIcon::Question)) {
+        declined = loaded->identity;
+        return;
+    }
+    {
+        const CPaneChange change(m_view, side);
+        for (const DATAKIND kind : kImageTableOrder)
+            TakeTable(*image, *loaded, kind);
+    }
+    image->identity = loaded->identity;
+    image->bModified = 0;
+    declined = {};
+    m_state.ResetUsableCounts();
+    m_view.FillLeftList(-1);
+    if (side == CNUBOView::Right)
+        m_view.FillRightList(-1);
+    m_view.ShowPreview(side);
+    m_view.UpdateAddressBoxes();
+    if (auto *frame = qobject_cast<CMainFrame *>(m_view.window()))
+        frame->SetMessageText(QString::fromStdString(FormatString(kReloadedId, {name})));
 }
 
 } // namespace nubo

@@ -39,6 +39,10 @@ public:
     void SaveActive();
     void SaveActiveAs();
     void Refresh();
+    // When the window is active again: each pane whose file another program changed meanwhile is read
+    // again, a modified one only when the user agrees (the discarded changes are one undo step). Runs
+    // only while no command, question or dialog is under way.
+    void ReloadChangedFiles();
 
     // Before the active pane's image is replaced: asks to save it when it is modified. False when the
     // user asked for the save and it did not happen (cancelled or failed): the caller then stops, so
@@ -56,6 +60,8 @@ private:
     // ｷｬﾝｾﾙ decides.
     enum class ChangedFileAnswer { Overwrite, SaveAs, Cancel };
     ChangedFileAnswer AskChangedFile(const MEMORYIMAGE &image) const;
+    // ReloadChangedFiles for one pane.
+    void ReloadChangedFile(Side side);
     // True when path is one of the printer snapshots kept in the work folder: never saved over.
     bool IsSnapshotFile(const std::string &path) const;
     // The save dialog with the name fix-up: ".zvd" added, the overwrite question, a read-only target
@@ -72,6 +78,9 @@ private:
     AppState &m_state;
     CPaneCommands &m_panes;
     FileChooser m_chooser;
+    // Per pane, the file on disk whose reading again the user declined: not asked about again until it
+    // changes once more.
+    FileIdentity m_declined[2];
 };
 
 } // namespace nubo

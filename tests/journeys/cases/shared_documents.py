@@ -1,14 +1,37 @@
 """Documents that other programs save too: a save never overwrites their changes unasked."""
 import os
+import subprocess
 
 from journeylib.failure import JourneyFailure
 from journeylib.mainview import LEFT, MainView
 from journeylib.program import settle
 from journeylib.runner import journey
+from journeylib.tree import wait_for
 from journeylib.world import KIND_FILE, text
 
 OURS = {1: "あ一", 2: "あ二", 3: "あ三"}
 THEIRS = {1: "他一", 2: "他二", 3: "他三", 4: "他四", 5: "他五"}
+
+
+class OtherWindow:
+    """A window of another program (the stand-in file manager) that takes the focus from NUBO's, as a
+    click into another program's window would, and gives it back."""
+
+    def __init__(self, j, p):
+        self.p = p
+        self.proc = subprocess.Popen([os.path.join(j.world.bin_dir, "nubo-drag-source"), "1100", "900",
+                                      j.world.files], env=p.environment(), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        self.xid = wait_for(lambda: (p.keys.window_ids(self.proc.pid) or [None])[0], "the other window",
+                            timeout=20)
+
+    def take_focus(self, window):
+        self.p.keys.focus(self.xid)
+        wait_for(lambda: not window.has_state("active"), "%r to lose the focus" % window)
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
 
 
 def read_bytes(path):
@@ -23,13 +46,13 @@ def save_over_a_document_another_program_saved(j):
     p = j.start(a)
     v = MainView(p)
     v.wait_present(LEFT, OURS)
-    # Another program saves a.zvd meanwhile, the safe way: a new file renamed over it.
-    os.replace(w.document("theirs.zvd", files=THEIRS), a)
-    theirs = read_bytes(a)
     v.select_rows(LEFT, 3)
     v.key("Delete")
     p.answer(text(4205), "はい")
     v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    # Another program saves a.zvd meanwhile, the safe way: a new file renamed over it.
+    os.replace(w.document("theirs.zvd", files=THEIRS), a)
+    theirs = read_bytes(a)
     question = text(5450, "a.zvd")
     # ｷｬﾝｾﾙ and Escape leave their save as it is, byte for byte.
     v.key("ctrl+s")
@@ -60,3 +83,33 @@ def save_over_a_document_another_program_saved(j):
     p.no_message_box()
     if w.slots(a, KIND_FILE) != {1: "あ一"}:
         raise JourneyFailure("the second Ctrl+S left a.zvd holding %r" % w.slots(a, KIND_FILE))
+
+
+@journey("unmodified_document_read_again_when_the_window_is_active_again")
+def unmodified_document_read_again_when_the_window_is_active_again(j):
+    w = j.world
+    a = w.document("a.zvd", files=OURS)
+    p = j.start(a)
+    v = MainView(p)
+    v.wait_present(LEFT, OURS)
+    other = OtherWindow(j, p)
+    try:
+        # The user works in another program, which saves a.zvd, and comes back to NUBO.
+        other.take_focus(v.window)
+        w.write_document(a, files=THEIRS)
+        p.focus(v.window)
+        v.wait_present(LEFT, THEIRS)
+        v.window.get("label", pred=lambda n: n.text() == text(5454, "a.zvd"))
+        p.no_message_box()
+        # The pane holds the file as it now is: a change saved with Ctrl+S asks nothing.
+        v.select_rows(LEFT, 5)
+        v.key("Delete")
+        p.answer(text(4205), "はい")
+        v.wait_present(LEFT, {k: THEIRS[k] for k in (1, 2, 3, 4)})
+        v.key("ctrl+s")
+        settle(p, v.window)
+        p.no_message_box()
+        if w.slots(a, KIND_FILE) != {k: THEIRS[k] for k in (1, 2, 3, 4)}:
+            raise JourneyFailure("Ctrl+S left a.zvd holding %r" % w.slots(a, KIND_FILE))
+    finally:
+        other.close()
