@@ -20,6 +20,7 @@
 #include "glyph/CGlyph.h"
 #include "link/DocumentSave.h"
 #include "view/CGlyphBridge.h"
+#include "view/CPaneChange.h"
 #include "view/COpenFileDialog.h"
 #include "view/CSaveFileDialog.h"
 
@@ -539,6 +540,57 @@ private slots:
             QCOMPARE(LoadImageFile(saved, elsewhere), 0);
             QVERIFY(IsPresent(saved, DATAKIND_ADDRESS, 0));
         }
+    }
+
+    // A modified pane whose file another program saved: asked when the window is active again; いいえ
+    // keeps the pane (and is not asked again for the same file), はい reads the file, which undo takes back.
+    void modifiedPaneOfAChangedFileIsReadAgainOnlyWhenAsked()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        const std::string file = t.DataFile(QStringLiteral("a.zvd"));
+        const auto theirSave = [&file](int slot) {
+            MEMORYIMAGE theirs;
+            PutAddress(theirs, slot, kB);
+            QCOMPARE(SaveImageFile(theirs, file + ".new"), 0);
+            QCOMPARE(::rename((file + ".new").c_str(), file.c_str()), 0);
+        };
+        {
+            MEMORYIMAGE ours;
+            PutAddress(ours, 0, kA);
+            QCOMPARE(SaveImageFile(ours, file), 0);
+        }
+        t.view->SelectKind(DATAKIND_ADDRESS);
+        t.Files().OpenPathInto(CNUBOView::Left, Q(file));
+        {
+            const CPaneChange change(*t.view, CNUBOView::Left);
+            PutAddress(t.Left(), 1, kB);
+            t.Left().bModified = 1;
+        }
+        QWidget *window = t.view->window();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        theirSave(5);
+        const std::string question = FormatString(5455, {"a.zvd"});
+        t.prompter.Script({IDNO});
+        t.Files().ReloadChangedFiles();
+        t.Files().ReloadChangedFiles();
+        QCOMPARE(t.prompter.Texts(), std::vector<std::string>({question}));
+        QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({0, 1}));
+        QVERIFY(t.Left().bModified);
+
+        theirSave(6);
+        t.prompter.Clear();
+        t.prompter.Script({IDYES});
+        t.Files().ReloadChangedFiles();
+        QCOMPARE(t.prompter.Texts(), std::vector<std::string>({question}));
+        QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({6}));
+        QVERIFY(!t.Left().bModified);
+        t.view->ActivateSide(CNUBOView::Left);
+        t.view->RunCommand(ID_EDIT_UNDO);
+        QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({0, 1}));
+        QVERIFY(t.Left().bModified);
     }
 
     void listsFromTheMenu()
