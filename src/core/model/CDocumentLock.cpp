@@ -95,7 +95,7 @@ LockOwner CDocumentLock::Self()
     self.host = HostName();
     self.pid = static_cast<int64_t>(::getpid());
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     char text[32] = {};
     if (::localtime_r(&now, &local) && std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) > 0)
         self.time = text;
@@ -136,7 +136,10 @@ std::optional<LockOwner> CDocumentLock::Parse(const std::string &text)
             havePid = true;
             continue;
         }
-        std::string *field = key == "user" ? &owner.user : key == "host" ? &owner.host : key == "time" ? &owner.time : nullptr;
+        std::string *field = key == "user"   ? &owner.user
+                             : key == "host" ? &owner.host
+                             : key == "time" ? &owner.time
+                                             : nullptr;
         if (!field)
             continue;
         if (!FieldIsSound(value))

@@ -47,10 +47,12 @@ void SetPrompter(Prompter *prompter)
 int QtPrompter::Ask(const std::string &text, PromptButtons buttons, PromptIcon icon)
 {
     static const Choice ok[] = {{QMessageBox::Ok, "OK", IDOK}};
-    static const Choice okCancel[] = {{QMessageBox::Ok, "OK", IDOK}, {QMessageBox::Cancel, "ｷｬﾝｾﾙ", IDCANCEL}};
+    static const Choice okCancel[] = {{QMessageBox::Ok, "OK", IDOK},
+                                      {QMessageBox::Cancel, "ｷｬﾝｾﾙ", IDCANCEL}};
     static const Choice yesNo[] = {{QMessageBox::Yes, "はい", IDYES}, {QMessageBox::No, "いいえ", IDNO}};
-    static const Choice yesNoCancel[] = {
-        {QMessageBox::Yes, "はい", IDYES}, {QMessageBox::No, "いいえ", IDNO}, {QMessageBox::Cancel, "ｷｬﾝｾﾙ", IDCANCEL}};
+    static const Choice yesNoCancel[] = {{QMessageBox::Yes, "はい", IDYES},
+                                         {QMessageBox::No, "いいえ", IDNO},
+                                         {QMessageBox::Cancel, "ｷｬﾝｾﾙ", IDCANCEL}};
     switch (buttons) {
     case PromptButtons::Ok:
         break;

@@ -13,7 +13,8 @@ namespace nubo {
 class QtPrompter : public Prompter {
 public:
     int Ask(const std::string &text, PromptButtons buttons, PromptIcon icon) override;
-    int AskThree(const std::string &text, const std::array<std::string, 3> &captions, PromptIcon icon) override;
+    int AskThree(const std::string &text, const std::array<std::string, 3> &captions,
+                 PromptIcon icon) override;
 
     // The window the boxes are centred on; the active window when none is set.
     void SetParentWindow(QWidget *parent) { m_parent = parent; }

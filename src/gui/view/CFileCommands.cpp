@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -53,6 +53,10 @@ constexpr int kSaveAsButtonId = 5452;
 constexpr int kCancelButtonId = 5453;
 constexpr int kReloadedId = 5454;
 constexpr int kReloadQuestionId = 5455;
+constexpr int kLockedId = 5456;
+constexpr int kReadOnlyButtonId = 5457;
+constexpr int kOpenButtonId = 5458;
+constexpr int kReadOnlyPaneId = 5459;
 
 std::string Local(const QString &path)
 {
@@ -140,10 +144,11 @@ void CFileCommands::Install()
     m_view.SetHandler(ID_VIEW_REFRESH, [this]() { Refresh(); });
     m_view.SetSaveAllPrompt([this]() { PromptSaveAll(); });
     // Looked at once the activation has been handled, from the event loop itself.
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &m_view, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            QTimer::singleShot(0, &m_view, [this]() { ReloadChangedFiles(); });
-    });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &m_view,
+                     [this](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive)
+                             QTimer::singleShot(0, &m_view, [this]() { ReloadChangedFiles(); });
+                     });
 }
 
 std::optional<QString> CFileCommands::Choose(const FileDialogRequest &request)
@@ -181,6 +186,48 @@ void CFileCommands::PromptSaveAll()
                 break;
         }
     }
+}
+
+bool CFileCommands::AskLockedDocument(const std::string &path, bool &readOnly) const
+{
+    readOnly = false;
+    const std::optional<LockOwner> owner = CDocumentLock::ReadOwner(path);
+    if (CDocumentLock::Classify(owner, CDocumentLock::Self()) != CDocumentLock::Holder::Other)
+        return true;
+    const int answer = GetPrompter().AskThree(
+        FormatString(kLockedId, {FileNameOf(path), owner->user, owner->host, owner->time}),
+        {LoadString(kReadOnlyButtonId), LoadString(kOpenButtonId), LoadString(kCancelButtonId)},
+        PromptIcon::Exclamation);
+    readOnly = answer == IDYES;
+    return answer != IDCANCEL;
+}
+
+void CFileCommands::SyncLocks()
+{
+    for (const Side side : {CNUBOView::Left, CNUBOView::Right}) {
+        const MEMORYIMAGE *image = m_view.Image(side);
+        std::string document;
+        if (image && !image->bUntitled && !image->strPath.empty() &&
+            !(side == CNUBOView::Right && m_view.RightIsPrinter()) && !IsSnapshotFile(image->strPath))
+            document = image->strPath;
+        if (document != m_readOnly[side])
+            m_readOnly[side].clear();
+        if (document == m_locks[side].Document())
+            continue;
+        m_locks[side].Release();
+        // A folder that takes no lock (a read-only share) still opens the document, unlocked.
+        if (!document.empty() && m_readOnly[side].empty())
+            static_cast<void>(m_locks[side].Take(document));
+    }
+}
+
+bool CFileCommands::IsReadOnly(const MEMORYIMAGE &image) const
+{
+    for (const Side side : {CNUBOView::Left, CNUBOView::Right}) {
+        if (m_view.Image(side) == &image && !m_readOnly[side].empty() && m_readOnly[side] == image.strPath)
+            return true;
+    }
+    return false;
 }
 
 CFileCommands::ChangedFileAnswer CFileCommands::AskChangedFile(const MEMORYIMAGE &image) const
@@ -225,6 +272,13 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
         GetPrompter().Ask(LoadString(kSnapshotNotSavedId), PromptButtons::Ok, PromptIcon::Exclamation);
         return false;
     }
+    for (const std::string &readOnly : m_readOnly) {
+        if (!readOnly.empty() && SameFile(readOnly, chosen)) {
+            GetPrompter().Ask(FormatString(kReadOnlyPaneId, {FileNameOf(chosen)}), PromptButtons::Ok,
+                              PromptIcon::Exclamation);
+            return false;
+        }
+    }
     if (QFileInfo::exists(FromLocal(chosen))) {
         if (!GetPrompter().AskYesNo(LoadString(kFileExistsId), PromptIcon::Question))
             return false;
@@ -241,7 +295,7 @@ bool CFileCommands::SaveImagePrompted(MEMORYIMAGE &image)
     std::string path = image.strPath;
     if (path.empty())
         m_view.MakeDefaultDocumentName(path, 1);
-    bool askName = image.bUntitled || IsSnapshotFile(path);
+    bool askName = image.bUntitled || IsSnapshotFile(path) || IsReadOnly(image);
     if (!askName) {
         const ChangedFileAnswer answer = AskChangedFile(image);
         if (answer == ChangedFileAnswer::Cancel)
@@ -262,6 +316,7 @@ bool CFileCommands::SaveImagePrompted(MEMORYIMAGE &image)
                           PromptIcon::Exclamation);
         return false;
     }
+    SyncLocks();
     return true;
 }
 
@@ -287,6 +342,7 @@ void CFileCommands::NewImage()
     image->bModified = 0;
     image->bUntitled = 1;
     m_view.RefreshActivePane(false);
+    SyncLocks();
     m_view.UpdateAddressBoxes();
 }
 
@@ -317,7 +373,8 @@ void CFileCommands::OpenPathInto(Side side, const QString &chosen)
                           PromptIcon::Exclamation);
         return;
     }
-    if (!PromptSaveActive())
+    bool readOnly = false;
+    if (!AskLockedDocument(path, readOnly) || !PromptSaveActive())
         return;
     // The file is loaded beside the pane: a file that cannot be read leaves the pane exactly as it was
     // (entries, path, marks), so a later save cannot put an empty document in place of the shown file.
@@ -326,6 +383,7 @@ void CFileCommands::OpenPathInto(Side side, const QString &chosen)
     if (code != FILE_OK) {
         GetPrompter().Ask(ReportFileError(code, false, FileNameOf(path)), PromptButtons::Ok,
                           PromptIcon::Exclamation);
+        SyncLocks();
         m_view.UpdateAddressBoxes(); // the save question may have named an untitled image
         return;
     }
@@ -335,8 +393,26 @@ void CFileCommands::OpenPathInto(Side side, const QString &chosen)
         m_view.SetRightIsPrinter(false);
         m_view.FillLeftList(-1);
     }
+    m_readOnly[side] = readOnly ? path : std::string();
     m_view.RefreshActivePane(false);
+    SyncLocks();
     m_view.UpdateAddressBoxes();
+}
+
+void CFileCommands::AdoptStartDocument()
+{
+    const MEMORYIMAGE *image = m_view.Image(CNUBOView::Left);
+    if (image && !image->bUntitled && !image->strPath.empty()) {
+        bool readOnly = false;
+        if (!AskLockedDocument(image->strPath, readOnly)) {
+            m_view.ActivateSide(CNUBOView::Left);
+            NewImage();
+            return;
+        }
+        if (readOnly)
+            m_readOnly[CNUBOView::Left] = image->strPath;
+    }
+    SyncLocks();
 }
 
 void CFileCommands::ReadPrinter()
@@ -349,6 +425,7 @@ void CFileCommands::ReadPrinter()
     LinkCode r = link ? link->Open() : LINK_FAILED;
     if (r != LINK_OK) {
         CPaneCommands::ShowLinkError(r);
+        SyncLocks();
         m_view.UpdateAddressBoxes();
         return;
     }
@@ -378,6 +455,7 @@ void CFileCommands::ReadPrinter()
         // The pane showed a file: it goes on showing that file, unchanged and not taken for the
         // printer, so nothing done on it afterwards can reach printer slots it never showed.
         CPaneCommands::ShowLinkError(r);
+        SyncLocks();
         m_view.UpdateAddressBoxes();
         return;
     }
@@ -391,6 +469,7 @@ void CFileCommands::ReadPrinter()
         m_view.Image(CNUBOView::Right)->strPath = m_state.m_strModelFile;
     }
     m_view.RefreshActivePane(false);
+    SyncLocks();
     m_view.UpdateAddressBoxes();
 }
 
@@ -431,8 +510,9 @@ void CFileCommands::SaveActive()
         CPaneCommands::ShowLinkError(r);
         return;
     }
-    // A snapshot of the printer keeps what the printer held; changes to it go to a file of their own.
-    if (image->bUntitled || IsSnapshotFile(image->strPath)) {
+    // A snapshot of the printer keeps what the printer held, and a document opened read-only what its
+    // owner saved: changes to them go to a file of their own.
+    if (image->bUntitled || IsSnapshotFile(image->strPath) || IsReadOnly(*image)) {
         SaveActiveAs();
         return;
     }
@@ -479,6 +559,7 @@ void CFileCommands::SaveActiveAs()
                           PromptIcon::Exclamation);
     }
     m_view.RefreshActivePane(false);
+    SyncLocks();
     m_view.UpdateAddressBoxes();
 }
 
@@ -495,7 +576,8 @@ void CFileCommands::ReloadChangedFiles()
     // wait cursor means some code is still using the panes' images.
     QWidget *window = m_view.window();
     if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget() ||
-        QApplication::activePopupWidget() || QApplication::overrideCursor() || !window || !window->isActiveWindow())
+        QApplication::activePopupWidget() || QApplication::overrideCursor() || !window ||
+        !window->isActiveWindow())
         return;
     for (const Side side : {CNUBOView::Left, CNUBOView::Right})
         ReloadChangedFile(side);
@@ -504,7 +586,8 @@ void CFileCommands::ReloadChangedFiles()
 void CFileCommands::ReloadChangedFile(Side side)
 {
     MEMORYIMAGE *image = m_view.Image(side);
-    if (!image || image->bUntitled || image->strPath.empty() || (side == CNUBOView::Right && m_view.RightIsPrinter()))
+    if (!image || image->bUntitled || image->strPath.empty() ||
+        (side == CNUBOView::Right && m_view.RightIsPrinter()))
         return;
     const std::string &path = image->strPath;
     if (!image->identity.ChangedOnDisk(path))
@@ -517,7 +600,8 @@ void CFileCommands::ReloadChangedFile(Side side)
     if (LoadImageFile(*loaded, path) != FILE_OK)
         return;
     const std::string name = FileNameOf(path);
-    if (image->bModified && !GetPrompter().AskYesNo(FormatString(kReloadQuestionId, {name}), PromptIcon::Question)) {
+    if (image->bModified &&
+        !GetPrompter().AskYesNo(FormatString(kReloadQuestionId, {name}), PromptIcon::Question)) {
         declined = loaded->identity;
         return;
     }
@@ -534,6 +618,7 @@ void CFileCommands::ReloadChangedFile(Side side)
     if (side == CNUBOView::Right)
         m_view.FillRightList(-1);
     m_view.ShowPreview(side);
+    SyncLocks();
     m_view.UpdateAddressBoxes();
     if (auto *frame = qobject_cast<CMainFrame *>(m_view.window()))
         frame->SetMessageText(QString::fromStdString(FormatString(kReloadedId, {name})));

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "model/CDocumentLock.h"
 #include "model/MemoryImage.h"
 #include "view/CNUBOView.h"
 #include "view/FileDialogRequest.h"
@@ -33,6 +34,9 @@ public:
     // on the pane, a document handed over by a second start): the same-file check, the save question
     // for the pane's changes, and the messages of a failed read.
     void OpenPathInto(Side side, const QString &path);
+    // After the start: the document named on the command line is locked, or opened read-only, or not
+    // at all, as its lock and the user decide (see OpenPathInto).
+    void AdoptStartDocument();
     void ReadPrinter();
     // Button 本体: the right pane, the read, then input made during the read is dropped.
     void ReadPrinterButton();
@@ -60,6 +64,14 @@ private:
     // ｷｬﾝｾﾙ decides.
     enum class ChangedFileAnswer { Overwrite, SaveAs, Cancel };
     ChangedFileAnswer AskChangedFile(const MEMORYIMAGE &image) const;
+    // Before a document is opened into a pane: when another user, PC or running program has it open,
+    // asks whether to open it read-only. False when the user cancelled.
+    bool AskLockedDocument(const std::string &path, bool &readOnly) const;
+    // The lock of each pane follows the document it shows: released when the pane shows another one
+    // (or none), taken for the new one unless it was opened read-only.
+    void SyncLocks();
+    // The pane shows a document opened read-only: it is saved only under another name.
+    bool IsReadOnly(const MEMORYIMAGE &image) const;
     // ReloadChangedFiles for one pane.
     void ReloadChangedFile(Side side);
     // True when path is one of the printer snapshots kept in the work folder: never saved over.
@@ -81,6 +93,9 @@ private:
     // Per pane, the file on disk whose reading again the user declined: not asked about again until it
     // changes once more.
     FileIdentity m_declined[2];
+    // Per pane, the lock of the document it shows, and the document it shows read-only (empty when none).
+    CDocumentLock m_locks[2];
+    std::string m_readOnly[2];
 };
 
 } // namespace nubo

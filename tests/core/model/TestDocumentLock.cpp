@@ -1,9 +1,9 @@
 #include <filesystem>
-#include <vector>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "TempDir.h"
 #include "model/CDocumentLock.h"
@@ -80,8 +80,10 @@ TEST(DocumentLock, IsWrittenOnTakeAndRemovedOnlyWhileStillOurs)
     {
         CDocumentLock held;
         ASSERT_TRUE(held.Take(document));
-        EXPECT_EQ(CDocumentLock::Classify(CDocumentLock::ReadOwner(document), CDocumentLock::Self()), Holder::Self);
-        EXPECT_EQ(std::filesystem::directory_iterator(dir.Path())->path().filename(), ".~lock.a.zvd#"); // no staging file left
+        EXPECT_EQ(CDocumentLock::Classify(CDocumentLock::ReadOwner(document), CDocumentLock::Self()),
+                  Holder::Self);
+        EXPECT_EQ(std::filesystem::directory_iterator(dir.Path())->path().filename(),
+                  ".~lock.a.zvd#"); // no staging file left
     }
     EXPECT_FALSE(std::filesystem::exists(lock));
 

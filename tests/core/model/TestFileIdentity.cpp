@@ -52,7 +52,8 @@ TEST(FileIdentity, TellsWhichChangesOnDiskMatter)
          },
          true},
         {"other size",
-         [](const std::string &path, const TempDir &) { WriteWholeFile(path, ReadWholeFile(path) + "x"); }, true},
+         [](const std::string &path, const TempDir &) { WriteWholeFile(path, ReadWholeFile(path) + "x"); },
+         true},
         {"another file renamed over it",
          [](const std::string &path, const TempDir &dir) {
              const std::string other = dir.File("other.zvd");
@@ -60,7 +61,8 @@ TEST(FileIdentity, TellsWhichChangesOnDiskMatter)
              ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
          },
          true},
-        {"removed", [](const std::string &path, const TempDir &) { ASSERT_EQ(::unlink(path.c_str()), 0); }, true},
+        {"removed", [](const std::string &path, const TempDir &) { ASSERT_EQ(::unlink(path.c_str()), 0); },
+         true},
     };
     for (const DiskChange &c : cases) {
         SCOPED_TRACE(c.what);

@@ -20,15 +20,14 @@
 #include "glyph/CGlyph.h"
 #include "link/DocumentSave.h"
 #include "view/CGlyphBridge.h"
-#include "view/CPaneChange.h"
 #include "view/COpenFileDialog.h"
+#include "view/CPaneChange.h"
 #include "view/CSaveFileDialog.h"
 
 using namespace nubo;
 using namespace nubo::test;
 
 namespace {
-
 
 // Answers every file dialog with the given paths in turn (nothing = cancel), recording the requests.
 struct Chooser {
