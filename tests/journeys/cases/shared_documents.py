@@ -2,6 +2,7 @@
 import os
 import subprocess
 
+from journeylib.dialogs import choose_file
 from journeylib.failure import JourneyFailure
 from journeylib.mainview import LEFT, MainView
 from journeylib.program import settle
@@ -113,3 +114,49 @@ def unmodified_document_read_again_when_the_window_is_active_again(j):
             raise JourneyFailure("Ctrl+S left a.zvd holding %r" % w.slots(a, KIND_FILE))
     finally:
         other.close()
+
+
+@journey("document_locked_by_another_pc_opened_read_only")
+def document_locked_by_another_pc_opened_read_only(j):
+    w = j.world
+    w.make_data_folders()
+    a = w.document("a.zvd", folder=w.data_folder(), files=OURS)
+    lock_a = os.path.join(w.data_folder(), ".~lock.a.zvd#")
+    theirs = "user=tanaka\nhost=pc-2\npid=4242\ntime=2027-01-03 09:15\n"
+    with open(lock_a, "w") as f:
+        f.write(theirs)
+    original = read_bytes(a)
+    p = j.start()
+    v = MainView(p)
+    v.press("ﾌｧｲﾙ左")
+    choose_file(p, p.window("開く"), a)
+    p.answer(text(5456, "a.zvd", "tanaka", "pc-2", "2027-01-03 09:15"), "読み取り専用で開く")
+    v.wait_present(LEFT, OURS)
+    # A change is saved only under another name: Ctrl+S asks for one, and a.zvd itself is refused.
+    v.select_rows(LEFT, 3)
+    v.key("Delete")
+    p.answer(text(4205), "はい")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    v.key("ctrl+s")
+    choose_file(p, p.window(text(4303)), a)
+    p.answer(text(5459, "a.zvd"), "OK")
+    settle(p, v.window)
+    if read_bytes(a) != original:
+        raise JourneyFailure("a.zvd, open read-only, was saved over: it holds %r" % w.slots(a, KIND_FILE))
+    b = os.path.join(w.data_folder(), "b.zvd")
+    v.key("ctrl+s")
+    choose_file(p, p.window(text(4303)), b)
+    v.wait_address(LEFT, b)
+    if w.slots(b, KIND_FILE) != {1: "あ一", 2: "あ二"}:
+        raise JourneyFailure("b.zvd holds %r" % w.slots(b, KIND_FILE))
+    # The other PC's lock is left as it was; the copy is locked by NUBO until it ends.
+    lock_b = os.path.join(w.data_folder(), ".~lock.b.zvd#")
+    with open(lock_a) as f:
+        if f.read() != theirs:
+            raise JourneyFailure("the other PC's lock of a.zvd was changed")
+    if not os.path.exists(lock_b):
+        raise JourneyFailure("b.zvd, open in NUBO, has no lock")
+    v.menu("ﾌｧｲﾙ(F)", "終了(X)")
+    p.wait_ended()
+    if os.path.exists(lock_b):
+        raise JourneyFailure("the lock of b.zvd is still there after NUBO ended")
