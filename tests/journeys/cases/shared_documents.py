@@ -35,6 +35,23 @@ class OtherWindow:
         self.proc.wait()
 
 
+def delete_row(p, v, row, left):
+    """Deletes one entry of the left pane with the Delete key and waits until the pane shows left."""
+    v.select_rows(LEFT, row)
+    v.key("Delete")
+    p.answer(text(4205), "はい")
+    v.wait_present(LEFT, left)
+
+
+def save_asks_nothing(p, v, w, path, expected):
+    """Ctrl+S saves without a question: path then holds expected."""
+    v.key("ctrl+s")
+    settle(p, v.window)
+    p.no_message_box()
+    if w.slots(path, KIND_FILE) != expected:
+        raise JourneyFailure("Ctrl+S left %s holding %r" % (os.path.basename(path), w.slots(path, KIND_FILE)))
+
+
 def read_bytes(path):
     with open(path, "rb") as f:
         return f.read()
@@ -47,10 +64,7 @@ def save_over_a_document_another_program_saved(j):
     p = j.start(a)
     v = MainView(p)
     v.wait_present(LEFT, OURS)
-    v.select_rows(LEFT, 3)
-    v.key("Delete")
-    p.answer(text(4205), "はい")
-    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    delete_row(p, v, 3, {1: "あ一", 2: "あ二"})
     # Another program saves a.zvd meanwhile, the safe way: a new file renamed over it.
     os.replace(w.document("theirs.zvd", files=THEIRS), a)
     theirs = read_bytes(a)
@@ -75,15 +89,8 @@ def save_over_a_document_another_program_saved(j):
     if w.slots(a, KIND_FILE) != {1: "あ一", 2: "あ二"}:
         raise JourneyFailure("上書き left a.zvd holding %r" % w.slots(a, KIND_FILE))
     # The file the program wrote itself is no change: the next save asks nothing.
-    v.select_rows(LEFT, 2)
-    v.key("Delete")
-    p.answer(text(4205), "はい")
-    v.wait_present(LEFT, {1: "あ一"})
-    v.key("ctrl+s")
-    settle(p, v.window)
-    p.no_message_box()
-    if w.slots(a, KIND_FILE) != {1: "あ一"}:
-        raise JourneyFailure("the second Ctrl+S left a.zvd holding %r" % w.slots(a, KIND_FILE))
+    delete_row(p, v, 2, {1: "あ一"})
+    save_asks_nothing(p, v, w, a, {1: "あ一"})
 
 
 @journey("unmodified_document_read_again_when_the_window_is_active_again")
@@ -103,15 +110,8 @@ def unmodified_document_read_again_when_the_window_is_active_again(j):
         v.window.get("label", pred=lambda n: n.text() == text(5454, "a.zvd"))
         p.no_message_box()
         # The pane holds the file as it now is: a change saved with Ctrl+S asks nothing.
-        v.select_rows(LEFT, 5)
-        v.key("Delete")
-        p.answer(text(4205), "はい")
-        v.wait_present(LEFT, {k: THEIRS[k] for k in (1, 2, 3, 4)})
-        v.key("ctrl+s")
-        settle(p, v.window)
-        p.no_message_box()
-        if w.slots(a, KIND_FILE) != {k: THEIRS[k] for k in (1, 2, 3, 4)}:
-            raise JourneyFailure("Ctrl+S left a.zvd holding %r" % w.slots(a, KIND_FILE))
+        delete_row(p, v, 5, {k: THEIRS[k] for k in (1, 2, 3, 4)})
+        save_asks_nothing(p, v, w, a, {k: THEIRS[k] for k in (1, 2, 3, 4)})
     finally:
         other.close()
 
@@ -133,10 +133,7 @@ def document_locked_by_another_pc_opened_read_only(j):
     p.answer(text(5456, "a.zvd", "tanaka", "pc-2", "2027-01-03 09:15"), "読み取り専用で開く")
     v.wait_present(LEFT, OURS)
     # A change is saved only under another name: Ctrl+S asks for one, and a.zvd itself is refused.
-    v.select_rows(LEFT, 3)
-    v.key("Delete")
-    p.answer(text(4205), "はい")
-    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    delete_row(p, v, 3, {1: "あ一", 2: "あ二"})
     v.key("ctrl+s")
     choose_file(p, p.window(text(4303)), a)
     p.answer(text(5459, "a.zvd"), "OK")
