@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "PaneTestEnv.h"
@@ -19,6 +20,7 @@
 #include "app/StringTable.h"
 #include "glyph/CGlyph.h"
 #include "link/DocumentSave.h"
+#include "model/CDocumentLock.h"
 #include "view/CGlyphBridge.h"
 #include "view/COpenFileDialog.h"
 #include "view/CPaneChange.h"
@@ -590,6 +592,85 @@ private slots:
         t.view->RunCommand(ID_EDIT_UNDO);
         QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({0, 1}));
         QVERIFY(t.Left().bModified);
+    }
+
+    // Opening a document beside a lock: the question only for a lock of another user, PC or live
+    // program; the pane's own lock afterwards unless opened read-only, and none once the pane shows
+    // another document.
+    void openingALockedDocument_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<int>("answer");
+        QTest::addRow("no lock") << "" << 0;
+        QTest::addRow("stale lock of this PC") << "stale" << 0;
+        QTest::addRow("damaged lock") << "damaged" << 0;
+        QTest::addRow("other PC, 開く") << "other" << int(IDNO);
+        QTest::addRow("other PC, 読み取り専用で開く") << "other" << int(IDYES);
+        QTest::addRow("other PC, ｷｬﾝｾﾙ") << "other" << int(IDCANCEL);
+    }
+    void openingALockedDocument()
+    {
+        QFETCH(QString, lock);
+        QFETCH(int, answer);
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        const std::string file = t.DataFile(QStringLiteral("a.zvd"));
+        const std::string lockFile = t.DataFile(QStringLiteral(".~lock.a.zvd#"));
+        {
+            MEMORYIMAGE ours;
+            PutAddress(ours, 0, kA);
+            QCOMPARE(SaveImageFile(ours, file), 0);
+        }
+        LockOwner owner = CDocumentLock::Self();
+        owner.time = "2027-01-03 09:15";
+        if (lock == "stale") {
+            const pid_t child = ::fork();
+            if (child == 0)
+                ::_exit(0);
+            ::waitpid(child, nullptr, 0);
+            owner.pid = child;
+        } else if (lock == "other") {
+            owner.host = "pc-2";
+        }
+        const QByteArray theirs = lock == "damaged" ? QByteArray("user=\x01\n")
+                                                    : QByteArray::fromStdString(CDocumentLock::Format(owner));
+        if (!lock.isEmpty()) {
+            QFile out(Q(lockFile));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(theirs);
+        }
+        Chooser chooser; // the save dialog is cancelled
+        t.Files().SetFileChooser(chooser.Get());
+        t.view->SelectKind(DATAKIND_ADDRESS);
+        t.prompter.Script({answer});
+        t.Files().OpenPathInto(CNUBOView::Left, Q(file));
+        std::vector<std::string> asked;
+        if (lock == "other")
+            asked.push_back(FormatString(5456, {"a.zvd", owner.user, "pc-2", "2027-01-03 09:15"}));
+        QCOMPARE(t.prompter.Texts(), asked);
+        QCOMPARE(t.Left().strPath == file, answer != IDCANCEL);
+        const bool oursNow = answer != IDCANCEL && answer != IDYES;
+        QCOMPARE(Head(Q(lockFile), 4096) == theirs, !oursNow);
+        if (oursNow) {
+            QCOMPARE(CDocumentLock::Classify(CDocumentLock::ReadOwner(file), CDocumentLock::Self()),
+                     CDocumentLock::Holder::Self);
+        }
+        if (answer == IDYES) {
+            // Read-only: 上書き保存 asks for another name instead.
+            PutAddress(t.Left(), 1, kB);
+            t.Left().bModified = 1;
+            t.view->RunCommand(ID_FILE_SAVE);
+            QCOMPARE(chooser.requests.size(), size_t(1));
+            MEMORYIMAGE loaded;
+            QCOMPARE(LoadImageFile(loaded, file), 0);
+            QCOMPARE(PresentSlots(loaded, DATAKIND_ADDRESS), std::vector<int>({0}));
+            t.Left().bModified = 0;
+        }
+        // Another document in the pane: this program's lock goes, another's stays.
+        t.view->ActivateSide(CNUBOView::Left);
+        t.Files().NewImage();
+        QCOMPARE(QFileInfo::exists(Q(lockFile)),
+                 !oursNow && !lock.isEmpty() && lock != "stale" && lock != "damaged");
     }
 
     void listsFromTheMenu()
