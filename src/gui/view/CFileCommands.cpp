@@ -144,10 +144,10 @@ void CFileCommands::Install()
     m_view.SetHandler(ID_VIEW_REFRESH, [this]() { Refresh(); });
     m_view.SetSaveAllPrompt([this]() { PromptSaveAll(); });
     // Looked at once the activation has been handled, from the event loop itself.
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &m_view,
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &m_activation,
                      [this](Qt::ApplicationState state) {
                          if (state == Qt::ApplicationActive)
-                             QTimer::singleShot(0, &m_view, [this]() { ReloadChangedFiles(); });
+                             QTimer::singleShot(0, &m_activation, [this]() { ReloadChangedFiles(); });
                      });
 }
 

@@ -2,7 +2,12 @@
 
 // The commands that decide what a pane shows and store it: new, open a document into either pane,
 // read the printer into the right pane, save, save as, refresh, and the questions that protect
-// unsaved changes before an image is replaced or the program closes.
+// unsaved changes before an image is replaced or the program closes. Documents are shared with other
+// programs and PCs: a save asks before it overwrites a file changed since the pane had it, a pane's
+// file changed meanwhile is read again when the window is active again, and each open document is
+// locked (or opened read-only when someone else has it open).
+
+#include <QObject>
 
 #include <string>
 
@@ -96,6 +101,8 @@ private:
     // Per pane, the lock of the document it shows, and the document it shows read-only (empty when none).
     CDocumentLock m_locks[2];
     std::string m_readOnly[2];
+    // The receiver of the activation signal and its timer: both end with these commands.
+    QObject m_activation;
 };
 
 } // namespace nubo
