@@ -104,6 +104,16 @@ void BlankGlyphEntry(MEMORYENTRY &entry)
     QVERIFY(BuildGlyphEntry(entry, glyphs, "\x82\xa0"));
 }
 
+// Another program saves the document file with one address in slot, the safe way: a new file
+// renamed over it.
+void SaveAsAnotherProgram(const std::string &file, int slot)
+{
+    MEMORYIMAGE theirs;
+    PutAddress(theirs, slot, kB);
+    QCOMPARE(SaveImageFile(theirs, file + ".new"), 0);
+    QCOMPARE(::rename((file + ".new").c_str(), file.c_str()), 0);
+}
+
 QByteArray Head(const QString &path, int size)
 {
     QFile file(path);
@@ -488,12 +498,7 @@ private slots:
         const std::string elsewhere = t.DataFile(QStringLiteral("b.zvd"));
         PutAddress(t.Left(), 0, kA);
         QCOMPARE(SaveImageFile(t.Left(), file), 0);
-        {
-            MEMORYIMAGE theirs;
-            PutAddress(theirs, 5, kB);
-            QCOMPARE(SaveImageFile(theirs, file + ".new"), 0);
-            QCOMPARE(::rename((file + ".new").c_str(), file.c_str()), 0);
-        }
+        SaveAsAnotherProgram(file, 5);
         const QByteArray before = Head(Q(file), 1 << 20);
         Chooser chooser{{Q(elsewhere)}};
         t.Files().SetFileChooser(chooser.Get());
@@ -550,12 +555,6 @@ private slots:
         PaneTestEnv t;
         QVERIFY(t.Start());
         const std::string file = t.DataFile(QStringLiteral("a.zvd"));
-        const auto theirSave = [&file](int slot) {
-            MEMORYIMAGE theirs;
-            PutAddress(theirs, slot, kB);
-            QCOMPARE(SaveImageFile(theirs, file + ".new"), 0);
-            QCOMPARE(::rename((file + ".new").c_str(), file.c_str()), 0);
-        };
         {
             MEMORYIMAGE ours;
             PutAddress(ours, 0, kA);
@@ -572,7 +571,7 @@ private slots:
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        theirSave(5);
+        SaveAsAnotherProgram(file, 5);
         const std::string question = FormatString(5455, {"a.zvd"});
         t.prompter.Script({IDNO});
         t.Files().ReloadChangedFiles();
@@ -581,7 +580,7 @@ private slots:
         QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({0, 1}));
         QVERIFY(t.Left().bModified);
 
-        theirSave(6);
+        SaveAsAnotherProgram(file, 6);
         t.prompter.Clear();
         t.prompter.Script({IDYES});
         t.Files().ReloadChangedFiles();
