@@ -1,6 +1,7 @@
 #include "FileIdentity.h"
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
@@ -11,8 +12,8 @@ namespace nubo {
 
 namespace {
 
-constexpr uint64_t kFnvOffset = 0xcbf29ce484222325u;
-constexpr uint64_t kFnvPrime = 0x100000001b3u;
+constexpr uint64_t kMixSeed = 0x9e3779b97f4a7c15u;
+constexpr uint64_t kMixPrime = 0xff51afd7ed558ccdu;
 
 // Reads size bytes of fd from offset 0 without moving its position; false when fewer can be read.
 bool ReadAllAt(int fd, uint64_t size, std::vector<uint8_t> &bytes)
@@ -34,12 +35,23 @@ bool ReadAllAt(int fd, uint64_t size, std::vector<uint8_t> &bytes)
 
 uint64_t FileIdentity::HashBytes(std::span<const uint8_t> bytes)
 {
-    uint64_t hash = kFnvOffset;
-    for (const uint8_t b : bytes) {
-        hash ^= b;
-        hash *= kFnvPrime;
+    // Eight bytes a step; each step is a one-to-one function of the state for a given word, so a
+    // change within one word always changes the result.
+    const auto mix = [](uint64_t hash, uint64_t word) {
+        hash = (hash ^ word) * kMixPrime;
+        return hash ^ (hash >> 32);
+    };
+    uint64_t hash = kMixSeed ^ (uint64_t(bytes.size()) * kMixPrime);
+    size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        hash = mix(hash, word);
     }
-    return hash;
+    uint64_t tail = 0;
+    if (at < bytes.size())
+        std::memcpy(&tail, bytes.data() + at, bytes.size() - at);
+    return mix(hash, tail);
 }
 
 bool FileIdentity::TakeStatus(int fd, const std::string &path)

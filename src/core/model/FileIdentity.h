@@ -32,7 +32,7 @@ public:
     // same bytes counts as unchanged. False for an unknown identity or another path.
     bool ChangedOnDisk(const std::string &path) const;
 
-    // The 64-bit FNV-1a hash of bytes.
+    // A 64-bit hash of bytes (not for secrets: it tells a file's own changes apart, fast).
     static uint64_t HashBytes(std::span<const uint8_t> bytes);
 
 private:

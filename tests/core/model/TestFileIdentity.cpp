@@ -25,6 +25,15 @@ void SetOldTime(const std::string &path)
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
+// Writes the file again with one bit of one byte changed, at another time.
+void FlipByte(const std::string &path, size_t at)
+{
+    std::string bytes = ReadWholeFile(path);
+    bytes.at(at) = static_cast<char>(bytes.at(at) ^ 0x01);
+    WriteWholeFile(path, bytes);
+    SetOldTime(path);
+}
+
 struct DiskChange {
     const char *what;
     std::function<void(const std::string &path, const TempDir &dir)> change;
@@ -43,13 +52,11 @@ TEST(FileIdentity, TellsWhichChangesOnDiskMatter)
              SetOldTime(path);
          },
          false},
-        {"same size, other bytes",
-         [](const std::string &path, const TempDir &) {
-             std::string bytes = ReadWholeFile(path);
-             bytes.back() = static_cast<char>(bytes.back() ^ 0x01);
-             WriteWholeFile(path, bytes);
-             SetOldTime(path);
-         },
+        {"same size, the last byte other",
+         [](const std::string &path, const TempDir &) { FlipByte(path, ReadWholeFile(path).size() - 1); },
+         true},
+        {"same size, a byte in the middle other",
+         [](const std::string &path, const TempDir &) { FlipByte(path, ReadWholeFile(path).size() / 2); },
          true},
         {"other size",
          [](const std::string &path, const TempDir &) { WriteWholeFile(path, ReadWholeFile(path) + "x"); },
