@@ -30,9 +30,9 @@ public:
     // A question with three buttons of its own captions (UTF-8), the first one the default. Returns
     // IDYES, IDNO or IDCANCEL for the first, second and third button; Escape gives IDCANCEL. A prompter
     // without buttons of its own asks it as Yes / No / Cancel.
-    virtual int AskThree(const std::string &text, const std::array<std::string, 3> &captions, PromptIcon icon)
+    virtual int AskThree(const std::string &text, const std::array<std::string, 3> & /*captions*/,
+                         PromptIcon icon)
     {
-        (void)captions;
         return Ask(text, PromptButtons::YesNoCancel, icon);
     }
 
