@@ -164,6 +164,7 @@ void TakeImage(MEMORYIMAGE &dst, MEMORYIMAGE &src)
     dst.bModified = src.bModified;
     dst.bUntitled = src.bUntitled;
     dst.strPath = std::move(src.strPath);
+    dst.identity = std::move(src.identity);
     InitImage(src);
 }
 
@@ -184,12 +185,14 @@ void InitImage(MEMORYIMAGE &image)
     image.bModified = 0;
     image.bUntitled = 0;
     image.strPath.clear();
+    image.identity = {};
 }
 
 void FreeImage(MEMORYIMAGE &image)
 {
     ClearImage(image);
     std::string().swap(image.strPath);
+    image.identity = {};
 }
 
 bool CopyEntry(MEMORYENTRY &dst, const MEMORYENTRY &src)

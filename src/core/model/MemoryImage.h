@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/DataKind.h"
+#include "model/FileIdentity.h"
 
 namespace nubo {
 
@@ -58,6 +59,9 @@ struct MEMORYIMAGE {
     int32_t bModified = 0;
     int32_t bUntitled = 0;
     std::string strPath;
+    // The file as the image was loaded from it or last saved to it (for strPath only while the two
+    // agree): a later save into it first checks that nobody else changed it.
+    FileIdentity identity;
     // Which contents the image holds: a new value, never used before in this run, whenever its tables
     // are emptied or replaced as a whole (a new image, a load, a printer read, a list import). Whoever
     // refers to slots of the image for later (a cut waiting for its paste) keeps the value and finds

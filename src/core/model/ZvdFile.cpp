@@ -330,13 +330,17 @@ FileResult LoadImageFile(MEMORYIMAGE &image, const std::string &path)
     ClearImage(image);
     FileResult r = ReadImageBody(image, file);
     const uint32_t cause = file.GetLastFileError();
+    if (r == FILE_OK)
+        image.identity = FileIdentity::OfOpenFile(file.Handle(), path, kZvdMaxFileSize);
     file.Close();
     if (r == FILE_ACCESS_ERROR)
         r = MapFailure(r, cause);
-    if (r != FILE_OK)
+    if (r != FILE_OK) {
         ClearImage(image);
-    else
+        image.identity = {};
+    } else {
         image.strPath = path;
+    }
     image.bModified = 0;
     image.bUntitled = 0;
     return r;
@@ -376,6 +380,7 @@ FileResult WriteImageFile(MEMORYIMAGE &image, const std::string &path, SlotFlagR
     if (!target.Commit())
         return SaveFailure(FILE_ACCESS_ERROR, target.GetLastFileError());
     image.strPath = path;
+    image.identity = FileIdentity::OfWrittenFile(path, bytes);
     image.bModified = 0;
     image.bUntitled = 0;
     return FILE_OK;

@@ -230,6 +230,8 @@ bool CNUBOApp::CreateWindows(const Options &options)
 
     m_pFrame->ShowAsPlaced();
     m_pView->OnInitialUpdate(*m_pDocument);
+    if (CViewCommands *viewCommands = CViewCommands::Of(*m_pView))
+        viewCommands->Files().AdoptStartDocument();
     commands.UpdateAll();
     return true;
 }

@@ -4,6 +4,7 @@
 // icon in, the button chosen out. The program shows message boxes; tests put a scripted prompter in
 // its place.
 
+#include <array>
 #include <string>
 
 class QWidget;
@@ -26,6 +27,14 @@ public:
     virtual ~Prompter() = default;
     // Shows the text (UTF-8) and returns the chosen answer.
     virtual int Ask(const std::string &text, PromptButtons buttons, PromptIcon icon) = 0;
+    // A question with three buttons of its own captions (UTF-8), the first one the default. Returns
+    // IDYES, IDNO or IDCANCEL for the first, second and third button; Escape gives IDCANCEL. A prompter
+    // without buttons of its own asks it as Yes / No / Cancel.
+    virtual int AskThree(const std::string &text, const std::array<std::string, 3> & /*captions*/,
+                         PromptIcon icon)
+    {
+        return Ask(text, PromptButtons::YesNoCancel, icon);
+    }
 
     // Shortcuts for the common forms.
     void Message(const std::string &text, PromptIcon icon = PromptIcon::Exclamation)

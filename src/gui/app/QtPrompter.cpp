@@ -46,6 +46,37 @@ void SetPrompter(Prompter *prompter)
 
 int QtPrompter::Ask(const std::string &text, PromptButtons buttons, PromptIcon icon)
 {
+    static const Choice ok[] = {{QMessageBox::Ok, "OK", IDOK}};
+    static const Choice okCancel[] = {{QMessageBox::Ok, "OK", IDOK},
+                                      {QMessageBox::Cancel, "ｷｬﾝｾﾙ", IDCANCEL}};
+    static const Choice yesNo[] = {{QMessageBox::Yes, "はい", IDYES}, {QMessageBox::No, "いいえ", IDNO}};
+    static const Choice yesNoCancel[] = {{QMessageBox::Yes, "はい", IDYES},
+                                         {QMessageBox::No, "いいえ", IDNO},
+                                         {QMessageBox::Cancel, "ｷｬﾝｾﾙ", IDCANCEL}};
+    switch (buttons) {
+    case PromptButtons::Ok:
+        break;
+    case PromptButtons::OkCancel:
+        return Show(text, okCancel, 2, IDCANCEL, icon);
+    case PromptButtons::YesNo:
+        return Show(text, yesNo, 2, IDNO, icon);
+    case PromptButtons::YesNoCancel:
+        return Show(text, yesNoCancel, 3, IDCANCEL, icon);
+    }
+    return Show(text, ok, 1, IDOK, icon);
+}
+
+int QtPrompter::AskThree(const std::string &text, const std::array<std::string, 3> &captions, PromptIcon icon)
+{
+    const Choice choices[] = {{QMessageBox::Yes, captions[0].c_str(), IDYES},
+                              {QMessageBox::No, captions[1].c_str(), IDNO},
+                              {QMessageBox::Cancel, captions[2].c_str(), IDCANCEL}};
+    return Show(text, choices, 3, IDCANCEL, icon);
+}
+
+int QtPrompter::Show(const std::string &text, const Choice *choices, size_t count, int escapeAnswer,
+                     PromptIcon icon)
+{
     QWidget *parent = m_parent ? m_parent.data() : QApplication::activeWindow();
     QString title = QString::fromStdString(LoadString(kAppTitleId));
     if (title.isEmpty())
@@ -53,44 +84,12 @@ int QtPrompter::Ask(const std::string &text, PromptButtons buttons, PromptIcon i
     QMessageBox box(BoxIcon(icon), title, QString::fromStdString(text), QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
 
-    struct Choice {
-        QMessageBox::StandardButton button;
-        const char *caption;
-        int answer;
-    };
-    static const Choice ok[] = {{QMessageBox::Ok, "OK", IDOK}};
-    static const Choice okCancel[] = {{QMessageBox::Ok, "OK", IDOK}, {QMessageBox::Cancel, "ｷｬﾝｾﾙ", IDCANCEL}};
-    static const Choice yesNo[] = {{QMessageBox::Yes, "はい", IDYES}, {QMessageBox::No, "いいえ", IDNO}};
-    static const Choice yesNoCancel[] = {
-        {QMessageBox::Yes, "はい", IDYES}, {QMessageBox::No, "いいえ", IDNO}, {QMessageBox::Cancel, "ｷｬﾝｾﾙ", IDCANCEL}};
-    const Choice *first = ok;
-    size_t count = 1;
-    int escapeAnswer = IDOK;
-    switch (buttons) {
-    case PromptButtons::Ok:
-        break;
-    case PromptButtons::OkCancel:
-        first = okCancel;
-        count = 2;
-        escapeAnswer = IDCANCEL;
-        break;
-    case PromptButtons::YesNo:
-        first = yesNo;
-        count = 2;
-        escapeAnswer = IDNO;
-        break;
-    case PromptButtons::YesNoCancel:
-        first = yesNoCancel;
-        count = 3;
-        escapeAnswer = IDCANCEL;
-        break;
-    }
     QList<QPair<QAbstractButton *, int>> made;
     for (size_t i = 0; i < count; ++i) {
-        QPushButton *b = box.addButton(first[i].button);
-        b->setText(QString::fromUtf8(first[i].caption));
+        QPushButton *b = box.addButton(static_cast<QMessageBox::StandardButton>(choices[i].button));
+        b->setText(QString::fromUtf8(choices[i].caption));
         b->setAccessibleName(b->text());
-        made.append({b, first[i].answer});
+        made.append({b, choices[i].answer});
         if (i == 0)
             box.setDefaultButton(b);
     }

@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/AppState.h"
+#include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/PathParts.h"
 #include "app/Prompter.h"
@@ -26,6 +29,7 @@
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"
 #include "safety/CSnapshotStore.h"
+#include "view/CPaneChange.h"
 #include "view/CPaneCommands.h"
 
 namespace nubo {
@@ -43,6 +47,16 @@ constexpr int kAlreadyOpenId = 4307;
 constexpr int kPrinterEmptyId = 4308;
 constexpr int kOpenFilterId = 4309;
 constexpr int kOpenTitleId = 4310;
+constexpr int kChangedOnDiskId = 5450;
+constexpr int kOverwriteButtonId = 5451;
+constexpr int kSaveAsButtonId = 5452;
+constexpr int kCancelButtonId = 5453;
+constexpr int kReloadedId = 5454;
+constexpr int kReloadQuestionId = 5455;
+constexpr int kLockedId = 5456;
+constexpr int kReadOnlyButtonId = 5457;
+constexpr int kOpenButtonId = 5458;
+constexpr int kReadOnlyPaneId = 5459;
 
 std::string Local(const QString &path)
 {
@@ -129,6 +143,12 @@ void CFileCommands::Install()
     m_view.SetHandler(ID_FILE_SAVE_AS, [this]() { SaveActiveAs(); });
     m_view.SetHandler(ID_VIEW_REFRESH, [this]() { Refresh(); });
     m_view.SetSaveAllPrompt([this]() { PromptSaveAll(); });
+    // Looked at once the activation has been handled, from the event loop itself.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &m_activation,
+                     [this](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive)
+                             QTimer::singleShot(0, &m_activation, [this]() { ReloadChangedFiles(); });
+                     });
 }
 
 std::optional<QString> CFileCommands::Choose(const FileDialogRequest &request)
@@ -168,6 +188,61 @@ void CFileCommands::PromptSaveAll()
     }
 }
 
+bool CFileCommands::AskLockedDocument(const std::string &path, bool &readOnly) const
+{
+    readOnly = false;
+    const std::optional<LockOwner> owner = CDocumentLock::ReadOwner(path);
+    if (CDocumentLock::Classify(owner, CDocumentLock::Self()) != CDocumentLock::Holder::Other)
+        return true;
+    const int answer = GetPrompter().AskThree(
+        FormatString(kLockedId, {FileNameOf(path), owner->user, owner->host, owner->time}),
+        {LoadString(kReadOnlyButtonId), LoadString(kOpenButtonId), LoadString(kCancelButtonId)},
+        PromptIcon::Exclamation);
+    readOnly = answer == IDYES;
+    return answer != IDCANCEL;
+}
+
+void CFileCommands::SyncLocks()
+{
+    for (const Side side : {CNUBOView::Left, CNUBOView::Right}) {
+        const MEMORYIMAGE *image = m_view.Image(side);
+        std::string document;
+        if (image && !image->bUntitled && !image->strPath.empty() &&
+            !(side == CNUBOView::Right && m_view.RightIsPrinter()) && !IsSnapshotFile(image->strPath))
+            document = image->strPath;
+        if (document != m_readOnly[side])
+            m_readOnly[side].clear();
+        if (document == m_locks[side].Document())
+            continue;
+        m_locks[side].Release();
+        // A folder that takes no lock (a read-only share) still opens the document, unlocked.
+        if (!document.empty() && m_readOnly[side].empty())
+            static_cast<void>(m_locks[side].Take(document));
+    }
+}
+
+bool CFileCommands::IsReadOnly(const MEMORYIMAGE &image) const
+{
+    for (const Side side : {CNUBOView::Left, CNUBOView::Right}) {
+        if (m_view.Image(side) == &image && !m_readOnly[side].empty() && m_readOnly[side] == image.strPath)
+            return true;
+    }
+    return false;
+}
+
+CFileCommands::ChangedFileAnswer CFileCommands::AskChangedFile(const MEMORYIMAGE &image) const
+{
+    if (!image.identity.ChangedOnDisk(image.strPath))
+        return ChangedFileAnswer::Overwrite;
+    const int answer = GetPrompter().AskThree(
+        FormatString(kChangedOnDiskId, {FileNameOf(image.strPath)}),
+        {LoadString(kOverwriteButtonId), LoadString(kSaveAsButtonId), LoadString(kCancelButtonId)},
+        PromptIcon::Exclamation);
+    if (answer == IDYES)
+        return ChangedFileAnswer::Overwrite;
+    return answer == IDNO ? ChangedFileAnswer::SaveAs : ChangedFileAnswer::Cancel;
+}
+
 bool CFileCommands::IsSnapshotFile(const std::string &path) const
 {
     return CSnapshotStore::IsSnapshotFile(m_state.m_strWorkDir, path);
@@ -202,6 +277,13 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
         GetPrompter().Ask(LoadString(kSnapshotNotSavedId), PromptButtons::Ok, PromptIcon::Exclamation);
         return false;
     }
+    for (const std::string &readOnly : m_readOnly) {
+        if (!readOnly.empty() && SameFile(readOnly, chosen)) {
+            GetPrompter().Ask(FormatString(kReadOnlyPaneId, {FileNameOf(chosen)}), PromptButtons::Ok,
+                              PromptIcon::Exclamation);
+            return false;
+        }
+    }
     if (QFileInfo::exists(FromLocal(chosen))) {
         if (!GetPrompter().AskYesNo(LoadString(kFileExistsId), PromptIcon::Question))
             return false;
@@ -218,8 +300,14 @@ bool CFileCommands::SaveImagePrompted(MEMORYIMAGE &image)
     std::string path = image.strPath;
     if (path.empty())
         m_view.MakeDefaultDocumentName(path, 1);
-    const bool chooseFirst = image.bUntitled || IsSnapshotFile(path);
-    if (chooseFirst) {
+    bool askName = image.bUntitled || IsSnapshotFile(path) || IsReadOnly(image);
+    if (!askName) {
+        const ChangedFileAnswer answer = AskChangedFile(image);
+        if (answer == ChangedFileAnswer::Cancel)
+            return false;
+        askName = answer == ChangedFileAnswer::SaveAs;
+    }
+    if (askName) {
         std::string chosen;
         if (!RunSaveDialog(path, chosen))
             return false;
@@ -233,17 +321,19 @@ bool CFileCommands::SaveImagePrompted(MEMORYIMAGE &image)
     // kept under another name, so the question that asked for the save does not come back to the
     // same refusal.
     std::string chosen;
-    return !chooseFirst && RunSaveDialog(path, chosen) && SaveImageReported(image, chosen);
+    return !askName && RunSaveDialog(path, chosen) && SaveImageReported(image, chosen);
 }
 
 bool CFileCommands::SaveImageReported(MEMORYIMAGE &image, const std::string &path)
 {
     const FileResult code = SaveImageFile(image, path);
-    if (code == FILE_OK)
-        return true;
-    GetPrompter().Ask(ReportDocumentSaveError(code, FileNameOf(path)), PromptButtons::Ok,
-                      PromptIcon::Exclamation);
-    return false;
+    if (code != FILE_OK) {
+        GetPrompter().Ask(ReportDocumentSaveError(code, FileNameOf(path)), PromptButtons::Ok,
+                          PromptIcon::Exclamation);
+        return false;
+    }
+    SyncLocks();
+    return true;
 }
 
 // ---- commands ----
@@ -268,6 +358,7 @@ void CFileCommands::NewImage()
     image->bModified = 0;
     image->bUntitled = 1;
     m_view.RefreshActivePane(false);
+    SyncLocks();
     m_view.UpdateAddressBoxes();
 }
 
@@ -298,7 +389,8 @@ void CFileCommands::OpenPathInto(Side side, const QString &chosen)
                           PromptIcon::Exclamation);
         return;
     }
-    if (!PromptSaveActive())
+    bool readOnly = false;
+    if (!AskLockedDocument(path, readOnly) || !PromptSaveActive())
         return;
     // The file is loaded beside the pane: a file that cannot be read leaves the pane exactly as it was
     // (entries, path, marks), so a later save cannot put an empty document in place of the shown file.
@@ -307,6 +399,7 @@ void CFileCommands::OpenPathInto(Side side, const QString &chosen)
     if (code != FILE_OK) {
         GetPrompter().Ask(ReportFileError(code, false, FileNameOf(path)), PromptButtons::Ok,
                           PromptIcon::Exclamation);
+        SyncLocks();
         m_view.UpdateAddressBoxes(); // the save question may have named an untitled image
         return;
     }
@@ -316,8 +409,26 @@ void CFileCommands::OpenPathInto(Side side, const QString &chosen)
         m_view.SetRightIsPrinter(false);
         m_view.FillLeftList(-1);
     }
+    m_readOnly[side] = readOnly ? path : std::string();
     m_view.RefreshActivePane(false);
+    SyncLocks();
     m_view.UpdateAddressBoxes();
+}
+
+void CFileCommands::AdoptStartDocument()
+{
+    const MEMORYIMAGE *image = m_view.Image(CNUBOView::Left);
+    if (image && !image->bUntitled && !image->strPath.empty()) {
+        bool readOnly = false;
+        if (!AskLockedDocument(image->strPath, readOnly)) {
+            m_view.ActivateSide(CNUBOView::Left);
+            NewImage();
+            return;
+        }
+        if (readOnly)
+            m_readOnly[CNUBOView::Left] = image->strPath;
+    }
+    SyncLocks();
 }
 
 void CFileCommands::ReadPrinter()
@@ -330,6 +441,7 @@ void CFileCommands::ReadPrinter()
     LinkCode r = link ? link->Open() : LINK_FAILED;
     if (r != LINK_OK) {
         CPaneCommands::ShowLinkError(r);
+        SyncLocks();
         m_view.UpdateAddressBoxes();
         return;
     }
@@ -359,6 +471,7 @@ void CFileCommands::ReadPrinter()
         // The pane showed a file: it goes on showing that file, unchanged and not taken for the
         // printer, so nothing done on it afterwards can reach printer slots it never showed.
         CPaneCommands::ShowLinkError(r);
+        SyncLocks();
         m_view.UpdateAddressBoxes();
         return;
     }
@@ -372,6 +485,7 @@ void CFileCommands::ReadPrinter()
         m_view.Image(CNUBOView::Right)->strPath = m_state.m_strModelFile;
     }
     m_view.RefreshActivePane(false);
+    SyncLocks();
     m_view.UpdateAddressBoxes();
 }
 
@@ -412,9 +526,19 @@ void CFileCommands::SaveActive()
         CPaneCommands::ShowLinkError(r);
         return;
     }
-    // A snapshot of the printer keeps what the printer held; changes to it go to a file of their own.
-    if (image->bUntitled || IsSnapshotFile(image->strPath)) {
+    // A snapshot of the printer keeps what the printer held, and a document opened read-only what its
+    // owner saved: changes to them go to a file of their own.
+    if (image->bUntitled || IsSnapshotFile(image->strPath) || IsReadOnly(*image)) {
         SaveActiveAs();
+        return;
+    }
+    switch (AskChangedFile(*image)) {
+    case ChangedFileAnswer::Overwrite:
+        break;
+    case ChangedFileAnswer::SaveAs:
+        SaveActiveAs();
+        return;
+    case ChangedFileAnswer::Cancel:
         return;
     }
     const FileResult code = SaveImageFile(*image, image->strPath);
@@ -451,6 +575,7 @@ void CFileCommands::SaveActiveAs()
                           PromptIcon::Exclamation);
     }
     m_view.RefreshActivePane(false);
+    SyncLocks();
     m_view.UpdateAddressBoxes();
 }
 
@@ -459,6 +584,60 @@ void CFileCommands::Refresh()
     if (m_view.ActiveSide() == CNUBOView::Right && m_view.RightIsPrinter() &&
         !m_view.Image(CNUBOView::Right)->strPath.empty())
         ReadPrinter();
+}
+
+void CFileCommands::ReloadChangedFiles()
+{
+    // Only between commands: a nested event loop, a question, a dialog, a menu or long work with the
+    // wait cursor means some code is still using the panes' images.
+    QWidget *window = m_view.window();
+    if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget() || QApplication::overrideCursor() || !window ||
+        !window->isActiveWindow())
+        return;
+    for (const Side side : {CNUBOView::Left, CNUBOView::Right})
+        ReloadChangedFile(side);
+}
+
+void CFileCommands::ReloadChangedFile(Side side)
+{
+    MEMORYIMAGE *image = m_view.Image(side);
+    if (!image || image->bUntitled || image->strPath.empty() ||
+        (side == CNUBOView::Right && m_view.RightIsPrinter()))
+        return;
+    const std::string &path = image->strPath;
+    if (!image->identity.ChangedOnDisk(path))
+        return;
+    FileIdentity &declined = m_declined[side];
+    if (declined.IsKnown() && declined.Path() == path && !declined.ChangedOnDisk(path))
+        return;
+    // A file that is gone or cannot be read is left to the save, which asks before writing it again.
+    auto loaded = std::make_unique<MEMORYIMAGE>();
+    if (LoadImageFile(*loaded, path) != FILE_OK)
+        return;
+    const std::string name = FileNameOf(path);
+    if (image->bModified &&
+        !GetPrompter().AskYesNo(FormatString(kReloadQuestionId, {name}), PromptIcon::Question)) {
+        declined = loaded->identity;
+        return;
+    }
+    {
+        const CPaneChange change(m_view, side);
+        for (const DATAKIND kind : kImageTableOrder)
+            TakeTable(*image, *loaded, kind);
+    }
+    image->identity = loaded->identity;
+    image->bModified = 0;
+    declined = {};
+    m_state.ResetUsableCounts();
+    m_view.FillLeftList(-1);
+    if (side == CNUBOView::Right)
+        m_view.FillRightList(-1);
+    m_view.ShowPreview(side);
+    SyncLocks();
+    m_view.UpdateAddressBoxes();
+    if (auto *frame = qobject_cast<CMainFrame *>(m_view.window()))
+        frame->SetMessageText(QString::fromStdString(FormatString(kReloadedId, {name})));
 }
 
 } // namespace nubo

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "PaneTestEnv.h"
@@ -20,8 +21,10 @@
 #include "app/StringTable.h"
 #include "glyph/CGlyph.h"
 #include "link/DocumentSave.h"
+#include "model/CDocumentLock.h"
 #include "view/CGlyphBridge.h"
 #include "view/COpenFileDialog.h"
+#include "view/CPaneChange.h"
 #include "view/CSaveFileDialog.h"
 
 using namespace nubo;
@@ -100,6 +103,16 @@ void BlankGlyphEntry(MEMORYENTRY &entry)
         glyphs[static_cast<size_t>(i)].Clear();
     }
     QVERIFY(BuildGlyphEntry(entry, glyphs, "\x82\xa0"));
+}
+
+// Another program saves the document file with one address in slot, the safe way: a new file
+// renamed over it.
+void SaveAsAnotherProgram(const std::string &file, int slot)
+{
+    MEMORYIMAGE theirs;
+    PutAddress(theirs, slot, kB);
+    QCOMPARE(SaveImageFile(theirs, file + ".new"), 0);
+    QCOMPARE(::rename((file + ".new").c_str(), file.c_str()), 0);
 }
 
 QByteArray Head(const QString &path, int size)
@@ -507,6 +520,202 @@ private slots:
         QCOMPARE(LoadImageFile(saved, elsewhere), 0);
         QCOMPARE(PresentSlots(saved, DATAKIND_ADDRESS), std::vector<int>({0, 1}));
         QCOMPARE(QFileInfo::exists(Q(file)), !folderGone);
+    }
+
+    // Each way a titled document is saved, after another program saved that file anew: the question
+    // first; ｷｬﾝｾﾙ leaves the other program's file as it is and the pane marked, 名前を付けて保存 saves the
+    // pane into the file chosen instead.
+    void changedDocumentOnEverySavePath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("answer");
+        for (const char *path : {"save", "editor", "replace", "close"}) {
+            QTest::addRow("%s, ｷｬﾝｾﾙ", path) << path << int(IDCANCEL);
+            QTest::addRow("%s, 名前を付けて保存", path) << path << int(IDNO);
+        }
+    }
+    void changedDocumentOnEverySavePath()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, answer);
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        const std::string file = t.DataFile(QStringLiteral("a.zvd"));
+        const std::string elsewhere = t.DataFile(QStringLiteral("b.zvd"));
+        PutAddress(t.Left(), 0, kA);
+        QCOMPARE(SaveImageFile(t.Left(), file), 0);
+        SaveAsAnotherProgram(file, 5);
+        const QByteArray before = Head(Q(file), 1 << 20);
+        Chooser chooser{{Q(elsewhere)}};
+        t.Files().SetFileChooser(chooser.Get());
+        t.view->SelectKind(DATAKIND_GLYPH);
+        t.view->ActivateSide(CNUBOView::Left);
+        t.view->List(CNUBOView::Left)->SetCaretIndex(4);
+        const std::string changed = FormatString(5450, {"a.zvd"});
+        std::vector<std::string> expected = {changed};
+        if (path == "editor") {
+            t.prompter.Script({answer});
+            MEMORYENTRY edited;
+            BlankGlyphEntry(edited);
+            QCOMPARE(t.commands->Glyphs().SaveGlyphFromEditor(edited) != 0, answer == IDCANCEL);
+        } else {
+            PutAddress(t.Left(), 1, kB);
+            t.Left().bModified = 1;
+            if (path == "save") {
+                t.prompter.Script({answer});
+                t.view->RunCommand(ID_FILE_SAVE);
+            } else if (path == "replace") {
+                t.prompter.Script({IDYES, answer});
+                QCOMPARE(t.Files().PromptSaveActive(), answer != IDCANCEL);
+                expected.insert(expected.begin(), LoadString(4301));
+            } else {
+                t.prompter.Script({IDYES, answer}); // then いいえ after a cancel
+                t.Files().PromptSaveAll();
+                const std::string question = FormatString(4302, {"a.zvd"});
+                expected = {question, changed};
+                if (answer == IDCANCEL)
+                    expected.push_back(question);
+            }
+        }
+        QCOMPARE(t.prompter.Texts(), expected);
+        QCOMPARE(Head(Q(file), 1 << 20), before);
+        QVERIFY(!t.Left().bUntitled);
+        if (answer == IDCANCEL) {
+            QVERIFY(t.Left().bModified);
+            QCOMPARE(t.Left().strPath, file);
+            QVERIFY(chooser.requests.empty());
+            QVERIFY(!QFileInfo::exists(Q(elsewhere)));
+        } else {
+            QVERIFY(!t.Left().bModified);
+            QCOMPARE(t.Left().strPath, elsewhere);
+            MEMORYIMAGE saved;
+            QCOMPARE(LoadImageFile(saved, elsewhere), 0);
+            QVERIFY(IsPresent(saved, DATAKIND_ADDRESS, 0));
+        }
+    }
+
+    // A modified pane whose file another program saved: asked when the window is active again; いいえ
+    // keeps the pane (and is not asked again for the same file), はい reads the file, which undo takes back.
+    void modifiedPaneOfAChangedFileIsReadAgainOnlyWhenAsked()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        const std::string file = t.DataFile(QStringLiteral("a.zvd"));
+        {
+            MEMORYIMAGE ours;
+            PutAddress(ours, 0, kA);
+            QCOMPARE(SaveImageFile(ours, file), 0);
+        }
+        t.view->SelectKind(DATAKIND_ADDRESS);
+        t.Files().OpenPathInto(CNUBOView::Left, Q(file));
+        {
+            const CPaneChange change(*t.view, CNUBOView::Left);
+            PutAddress(t.Left(), 1, kB);
+            t.Left().bModified = 1;
+        }
+        QWidget *window = t.view->window();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        SaveAsAnotherProgram(file, 5);
+        const std::string question = FormatString(5455, {"a.zvd"});
+        t.prompter.Script({IDNO});
+        t.Files().ReloadChangedFiles();
+        t.Files().ReloadChangedFiles();
+        QCOMPARE(t.prompter.Texts(), std::vector<std::string>({question}));
+        QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({0, 1}));
+        QVERIFY(t.Left().bModified);
+
+        SaveAsAnotherProgram(file, 6);
+        t.prompter.Clear();
+        t.prompter.Script({IDYES});
+        t.Files().ReloadChangedFiles();
+        QCOMPARE(t.prompter.Texts(), std::vector<std::string>({question}));
+        QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({6}));
+        QVERIFY(!t.Left().bModified);
+        t.view->ActivateSide(CNUBOView::Left);
+        t.view->RunCommand(ID_EDIT_UNDO);
+        QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({0, 1}));
+        QVERIFY(t.Left().bModified);
+    }
+
+    // Opening a document beside a lock: the question only for a lock of another user, PC or live
+    // program; the pane's own lock afterwards unless opened read-only, and none once the pane shows
+    // another document.
+    void openingALockedDocument_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<int>("answer");
+        QTest::addRow("no lock") << "" << 0;
+        QTest::addRow("stale lock of this PC") << "stale" << 0;
+        QTest::addRow("damaged lock") << "damaged" << 0;
+        QTest::addRow("other PC, 開く") << "other" << int(IDNO);
+        QTest::addRow("other PC, 読み取り専用で開く") << "other" << int(IDYES);
+        QTest::addRow("other PC, ｷｬﾝｾﾙ") << "other" << int(IDCANCEL);
+    }
+    void openingALockedDocument()
+    {
+        QFETCH(QString, lock);
+        QFETCH(int, answer);
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        const std::string file = t.DataFile(QStringLiteral("a.zvd"));
+        const std::string lockFile = t.DataFile(QStringLiteral(".~lock.a.zvd#"));
+        {
+            MEMORYIMAGE ours;
+            PutAddress(ours, 0, kA);
+            QCOMPARE(SaveImageFile(ours, file), 0);
+        }
+        LockOwner owner = CDocumentLock::Self();
+        owner.time = "2027-01-03 09:15";
+        if (lock == "stale") {
+            const pid_t child = ::fork();
+            if (child == 0)
+                ::_exit(0);
+            ::waitpid(child, nullptr, 0);
+            owner.pid = child;
+        } else if (lock == "other") {
+            owner.host = "pc-2";
+        }
+        const QByteArray theirs = lock == "damaged" ? QByteArray("user=\x01\n")
+                                                    : QByteArray::fromStdString(CDocumentLock::Format(owner));
+        if (!lock.isEmpty()) {
+            QFile out(Q(lockFile));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(theirs);
+        }
+        Chooser chooser; // the save dialog is cancelled
+        t.Files().SetFileChooser(chooser.Get());
+        t.view->SelectKind(DATAKIND_ADDRESS);
+        t.prompter.Script({answer});
+        t.Files().OpenPathInto(CNUBOView::Left, Q(file));
+        std::vector<std::string> asked;
+        if (lock == "other")
+            asked.push_back(FormatString(5456, {"a.zvd", owner.user, "pc-2", "2027-01-03 09:15"}));
+        QCOMPARE(t.prompter.Texts(), asked);
+        QCOMPARE(t.Left().strPath == file, answer != IDCANCEL);
+        const bool oursNow = answer != IDCANCEL && answer != IDYES;
+        QCOMPARE(Head(Q(lockFile), 4096) == theirs, !oursNow);
+        if (oursNow) {
+            QCOMPARE(CDocumentLock::Classify(CDocumentLock::ReadOwner(file), CDocumentLock::Self()),
+                     CDocumentLock::Holder::Self);
+        }
+        if (answer == IDYES) {
+            // Read-only: 上書き保存 asks for another name instead.
+            PutAddress(t.Left(), 1, kB);
+            t.Left().bModified = 1;
+            t.view->RunCommand(ID_FILE_SAVE);
+            QCOMPARE(chooser.requests.size(), size_t(1));
+            MEMORYIMAGE loaded;
+            QCOMPARE(LoadImageFile(loaded, file), 0);
+            QCOMPARE(PresentSlots(loaded, DATAKIND_ADDRESS), std::vector<int>({0}));
+            t.Left().bModified = 0;
+        }
+        // Another document in the pane: this program's lock goes, another's stays.
+        t.view->ActivateSide(CNUBOView::Left);
+        t.Files().NewImage();
+        QCOMPARE(QFileInfo::exists(Q(lockFile)),
+                 !oursNow && !lock.isEmpty() && lock != "stale" && lock != "damaged");
     }
 
     void listsFromTheMenu()
