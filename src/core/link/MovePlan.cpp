@@ -25,7 +25,8 @@ void SpreadStays(const MoveRequest &request, std::vector<bool> &stays)
 {
     std::map<int, size_t> byTarget;
     for (size_t i = 0; i < request.records.size(); ++i)
-        byTarget.emplace(request.records[i].target, i);
+        if (request.records[i].target >= 0)
+            byTarget.emplace(request.records[i].target, i);
     for (size_t i = 0; i < stays.size(); ++i) {
         if (!stays[i])
             continue;
@@ -67,6 +68,8 @@ MovePlan PlanInTurn(const MoveRequest &request, COverwriteAnswers &answers)
     MovePlan plan;
     for (size_t i = 0; i < request.records.size(); ++i) {
         const int target = request.records[i].target;
+        if (target < 0)
+            continue;
         if (request.occupied(target)) {
             const Action action = answers.ForUsedSlot(target + 1);
             if (action == Action::Stop)
@@ -87,7 +90,8 @@ MovePlan PlanLifted(const MoveRequest &request, COverwriteAnswers &answers)
     std::vector<bool> stays(request.records.size(), false);
     for (size_t i = 0; i < request.records.size(); ++i) {
         const int target = request.records[i].target;
-        if (bySource.contains(target) || !request.occupied(target))
+        stays[i] = target < 0;
+        if (target < 0 || bySource.contains(target) || !request.occupied(target))
             continue;
         const Action action = answers.ForUsedSlot(target + 1);
         if (action == Action::Stop)

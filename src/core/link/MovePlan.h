@@ -10,7 +10,8 @@
 // A move within one pane whose targets are among its own sources takes the moved records out of their
 // slots first: a slot that holds a record being moved is free for the records that arrive, so it is
 // asked for only when it holds a record that is not moved. A record whose target is declined stays in
-// its own slot, and so does every moved record whose target is a slot that stays taken that way.
+// its own slot, and so does every moved record whose target is a slot that stays taken that way; a
+// moved record for which the pane has no slot left stays too.
 // ｷｬﾝｾﾙ leaves everything as it was. Every record is then present exactly once, but for the ones in
 // slots the user agreed to overwrite.
 
@@ -23,7 +24,8 @@
 namespace nubo {
 
 struct MoveRecord {
-    int target = 0;     // the slot of the receiving pane it goes to
+    int target = 0;     // the slot of the receiving pane it goes to; -1 when the block runs past the
+                        // last slot before it: a moved record without a target stays where it is
     int source = -1;    // the slot it is moved out of; -1 when it is copied (or carries no entry)
     bool empty = false; // it carries no entry: written, it empties its target
 };

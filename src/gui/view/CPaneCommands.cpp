@@ -25,6 +25,7 @@
 #include "lists/FullWidthText.h"
 #include "model/Cp932Codec.h"
 #include "model/FileErrors.h"
+#include "safety/SnapshotRestore.h"
 #include "view/CPaneChange.h"
 
 namespace nubo {
@@ -45,6 +46,7 @@ constexpr int kPasteOneId = 217;
 constexpr int kPasteManyId = 218;
 constexpr int kMoveOneId = 219;
 constexpr int kMoveManyId = 220;
+constexpr int kChangedNotDeletedId = 5150;
 
 bool AskInformation(int id)
 {
@@ -238,11 +240,22 @@ LinkCode CPaneCommands::DeletePrinterSlots(std::vector<int> &indexes, CComMsg &p
         indexes.clear();
         return r;
     }
+    std::vector<int> changedSince;
     {
         CWaitCursor wait;
         const int kind = Kind();
+        // The pane shows what the user chose to delete (or what was cut from it); a slot that another
+        // program filled with other data since is left alone. (A slot emptied since goes to the printer,
+        // which answers that it holds nothing there.)
+        const MEMORYIMAGE *shown = m_view.Image(CNUBOView::Right);
         static_cast<void>(RunPrinterStep([&](CPrinterLink &link, MEMORYIMAGE &printer) {
             for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
+                const MEMORYENTRY *now = GetEntry(printer, kind, *it);
+                const MEMORYENTRY *seen = shown ? GetEntry(*shown, kind, *it) : nullptr;
+                if (now && now->bPresent && seen && !SameEntry(*now, *seen)) {
+                    changedSince.insert(changedSince.begin(), *it);
+                    continue;
+                }
                 if (const LinkCode d = link.DeleteEntry(*it); d != LINK_OK)
                     return d;
                 ClearEntry(printer, kind, *it);
@@ -254,7 +267,25 @@ LinkCode CPaneCommands::DeletePrinterSlots(std::vector<int> &indexes, CComMsg &p
     }
     progress.hide();
     m_view.repaint();
+    if (!changedSince.empty()) {
+        std::erase_if(indexes, [&changedSince](int slot) {
+            return std::ranges::find(changedSince, slot) != changedSince.end();
+        });
+        GetPrompter().Ask(FormatString(kChangedNotDeletedId, {SlotNumbers(changedSince)}), PromptButtons::Ok,
+                          PromptIcon::Exclamation);
+    }
     return r;
+}
+
+std::string CPaneCommands::SlotNumbers(const std::vector<int> &indexes)
+{
+    std::string numbers;
+    for (int index : indexes) {
+        if (!numbers.empty())
+            numbers += "、";
+        numbers += Cp932ToUtf8(ToFullWidth(std::to_string(index + 1)));
+    }
+    return numbers;
 }
 
 void CPaneCommands::HarmonizeGroupNames(const std::vector<int> &indexes)
@@ -549,10 +580,17 @@ void CPaneCommands::PasteRecords(const Bytes &block)
     const int top = list->TopIndex();
     const QList<int> selected = list->SelectedRows();
 
-    // The cut lines whose records arrived are removed, but for the slots the paste wrote; a move
-    // planned on the printer names the slots it leaves itself.
-    m_cutList = planDeletions ? std::move(*planDeletions) : LeftSources(request, targets);
-    RemoveCutSource(progress, rereadLater);
+    if (targets.empty() && !(planDeletions && !planDeletions->empty())) {
+        // Nothing arrived (every record declined, or the printer could not be reached): a cut stays a
+        // cut, so that trying again moves instead of copying.
+        if (rereadLater)
+            ShowLinkError(EndPrinterBatch(progress));
+    } else {
+        // The cut lines whose records arrived are removed, but for the slots the paste wrote; a move
+        // planned on the printer names the slots it leaves itself.
+        m_cutList = planDeletions ? std::move(*planDeletions) : LeftSources(request, targets);
+        RemoveCutSource(progress, rereadLater);
+    }
 
     m_view.RefreshActivePane(false);
     if (printer) {
@@ -596,12 +634,12 @@ MoveRequest CPaneCommands::RequestFor(const std::vector<int> &targets,
                                       const std::vector<PaneClipRecord> &records) const
 {
     // Record i of the block came from the i-th copied line and goes to targets[i]; it is moved when its
-    // line is one of the cut ones.
+    // line is one of the cut ones. A moved record past the last slot has no target: it stays.
     MoveRequest request;
     request.samePane = SourceOf(m_view.ActiveSide()) == m_nClipSource;
-    for (size_t i = 0; i < targets.size(); ++i) {
+    for (size_t i = 0; i < records.size(); ++i) {
         MoveRecord record;
-        record.target = targets[i];
+        record.target = i < targets.size() ? targets[i] : -1;
         if (i < m_clipRows.size() && std::ranges::find(m_cutList, m_clipRows[i]) != m_cutList.end())
             record.source = m_clipRows[i];
         record.empty = records[i].data.empty();

@@ -147,6 +147,8 @@ private:
                                                  const std::vector<PaneClipRecord> &records,
                                                  std::optional<std::vector<int>> &deletions);
     std::string PasteQuestion(const std::vector<int> &targets) const;
+    // The slot numbers (1-based, full width) of indexes, for a message.
+    static std::string SlotNumbers(const std::vector<int> &indexes);
     void RemoveCutSource(CComMsg &progress, bool rereadPending);
     bool CutSourceUnchanged() const;
     void FillList(Side side, int top);

@@ -27,10 +27,13 @@ MoveRequest Request(const std::string &pane, const std::vector<int> &rows, int c
     MoveRequest request;
     request.samePane = true;
     request.occupied = [pane](int slot) { return pane[static_cast<size_t>(slot)] != '.'; };
-    for (size_t i = 0; i < rows.size() && caret + static_cast<int>(i) < static_cast<int>(pane.size()); ++i) {
+    // As the panes ask: a record past the last slot has no target.
+    for (size_t i = 0; i < rows.size(); ++i) {
         const int row = rows[i];
         const bool empty = pane[static_cast<size_t>(row)] == '.';
-        request.records.push_back({caret + static_cast<int>(i), move && !empty ? row : -1, empty});
+        const int target =
+            caret + static_cast<int>(i) < static_cast<int>(pane.size()) ? caret + static_cast<int>(i) : -1;
+        request.records.push_back({target, move && !empty ? row : -1, empty});
     }
     return request;
 }
@@ -96,6 +99,26 @@ TEST(MovePlan, MovesAndPastesOverAnswerPatterns)
         std::vector<int> asked; // slot numbers the questions named
         std::string lost;       // the records in slots the user agreed to overwrite
     } cases[] = {
+        {"a block that runs past the last slot: what has no slot stays, and so does what aims at it",
+         "....ABC.",
+         {4, 5, 6},
+         6,
+         true,
+         DATAKIND_FILE,
+         {},
+         "....A.CB",
+         {},
+         ""},
+        {"a block past the last slot onto a used slot: asked, the rest stays",
+         "....ABCX",
+         {4, 5, 6},
+         6,
+         true,
+         DATAKIND_FILE,
+         {Y},
+         "....A.CB",
+         {8},
+         "X"},
         {"three records one slot on: nothing asked",
          "ABC.....",
          {0, 1, 2},
@@ -310,7 +333,8 @@ TEST(MovePlan, EveryAnswerPatternKeepsEveryRecordOnce)
         int caret;
     } moves[] = {
         {"ABCX.Y..", {0, 1, 2}, 1}, {"ABC.XY..", {0, 1, 2}, 2},    {"A.BXYZ..", {0, 1, 2, 3}, 2},
-        {".XABCY..", {2, 3, 4}, 1}, {"ABXCDY..", {0, 1, 3, 4}, 1},
+        {".XABCY..", {2, 3, 4}, 1}, {"ABXCDY..", {0, 1, 3, 4}, 1}, {"...ABCX", {3, 4, 5}, 5},
+        {".X...ABC", {5, 6, 7}, 6},
     };
     const int choices[] = {Y, A, N, C};
     for (const auto &m : moves) {

@@ -286,6 +286,120 @@ private slots:
         }
     }
 
+    // Ａ Ｂ Ｃ in the last three slots but one, moved onto the last slot but one of the same list: Ｃ
+    // has no slot to go to and stays, so Ａ (aimed at Ｃ's slot) stays too; only Ｂ moves. Nothing is
+    // asked and every entry is still there, in a file pane and on the printer.
+    void aMoveThatRunsPastTheLastSlotKeepsEveryEntry_data()
+    {
+        QTest::addColumn<bool>("printer");
+        QTest::addRow("file pane") << false;
+        QTest::addRow("printer pane") << true;
+    }
+    void aMoveThatRunsPastTheLastSlotKeepsEveryEntry()
+    {
+        QFETCH(bool, printer);
+        PaneTestEnv t;
+        MEMORYIMAGE seed;
+        PutAddress(seed, 96, kA);
+        PutAddress(seed, 97, kB);
+        PutAddress(seed, 98, kC);
+        if (printer)
+            t.SeedPrinter(seed);
+        QVERIFY(t.Start());
+        const CNUBOView::Side side = printer ? CNUBOView::Right : CNUBOView::Left;
+        if (printer) {
+            t.ReadPrinter(DATAKIND_ADDRESS);
+        } else {
+            t.view->SelectKind(DATAKIND_ADDRESS);
+            for (int slot : {96, 97, 98})
+                CopyEntry(t.Left(), DATAKIND_ADDRESS, slot, *GetEntry(seed, DATAKIND_ADDRESS, slot));
+            t.view->FillLeftList(0);
+        }
+        t.Select(side, {96, 97, 98});
+        t.Panes().CutSelection();
+        ManyAnswers many({});
+        t.Panes().SetManyAsker(many.Asker());
+        t.Caret(side, 98);
+        t.prompter.Script({IDYES});
+        t.Panes().PasteClipboard();
+        QCOMPARE(t.prompter.Texts().size(), size_t(1)); // the move question only
+        QCOMPARE(many.asked, 0);
+        const std::unique_ptr<MEMORYIMAGE> now = printer ? t.Printer() : nullptr;
+        const MEMORYIMAGE &after = printer ? *now : t.Left();
+        QCOMPARE(PresentSlots(after, DATAKIND_ADDRESS), std::vector<int>({96, 98, 99}));
+        QVERIFY(NameOf(after, 96).find(kA) != std::string::npos);
+        QVERIFY(NameOf(after, 98).find(kC) != std::string::npos);
+        QVERIFY(NameOf(after, 99).find(kB) != std::string::npos);
+    }
+
+    // A cut whose paste wrote nothing (the printer busy) stays a cut: trying again moves the entries
+    // instead of copying them.
+    void aCutWhosePasteReachedNothingStaysACut()
+    {
+        PaneTestEnv t;
+        MEMORYIMAGE seed;
+        PutAddress(seed, 0, kA);
+        PutAddress(seed, 1, kB);
+        t.SeedPrinter(seed);
+        QVERIFY(t.Start());
+        t.ReadPrinter(DATAKIND_ADDRESS);
+        t.Select(CNUBOView::Right, {0, 1});
+        t.Panes().CutSelection();
+        t.PrinterIni("[Printer]\nStatus=1\n");
+        t.Caret(CNUBOView::Right, 4);
+        t.prompter.Script({IDYES});
+        t.Panes().PasteClipboard();
+        QCOMPARE(PresentSlots(*t.Printer(), DATAKIND_ADDRESS), std::vector<int>({0, 1}));
+        t.PrinterIni("");
+        t.prompter.Clear();
+        t.Caret(CNUBOView::Right, 4);
+        t.prompter.Script({IDYES});
+        t.Panes().PasteClipboard();
+        QCOMPARE(t.prompter.Texts().front(), FormatString(220, {LoadString(4209), "５"}));
+        QCOMPARE(PresentSlots(*t.Printer(), DATAKIND_ADDRESS), std::vector<int>({4, 5}));
+    }
+
+    // Another program put other data into a printer slot after the pane was read: deleting that slot,
+    // or moving it elsewhere, leaves the other data where it is and says so.
+    void aPrinterSlotChangedSinceIsNotDeleted_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::addRow("delete") << false;
+        QTest::addRow("move") << true;
+    }
+    void aPrinterSlotChangedSinceIsNotDeleted()
+    {
+        QFETCH(bool, move);
+        PaneTestEnv t;
+        MEMORYIMAGE seed;
+        PutAddress(seed, 0, kA);
+        PutAddress(seed, 1, kB);
+        t.SeedPrinter(seed);
+        QVERIFY(t.Start());
+        t.ReadPrinter(DATAKIND_ADDRESS);
+        t.Select(CNUBOView::Right, {0, 1});
+        if (move)
+            t.Panes().CutSelection();
+        MEMORYIMAGE later;
+        PutAddress(later, 0, kA);
+        PutAddress(later, 1, kC);
+        t.SeedPrinter(later);
+        t.prompter.Clear();
+        t.prompter.Script({IDYES});
+        if (move) {
+            t.Caret(CNUBOView::Right, 7);
+            t.Panes().PasteClipboard();
+        } else {
+            t.Panes().DeleteSelection();
+        }
+        QCOMPARE(t.prompter.Texts().back(), FormatString(5150, {"２"}));
+        const auto printer = t.Printer();
+        QVERIFY(NameOf(*printer, 1).find(kC) != std::string::npos);
+        QVERIFY(!IsPresent(*printer, DATAKIND_ADDRESS, 0));
+        QCOMPARE(PresentSlots(*printer, DATAKIND_ADDRESS),
+                 move ? std::vector<int>({1, 7, 8}) : std::vector<int>({1}));
+    }
+
     void moveFromThePrinterHappensOnce()
     {
         PaneTestEnv t;
