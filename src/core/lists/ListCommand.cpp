@@ -5,6 +5,7 @@
 #include "SheetConverter.h"
 #include "app/CByteReader.h"
 #include "app/CGxFile.h"
+#include "app/CTempFile.h"
 #include "app/StringTable.h"
 #include "model/CReplacementFile.h"
 
@@ -43,19 +44,14 @@ bool WriteWholeFile(const std::string &path, const uint8_t *data, size_t size)
     return file.SyncToDisk() == 1;
 }
 
-// A name the temporary file of one command lives under, removed at the end of the command.
+// The temporary file of one command, in the temporary folder, removed at the end of the command.
 class TempFile {
 public:
-    bool Make() { return MakeTempFileName(m_strPath); }
-    ~TempFile()
-    {
-        if (!m_strPath.empty())
-            unlink(m_strPath.c_str());
-    }
-    const std::string &Path() const { return m_strPath; }
+    bool Make() { return m_file.CreateInTempFolder() == 0; }
+    const std::string &Path() const { return m_file.Path(); }
 
 private:
-    std::string m_strPath;
+    CTempFile m_file;
 };
 
 std::string UpperTail4(const std::string &path)
