@@ -23,6 +23,7 @@
 #include "link/CPrinterEnvironment.h"
 #include "link/LinkErrorText.h"
 #include "model/CNUBODocument.h"
+#include "safety/LeftTemporaries.h"
 #include "view/CFileCommands.h"
 #include "view/CNUBOView.h"
 #include "view/CViewCommands.h"
@@ -118,6 +119,7 @@ bool CNUBOApp::InitInstance(const Options &options)
     m_pPrinters = std::make_unique<CPrinterEnvironment>(m_state);
     const std::string spoolerSetting =
         OpenProfile()->value(QLatin1String(kSpoolerKey)).toString().toStdString();
+    RemoveLeftTemporaries(m_state.m_strWorkDir, spoolerSetting);
     m_bLibraryLoaded = m_pPrinters->BindPrinterUtility(spoolerSetting);
     if (!m_bLibraryLoaded)
         ShowMessage(IDS_PRINTER_UTILITY_MISSING);
