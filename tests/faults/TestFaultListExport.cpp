@@ -24,8 +24,8 @@
 #include <memory>
 #include <random>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>

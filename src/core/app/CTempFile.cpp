@@ -151,8 +151,7 @@ bool CTempFile::IsTempName(const std::string &name, uid_t user)
     if (dash == std::string::npos || !AllDigits(rest.substr(0, dash)))
         return false;
     const std::string suffix = rest.substr(dash + 1);
-    return suffix.size() == kSuffixLength &&
-           suffix.find_first_not_of(kSuffixChars) == std::string::npos;
+    return suffix.size() == kSuffixLength && suffix.find_first_not_of(kSuffixChars) == std::string::npos;
 }
 
 int CTempFile::RemoveStale(const std::string &folder)

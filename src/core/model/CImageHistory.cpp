@@ -16,7 +16,8 @@ bool SameEntry(const MEMORYENTRY &a, const MEMORYENTRY &b)
 
 } // namespace
 
-CImageHistory::CImageHistory(size_t depth, size_t maxBytes) : m_nDepth(std::max<size_t>(depth, 1)), m_nMaxBytes(maxBytes)
+CImageHistory::CImageHistory(size_t depth, size_t maxBytes)
+    : m_nDepth(std::max<size_t>(depth, 1)), m_nMaxBytes(maxBytes)
 {
 }
 

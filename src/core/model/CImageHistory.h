@@ -96,8 +96,8 @@ private:
     size_t m_nDepth;
     size_t m_nMaxBytes;
     std::deque<Step> m_steps;
-    size_t m_nBytes = 0;   // BytesOf every step kept
-    size_t m_nDropped = 0; // steps dropped for the bounds, not yet told
+    size_t m_nBytes = 0;                    // BytesOf every step kept
+    size_t m_nDropped = 0;                  // steps dropped for the bounds, not yet told
     size_t m_nPosition = 0;                 // steps done; the ones after it can be redone
     std::optional<size_t> m_savedPosition;  // the position whose state is the saved file, if known
     uint64_t m_nGeneration = 0;             // the image contents the steps belong to

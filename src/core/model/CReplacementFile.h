@@ -62,7 +62,7 @@ private:
     bool CopyInPlace(CGxFile &staging);
 
     std::string m_strTarget;
-    CTempFile m_staging; // locked while it is written
+    CTempFile m_staging;    // locked while it is written
     bool m_bBeside = false; // the staging file lies in the target's folder
     uint32_t m_nLastError = 0;
 };

@@ -24,9 +24,10 @@ SnapshotLimits ReadSnapshotLimits(const QSettings &profile)
     constexpr uint64_t kMiB = 1024 * 1024;
     const SnapshotLimits defaults;
     SnapshotLimits limits;
-    limits.keepCount = size_t(PositiveSetting(profile, "Snapshots/KeepNewest", defaults.keepCount, 1'000'000));
-    limits.keepAge = int64_t(kDay * PositiveSetting(profile, "Snapshots/KeepDays",
-                                                    uint64_t(defaults.keepAge) / kDay, 100'000));
+    limits.keepCount =
+        size_t(PositiveSetting(profile, "Snapshots/KeepNewest", defaults.keepCount, 1'000'000));
+    limits.keepAge = int64_t(
+        kDay * PositiveSetting(profile, "Snapshots/KeepDays", uint64_t(defaults.keepAge) / kDay, 100'000));
     limits.maxFiles = size_t(PositiveSetting(profile, "Snapshots/MaxFiles", defaults.maxFiles, 10'000'000));
     limits.maxBytes =
         kMiB * PositiveSetting(profile, "Snapshots/MaxMegabytes", defaults.maxBytes / kMiB, 1'000'000'000);

@@ -318,4 +318,3 @@ TEST(CGxFile, ShortReadsAreJoinedUntilTheEnd)
     EXPECT_EQ(std::string(buf, 6), "abcdef");
     late.join();
 }
-

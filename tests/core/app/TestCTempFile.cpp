@@ -94,14 +94,14 @@ TEST(CTempFile, RemoveStaleTakesOnlyOwnOldUnheldTemporaries)
     const Case cases[] = {
         {Own(pid + "-abc123"), 61, true},
         {Own(pid + "-abc124"), 60, true},
-        {Own(pid + "-abc125"), 30, false},                   // young: its writer may not have locked it yet
-        {Own("1-z9z9z9"), 3600, true},                       // another process's, dead
+        {Own(pid + "-abc125"), 30, false}, // young: its writer may not have locked it yet
+        {Own("1-z9z9z9"), 3600, true},     // another process's, dead
         {std::string(CTempFile::kPrefix) + std::to_string(geteuid() + 1) + "-1-abc123", 3600, false},
-        {Own(pid + "-abc12"), 3600, false},                  // not the shape: suffix too short
-        {Own(pid + "-ABC123"), 3600, false},                 // not the shape: letters the program never uses
+        {Own(pid + "-abc12"), 3600, false},  // not the shape: suffix too short
+        {Own(pid + "-ABC123"), 3600, false}, // not the shape: letters the program never uses
         {Own(pid + "-abc123.zip"), 3600, false},
         {Own("x-abc123"), 3600, false},
-        {".~nubo-abcdefgh", 3600, false},                    // an older name nobody can tell apart
+        {".~nubo-abcdefgh", 3600, false}, // an older name nobody can tell apart
         {std::string(CTempFile::kKeptPrefix) + std::to_string(geteuid()) + "-1-abc123", 3600, false},
         {".~lock.a.zvd#", 3600, false},
         {"~Gxab12cd", 3600, false},

@@ -64,8 +64,8 @@ TEST_F(ListImportPreviewTest, DetectionTellsUtf8FromCodePage932)
         {"half-width katakana pairs in code page 932", Sj("1,ﾅｶ\r\n"), ListEncoding::Detect, false, "ナカ"},
         // Characters written the way other systems' tables map them, a voiced mark written apart, a
         // variation selector: each has one code-page-932 form.
-        {"UTF-8 forms other systems write", "1,Ａ—Ｂ‖¢£¬¥か\u3099葛\U000E0100\r\n", ListEncoding::Detect, true,
-         "Ａ―Ｂ∥￠￡￢￥が葛"},
+        {"UTF-8 forms other systems write", "1,Ａ—Ｂ‖¢£¬¥か\u3099葛\U000E0100\r\n", ListEncoding::Detect,
+         true, "Ａ―Ｂ∥￠￡￢￥が葛"},
         {"UTF-8 on the second line after a code-page-932 one", Sj("1,東京\r\n") + "2,大阪\r\n",
          ListEncoding::Detect, false, "東京"},
         {"UTF-8 read as Shift_JIS", "1,東京都\r\n", ListEncoding::Cp932, false, "譚ア莠ャ驛ス"},

@@ -220,11 +220,12 @@ TEST(ImageHistory, KeepsTheLastStepsWithinItsDepthAndBytes)
         size_t payload;
         size_t kept;
     } cases[] = {
-        {"small steps beyond the depth", CImageHistory::kDefaultDepth, CImageHistory::kDefaultMaxBytes, 105, 0,
-         100},
-        {"large steps beyond the bytes", CImageHistory::kDefaultDepth, CImageHistory::kDefaultMaxBytes, 40, kMiB,
-         31},
-        {"large steps within both", CImageHistory::kDefaultDepth, CImageHistory::kDefaultMaxBytes, 30, kMiB, 30},
+        {"small steps beyond the depth", CImageHistory::kDefaultDepth, CImageHistory::kDefaultMaxBytes, 105,
+         0, 100},
+        {"large steps beyond the bytes", CImageHistory::kDefaultDepth, CImageHistory::kDefaultMaxBytes, 40,
+         kMiB, 31},
+        {"large steps within both", CImageHistory::kDefaultDepth, CImageHistory::kDefaultMaxBytes, 30, kMiB,
+         30},
         {"a step larger than the bytes stays alone", 100, 1000, 3, 2000, 1},
     };
     for (const auto &c : cases) {

@@ -177,7 +177,8 @@ TEST_F(SnapshotStore, KeepsTheNewestAndTheYoungOnesWithinTheBounds)
     for (const auto &c : cases) {
         TempDir folder;
         int64_t clock = 1'800'000'000;
-        CSnapshotStore store(folder.Path().string(), "P", [&clock] { return clock; }, c.limits);
+        CSnapshotStore store(
+            folder.Path().string(), "P", [&clock] { return clock; }, c.limits);
         for (int i = 0; i < c.taken; ++i) {
             auto image = AddressImage({{0, uint8_t(i)}, {1, uint8_t(i / 256)}});
             ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "write", {0}), FILE_OK) << c.why;

@@ -5,8 +5,8 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -138,7 +138,8 @@ private Q_SLOTS:
         t.commands->Lists().SetImportConfirmer(
             [&](int, ListImportPlan &plan, const CListCommands::ImportReread &reread) {
                 WriteFile(csv, QByteArrayLiteral("9,other\r\n8,c\r\n7,d\r\n"));
-                for (const ListEncoding encoding : {ListEncoding::Cp932, ListEncoding::Utf8, ListEncoding::Detect}) {
+                for (const ListEncoding encoding :
+                     {ListEncoding::Cp932, ListEncoding::Utf8, ListEncoding::Detect}) {
                     const ListImportPlan again = reread(encoding);
                     if (!again.ok)
                         return false;

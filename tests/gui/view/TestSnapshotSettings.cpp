@@ -24,7 +24,7 @@ private slots:
         const struct {
             const char *value;
             bool valid;
-        } cases[] = {{nullptr, false}, {"7", true},     {" 7 ", true}, {"0", false},
+        } cases[] = {{nullptr, false}, {"7", true},    {" 7 ", true},  {"0", false},
                      {"-3", false},    {"abc", false}, {"7.5", false}, {"", false}};
         for (const auto &c : cases) {
             QTemporaryDir dir;
@@ -39,7 +39,8 @@ private slots:
             QVERIFY2(limits.keepCount == (c.valid ? 7u : defaults.keepCount), what.constData());
             QVERIFY2(limits.keepAge == (c.valid ? 7 * kDay : defaults.keepAge), what.constData());
             QVERIFY2(limits.maxFiles == (c.valid ? 7u : defaults.maxFiles), what.constData());
-            QVERIFY2(limits.maxBytes == (c.valid ? uint64_t{7} * 1024 * 1024 : defaults.maxBytes), what.constData());
+            QVERIFY2(limits.maxBytes == (c.valid ? uint64_t{7} * 1024 * 1024 : defaults.maxBytes),
+                     what.constData());
         }
     }
 };
