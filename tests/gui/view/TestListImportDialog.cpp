@@ -1,5 +1,5 @@
 // The confirmation before a list import: the table redraws in the encoding chosen, OK confirms the
-// plan on show, a cancelled import changes nothing.
+// plan on show, a cancelled import changes nothing, another encoding comes from the first read.
 
 #include "lists/ListCommand.h" // before Qt, whose keyword "slots" the list results use as a name
 
@@ -121,18 +121,9 @@ private Q_SLOTS:
         QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({0, 1}));
         QCOMPARE(GetFieldText(*GetEntry(t.Left(), DATAKIND_ADDRESS, 0), 1), confirmed);
         QVERIFY(Cp932ToUtf8(confirmed) != "東京");
-    }
 
-    // Another encoding is decoded from what was read when the file was chosen: a file replaced while the
-    // confirmation is open changes nothing in it.
-    void anotherEncodingIsDecodedFromTheFirstRead()
-    {
-        PaneTestEnv t;
-        QVERIFY(t.Start());
-        const QString csv = t.env.Path(QStringLiteral("in.csv"));
-        WriteFile(csv, QStringLiteral("1,東京\r\n2,b\r\n").toUtf8());
-        t.view->SelectKind(DATAKIND_ADDRESS);
-        t.view->ActivateSide(CNUBOView::Left);
+        // Another encoding is decoded from what was read when the file was chosen: a file replaced while
+        // the confirmation is open changes nothing in it.
         std::vector<size_t> rows;
         std::vector<std::string> firstFields;
         t.commands->Lists().SetImportConfirmer(
