@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -235,17 +236,17 @@ TEST_P(ListExportFaults, KilledExportsLeaveNothingBehindAfterTheNextExportAndSta
 
     ASSERT_TRUE(ExportList(*image, DATAKIND_ADDRESS, path, TemplateFolder()).ok);
     RemoveLeftTemporaries(workFolder.string(), "");
-    for (const auto &place : {folder, temp, workFolder})
-        for (const std::string &name : FilesIn(place))
-            EXPECT_TRUE(!CTempFile::IsTempName(name, geteuid()) || place / name == held.Path() ||
-                        place / name == othersFile)
-                << (place / name);
-    EXPECT_TRUE(std::filesystem::exists(held.Path()));
-    for (const auto &p : lookAlikes)
-        EXPECT_TRUE(std::filesystem::exists(p)) << p;
-    if (geteuid() == 0) {
-        EXPECT_TRUE(std::filesystem::exists(othersFile));
-    }
+    // Exactly these stay: libzip's own temporaries would show here as well.
+    const auto name = [](const std::filesystem::path &p) { return p.filename().string(); };
+    std::vector<std::string> inFolder = {name(path), name(held.Path()), name(lookAlikes[0])};
+    std::vector<std::string> inTemp = {name(lookAlikes[1])};
+    if (geteuid() == 0)
+        inTemp.push_back(name(othersFile));
+    std::sort(inFolder.begin(), inFolder.end());
+    std::sort(inTemp.begin(), inTemp.end());
+    EXPECT_EQ(FilesIn(folder), inFolder);
+    EXPECT_EQ(FilesIn(temp), inTemp);
+    EXPECT_EQ(FilesIn(workFolder), std::vector<std::string>{name(lookAlikes[2])});
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ListExportFaults, ::testing::Values("csv", "xls", "xlsx"));

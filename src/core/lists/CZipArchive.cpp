@@ -137,13 +137,15 @@ bool CZipArchive::OpenInMemory(const std::string &path)
         std::free(copy);
         return false;
     }
-    lib->sourceKeep(m_pSource); // kept past the archive, whose close writes the new package into it
     m_pZip = lib->openFromSource(m_pSource, 0, &error);
     if (!m_pZip) {
-        lib->sourceFree(m_pSource);
+        lib->sourceFree(m_pSource); // not taken by the failed open
         m_pSource = nullptr;
         return false;
     }
+    // The archive took the source; it is kept past the archive, whose close writes the new package
+    // into it.
+    lib->sourceKeep(m_pSource);
     m_strPath = path;
     return true;
 }
