@@ -4,7 +4,7 @@
 #include "app/Prompter.h"
 #include "app/StringTable.h"
 #include "model/FileErrors.h"
-#include "view/SnapshotSettings.h"
+#include "safety/SnapshotLimits.h"
 
 namespace nubo {
 

@@ -36,7 +36,7 @@ public:
     // Tests set the time the snapshots record.
     void SetClock(CSnapshotStore::Clock clock) { m_clock = std::move(clock); }
     const CSnapshotStore::Clock &Clock() const { return m_clock; }
-    // The bounds of the snapshots, as the profile sets them (read when the keeper is made).
+    // The bounds of the snapshots, as the user's profile sets them (read when the keeper is made).
     const SnapshotLimits &Limits() const { return m_limits; }
 
 private:
