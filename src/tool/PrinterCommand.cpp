@@ -181,6 +181,7 @@ bool RunBatch(CPrinterLink &link, const std::string &command, const std::vector<
 {
     StopWithoutSnapshot questions(err);
     CPrinterBatch batch(link, &questions, nullptr);
+    batch.SetSnapshotLimits(ReadSnapshotLimits());
     // A read-back that fails is quiet: the snapshot then names every slot of the batch.
     const LinkCode r = batch.Perform(command, slots, step);
     batchCode = batch.BatchCode();

@@ -7,6 +7,7 @@
 #include "FaultInjection.h"
 #include "TempDir.h"
 
+#include "app/CTempFile.h"
 #include "link/DocumentSave.h"
 #include "model/Cp932Codec.h"
 #include "model/FileErrors.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
+#include <fcntl.h>
 #include <memory>
 #include <random>
 #include <signal.h>
@@ -241,14 +244,25 @@ TEST_F(DocumentSaveFaults, AProcessKilledWhileWritingLeavesThePreviousFileWhole)
     const ChildOutcome outcome = RunInChild(setup, [this] { return SaveAndReport(path); });
     EXPECT_EQ(outcome.signal, SIGXFSZ);
     EXPECT_EQ(ReadWholeFile(path), before);
-    for (const std::string &name : FilesIn(folder))
-        EXPECT_TRUE(name == "a.zvd" || name.rfind(".~nubo-", 0) == 0) << name;
+    const std::vector<std::string> left = FilesIn(folder);
+    EXPECT_EQ(left.size(), 2u);
+    for (const std::string &name : left)
+        EXPECT_TRUE(name == "a.zvd" || CTempFile::IsTempName(name, geteuid())) << name;
 
     auto loaded = std::make_unique<MEMORYIMAGE>();
     InitImage(*loaded);
     EXPECT_EQ(LoadImageFile(*loaded, path), FILE_OK);
+    // The next save into the folder removes what the killed one left, once it is a minute old.
     auto again = ImageWith("新しい", 100);
     EXPECT_EQ(SaveImageFile(*again, path), FILE_OK);
+    EXPECT_EQ(FilesIn(folder), left);
+    for (const std::string &name : left) {
+        const timespec when{time(nullptr) - 61, 0};
+        const timespec times[2] = {when, when};
+        ASSERT_EQ(utimensat(AT_FDCWD, (folder / name).c_str(), times, 0), 0);
+    }
+    EXPECT_EQ(SaveImageFile(*again, path), FILE_OK);
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"a.zvd"});
 }
 
 // Killed at any moment of repeated saves: the file is always one whole version, never a mixture.

@@ -7,19 +7,26 @@
 #include "FaultInjection.h"
 #include "TempDir.h"
 
+#include "app/CTempFile.h"
 #include "app/ProcessSignals.h"
 #include "lists/ListCommand.h"
 #include "lists/ListStrings.h"
 #include "model/Cp932Codec.h"
+#include "safety/LeftTemporaries.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <random>
 #include <signal.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -40,6 +47,14 @@ std::unique_ptr<MEMORYIMAGE> AddressImage(const char *surname)
     for (int i = 0; i < kAddressSlots; ++i)
         BuildAddressEntry(image->addresses[size_t(i)], {"", street, "", "", "", sjis, ""});
     return image;
+}
+
+// Sets a file's times the given minutes back, as if it had been left that long ago.
+void SetMinutesBack(const std::filesystem::path &file, int minutes)
+{
+    const timespec when{time(nullptr) - 60 * minutes, 0};
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << file;
 }
 
 std::string TemplateFolder()
@@ -108,6 +123,25 @@ protected:
         return bytes;
     }
 
+    // Exports in a child killed at random moments, eight times; after each, check(round).
+    void KillExportsAtRandomMoments(const MEMORYIMAGE &image, const std::function<void(int)> &check)
+    {
+        std::mt19937 random(20261215);
+        for (int round = 0; round < 8; ++round) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                for (;;)
+                    ExportList(image, DATAKIND_ADDRESS, path, TemplateFolder());
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));
+            kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            check(round);
+        }
+    }
+
     void ExpectPreviousListAlone()
     {
         EXPECT_EQ(ReadWholeFile(path), before);
@@ -171,21 +205,48 @@ TEST_P(ListExportFaults, AKillAtAnyMomentLeavesOneWholeVersion)
     ASSERT_TRUE(ExportList(*image, DATAKIND_ADDRESS, newPath, TemplateFolder()).ok);
     const std::string after = ReadWholeFile(newPath);
 
-    std::mt19937 random(20261215);
-    for (int round = 0; round < 8; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (;;)
-                ExportList(*image, DATAKIND_ADDRESS, path, TemplateFolder());
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+    KillExportsAtRandomMoments(*image, [&](int round) {
         const std::string now = ReadWholeFile(path);
         EXPECT_TRUE(now == before || now == after) << "round " << round;
+    });
+}
+
+// After killed exports, the next export cleans its folder and the next start the temporary and work
+// folders: no temporary of the program a minute old is left, but one a live writer holds, one of
+// another user and files that only look like the program's all stay.
+TEST_P(ListExportFaults, KilledExportsLeaveNothingBehindAfterTheNextExportAndStart)
+{
+    auto image = AddressImage("二番目の名前");
+    KillExportsAtRandomMoments(*image, [](int) {});
+    CTempFile held;
+    ASSERT_EQ(held.Create(folder.string(), 0600), 0);
+    const std::vector<std::filesystem::path> lookAlikes = {folder / ".~nubo-abcdefgh", temp / "~Gxab12cd",
+                                                           workFolder / ".~nubo-1-2-abc.zvd"};
+    for (const auto &p : lookAlikes)
+        WriteWholeFile(p.string(), "x");
+    const std::filesystem::path othersFile =
+        temp / (std::string(CTempFile::kPrefix) + std::to_string(geteuid()) + "-1-abc123");
+    if (geteuid() == 0) {
+        WriteWholeFile(othersFile.string(), "x");
+        ASSERT_EQ(chown(othersFile.c_str(), kNobody, kNobody), 0);
     }
+    for (const auto &place : {folder, temp, workFolder})
+        for (const std::string &name : FilesIn(place))
+            SetMinutesBack(place / name, 2);
+
+    ASSERT_TRUE(ExportList(*image, DATAKIND_ADDRESS, path, TemplateFolder()).ok);
+    RemoveLeftTemporaries(workFolder.string(), "");
+    // Exactly these stay: libzip's own temporaries would show here as well.
+    const auto name = [](const std::filesystem::path &p) { return p.filename().string(); };
+    std::vector<std::string> inFolder = {name(path), name(held.Path()), name(lookAlikes[0])};
+    std::vector<std::string> inTemp = {name(lookAlikes[1])};
+    if (geteuid() == 0)
+        inTemp.push_back(name(othersFile));
+    std::sort(inFolder.begin(), inFolder.end());
+    std::sort(inTemp.begin(), inTemp.end());
+    EXPECT_EQ(FilesIn(folder), inFolder);
+    EXPECT_EQ(FilesIn(temp), inTemp);
+    EXPECT_EQ(FilesIn(workFolder), std::vector<std::string>{name(lookAlikes[2])});
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ListExportFaults, ::testing::Values("csv", "xls", "xlsx"));

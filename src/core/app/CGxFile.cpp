@@ -386,23 +386,4 @@ int OpenInputFile(const std::string &path, uint64_t maxBytes)
     return file.ReleaseHandle();
 }
 
-bool MakeTempFileName(std::string &path)
-try {
-    const char *base = std::getenv("TMPDIR");
-    std::string folder = (base && *base) ? base : "/tmp";
-    if (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    std::string pattern = folder + "/~GxXXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    CloseDescriptor(fd);
-    path.assign(name.data());
-    return true;
-} catch (const std::bad_alloc &) {
-    return false;
-}
-
 } // namespace nubo

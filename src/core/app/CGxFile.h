@@ -98,7 +98,4 @@ private:
 // close-on-exec; the caller closes it.
 int OpenInputFile(const std::string &path, uint64_t maxBytes);
 
-// Creates a new, empty, uniquely named file "~Gx…" in $TMPDIR or /tmp (mkstemp) and returns its path.
-bool MakeTempFileName(std::string &path);
-
 } // namespace nubo

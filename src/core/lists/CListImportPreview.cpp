@@ -150,22 +150,42 @@ bool CListImportPreview::Read(const std::string &path, int kind, bool skipFirst,
         return false;
     file.Close();
 
+    m_nKind = kind;
+    m_cSeparator = separator;
+    m_nDropped = dropped;
+    m_bSkipFirst = skipFirst;
+    m_readLines = std::move(lines);
+    if (!Decode(encoding)) {
+        *this = CListImportPreview{};
+        return false;
+    }
+    return true;
+}
+
+bool CListImportPreview::Decode(ListEncoding encoding)
+{
+    m_rows.clear();
+    m_slotTexts.clear();
+    m_nReplaced = 0;
+    m_bUtf8 = false;
+    if (m_nKind != DATAKIND_ADDRESS && m_nKind != DATAKIND_NAME)
+        return false;
+    std::vector<std::string> lines = m_readLines;
     const bool utf8 =
         encoding == ListEncoding::Utf8 || (encoding == ListEncoding::Detect && DetectUtf8List(lines));
     if (utf8 && !lines.empty() && HasUtf8Bom(lines[0]))
         lines[0].erase(0, 3);
-    if (skipFirst && !lines.empty())
+    if (m_bSkipFirst && !lines.empty())
         lines.erase(lines.begin());
     if (utf8) {
         for (std::string &l : lines)
             l = Utf8ToListBytes(l);
     }
-    m_nKind = kind;
     m_bUtf8 = utf8;
-    m_cSeparator = separator;
-    m_nDropped = dropped;
     if (!BuildRows(lines)) {
-        *this = CListImportPreview{};
+        m_rows.clear();
+        m_slotTexts.clear();
+        m_nReplaced = 0;
         return false;
     }
     return true;

@@ -59,6 +59,10 @@ public:
     // no regular file or is larger than ListFileSizeLimit, or the kind is neither addresses nor names.
     bool Read(const std::string &path, int kind, bool skipFirst, ListEncoding encoding,
               DroppedLines dropped = DroppedLines::Counted);
+    // Builds the rows again from the lines Read kept (the ones that fill slots, as their bytes were in
+    // the file), in another encoding; the file is not read again. False, with no rows, when nothing
+    // was read or memory for the slots ran out.
+    bool Decode(ListEncoding encoding);
 
     int Kind() const { return m_nKind; }
     bool IsUtf8() const { return m_bUtf8; }
@@ -79,6 +83,8 @@ private:
     bool BuildRows(const std::vector<std::string> &lines);
 
     int m_nKind = 0;
+    bool m_bSkipFirst = false;
+    std::vector<std::string> m_readLines; // the lines read that fill slots, header included, undecoded
     bool m_bUtf8 = false;
     char m_cSeparator = ',';
     std::vector<ListPreviewRow> m_rows;

@@ -15,6 +15,8 @@ namespace nubo {
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;
+// Largest package changed in memory; a workbook template is far smaller.
+constexpr uint32_t kWritableLimit = 64u * 1024 * 1024;
 
 struct ParseState {
     CXmlHandler *handler;
@@ -98,10 +100,8 @@ bool CZipArchive::Open(const std::string &path, bool writable)
     if (!lib)
         return false;
     int error = 0;
-    if (writable) {
-        m_pZip = lib->open(path.c_str(), 0, &error);
-        return m_pZip != nullptr;
-    }
+    if (writable)
+        return OpenInMemory(path);
     // Read through a descriptor opened without waiting, so that a pipe or a device is refused before
     // libzip could wait on it.
     const int fd = OpenInputFile(path, UINT64_MAX);
@@ -113,25 +113,88 @@ bool CZipArchive::Open(const std::string &path, bool writable)
     return m_pZip != nullptr;
 }
 
+bool CZipArchive::OpenInMemory(const std::string &path)
+{
+    const CZipLibrary *lib = CZipLibrary::Get();
+    std::string bytes;
+    {
+        CGxFile file;
+        uint32_t length = 0;
+        if (!file.OpenFile(path, CGxFile::modeRead | CGxFile::modeRegularOnly) ||
+            file.GetFileLength(length) != 1 || length > kWritableLimit)
+            return false;
+        bytes.resize(length);
+        if (length > 0 && file.ReadBytes(bytes.data(), length) != length)
+            return false;
+    }
+    void *copy = std::malloc(bytes.empty() ? 1 : bytes.size());
+    if (!copy)
+        return false;
+    std::memcpy(copy, bytes.data(), bytes.size());
+    zip_error_t error{};
+    m_pSource = lib->sourceBufferCreate(copy, bytes.size(), 1, &error);
+    if (!m_pSource) {
+        std::free(copy);
+        return false;
+    }
+    m_pZip = lib->openFromSource(m_pSource, 0, &error);
+    if (!m_pZip) {
+        lib->sourceFree(m_pSource); // not taken by the failed open
+        m_pSource = nullptr;
+        return false;
+    }
+    // The archive took the source; it is kept past the archive, whose close writes the new package
+    // into it.
+    lib->sourceKeep(m_pSource);
+    m_strPath = path;
+    return true;
+}
+
+bool CZipArchive::WriteBack()
+{
+    const CZipLibrary *lib = CZipLibrary::Get();
+    if (lib->sourceOpen(m_pSource) != 0)
+        return false;
+    std::string bytes;
+    std::vector<char> buffer(kChunk);
+    zip_int64_t got = 0;
+    while ((got = lib->sourceRead(m_pSource, buffer.data(), buffer.size())) > 0)
+        bytes.append(buffer.data(), size_t(got));
+    lib->sourceClose(m_pSource);
+    if (got < 0 || bytes.size() > UINT32_MAX)
+        return false;
+    CGxFile file;
+    return file.OpenFile(m_strPath, CGxFile::modeCreate | CGxFile::modeWrite | CGxFile::modeNoFollow) &&
+           (bytes.empty() || file.WriteBytes(bytes.data(), uint32_t(bytes.size())) == 1) &&
+           file.SyncToDisk() == 1;
+}
+
 bool CZipArchive::Close()
 {
     if (!m_pZip)
         return false;
     const CZipLibrary *lib = CZipLibrary::Get();
-    if (lib->close(m_pZip) != 0) {
+    bool ok = lib->close(m_pZip) == 0;
+    if (!ok)
         lib->discard(m_pZip);
-        m_pZip = nullptr;
-        return false;
-    }
     m_pZip = nullptr;
-    return true;
+    if (m_pSource) {
+        ok = ok && WriteBack();
+        lib->sourceFree(m_pSource);
+        m_pSource = nullptr;
+    }
+    return ok;
 }
 
 void CZipArchive::Discard()
 {
+    const CZipLibrary *lib = m_pZip || m_pSource ? CZipLibrary::Get() : nullptr;
     if (m_pZip)
-        CZipLibrary::Get()->discard(m_pZip);
+        lib->discard(m_pZip);
     m_pZip = nullptr;
+    if (m_pSource)
+        lib->sourceFree(m_pSource);
+    m_pSource = nullptr;
 }
 
 bool CZipArchive::Has(const std::string &name) const

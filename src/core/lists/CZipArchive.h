@@ -1,6 +1,8 @@
 #pragma once
 
 // A zip package (an .xlsx workbook) opened with libzip, with its XML parts streamed through expat.
+// A package opened for writing is changed in memory and its new bytes written over the file at Close,
+// so libzip makes no temporary file of its own: the file is the caller's (a staging file).
 // Every part is read in pieces with a ceiling on its unpacked size, so a damaged or hostile package
 // can neither exhaust memory nor run without end.
 
@@ -10,6 +12,7 @@
 #include <string>
 
 struct zip;
+struct zip_source;
 
 namespace nubo {
 
@@ -39,7 +42,13 @@ public:
     bool ReplacePart(const std::string &name, const std::string &bytes);
 
 private:
+    bool OpenInMemory(const std::string &path);
+    // The bytes of the in-memory package after Close; false when they cannot be read or written.
+    bool WriteBack();
+
     zip *m_pZip = nullptr;
+    zip_source *m_pSource = nullptr; // the in-memory package of a writable one
+    std::string m_strPath;           // the file a writable package goes back to
 };
 
 // The part a relationship target names, relative to the folder of the part that holds the

@@ -26,7 +26,11 @@ bool CZipLibrary::Load()
            library.Resolve("zip_file_replace", fileReplace) &&
            library.Resolve("zip_file_set_dostime", fileSetDosTime) &&
            library.Resolve("zip_file_set_mtime", fileSetMtime) &&
-           library.Resolve("zip_stat_index", statIndex);
+           library.Resolve("zip_stat_index", statIndex) &&
+           library.Resolve("zip_source_buffer_create", sourceBufferCreate) &&
+           library.Resolve("zip_open_from_source", openFromSource) &&
+           library.Resolve("zip_source_keep", sourceKeep) && library.Resolve("zip_source_open", sourceOpen) &&
+           library.Resolve("zip_source_read", sourceRead) && library.Resolve("zip_source_close", sourceClose);
 }
 
 } // namespace nubo

@@ -13,7 +13,7 @@ public:
     // The loaded library, or null when it cannot be loaded or lacks one of the functions used here.
     static const CZipLibrary *Get();
 
-    decltype(&zip_open) open = nullptr;
+    decltype(&zip_open) open = nullptr; // only for making the workbook template when building
     decltype(&zip_fdopen) fdopen = nullptr;
     decltype(&zip_close) close = nullptr;
     decltype(&zip_discard) discard = nullptr;
@@ -28,6 +28,12 @@ public:
     decltype(&zip_file_set_dostime) fileSetDosTime = nullptr;
     decltype(&zip_file_set_mtime) fileSetMtime = nullptr;
     decltype(&zip_stat_index) statIndex = nullptr;
+    decltype(&zip_source_buffer_create) sourceBufferCreate = nullptr;
+    decltype(&zip_open_from_source) openFromSource = nullptr;
+    decltype(&zip_source_keep) sourceKeep = nullptr;
+    decltype(&zip_source_open) sourceOpen = nullptr;
+    decltype(&zip_source_read) sourceRead = nullptr;
+    decltype(&zip_source_close) sourceClose = nullptr;
 
 private:
     CZipLibrary() = default;

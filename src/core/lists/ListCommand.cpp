@@ -5,6 +5,7 @@
 #include "SheetConverter.h"
 #include "app/CByteReader.h"
 #include "app/CGxFile.h"
+#include "app/CTempFile.h"
 #include "app/StringTable.h"
 #include "model/CReplacementFile.h"
 
@@ -43,21 +44,6 @@ bool WriteWholeFile(const std::string &path, const uint8_t *data, size_t size)
     return file.SyncToDisk() == 1;
 }
 
-// A name the temporary file of one command lives under, removed at the end of the command.
-class TempFile {
-public:
-    bool Make() { return MakeTempFileName(m_strPath); }
-    ~TempFile()
-    {
-        if (!m_strPath.empty())
-            unlink(m_strPath.c_str());
-    }
-    const std::string &Path() const { return m_strPath; }
-
-private:
-    std::string m_strPath;
-};
-
 std::string UpperTail4(const std::string &path)
 {
     std::string tail = path.size() > 4 ? path.substr(path.size() - 4) : path;
@@ -89,8 +75,8 @@ bool PlaceTemplate(const std::string &ext4, int kind, const std::string &folder,
 
 bool ExportSpreadsheet(const MEMORYIMAGE &image, int kind, const std::string &path, const std::string &folder)
 {
-    TempFile csv;
-    if (!csv.Make() || WriteListFile(image, kind, csv.Path(), true) != LISTWRITE_WRITTEN)
+    CTempFile csv; // removed at the end of the command
+    if (csv.CreateInTempFolder() != 0 || WriteListFile(image, kind, csv.Path(), true) != LISTWRITE_WRITTEN)
         return false;
     // The workbook is made beside the target and replaces it only when complete.
     CReplacementFile target;
@@ -117,8 +103,8 @@ ListImportPlan PrepareSpreadsheet(int kind, const std::string &path)
 {
     ListImportPlan plan;
     plan.spreadsheet = true;
-    TempFile csv;
-    if (!WorkbookMayBeRead(kind, path) || !csv.Make())
+    CTempFile csv;
+    if (!WorkbookMayBeRead(kind, path) || csv.CreateInTempFolder() != 0)
         return plan;
     // Every row is converted so that the rows past the table can be counted. Characters without a
     // code-page-932 form are left for the list reading to mark as "■".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace nubo {
 
@@ -15,7 +16,10 @@ bool SameEntry(const MEMORYENTRY &a, const MEMORYENTRY &b)
 
 } // namespace
 
-CImageHistory::CImageHistory(size_t depth) : m_nDepth(std::max<size_t>(depth, 1)) {}
+CImageHistory::CImageHistory(size_t depth, size_t maxBytes)
+    : m_nDepth(std::max<size_t>(depth, 1)), m_nMaxBytes(maxBytes)
+{
+}
 
 CImageHistory::~CImageHistory() = default;
 
@@ -27,6 +31,7 @@ bool CImageHistory::Knows(const MEMORYIMAGE &image) const
 void CImageHistory::Clear()
 {
     m_steps.clear();
+    m_nBytes = 0;
     m_nPosition = 0;
     m_savedPosition.reset();
     m_bKnown = false;
@@ -106,21 +111,43 @@ bool CImageHistory::MakeStep(MEMORYIMAGE &before, const MEMORYIMAGE &after, Step
     return true;
 }
 
+size_t CImageHistory::BytesOf(const Step &step)
+{
+    size_t bytes = sizeof(Step);
+    for (const SlotChange &change : step)
+        bytes += sizeof(SlotChange) + change.before.Payload().size() + change.after.Payload().size();
+    return bytes;
+}
+
+size_t CImageHistory::DroppedSteps()
+{
+    return std::exchange(m_nDropped, 0);
+}
+
 void CImageHistory::Push(Step step)
 {
+    for (size_t i = m_nPosition; i < m_steps.size(); ++i)
+        m_nBytes -= BytesOf(m_steps[i]);
     m_steps.erase(m_steps.begin() + static_cast<long>(m_nPosition), m_steps.end());
     if (m_savedPosition && *m_savedPosition > m_nPosition)
         m_savedPosition.reset(); // the saved state was among the undone steps, which are gone now
+    m_nBytes += BytesOf(step);
     m_steps.push_back(std::move(step));
     ++m_nPosition;
-    while (m_steps.size() > m_nDepth) {
-        m_steps.pop_front();
-        --m_nPosition;
-        if (m_savedPosition && *m_savedPosition == 0)
-            m_savedPosition.reset();
-        else if (m_savedPosition)
-            --*m_savedPosition;
-    }
+    while (m_steps.size() > m_nDepth || (m_nBytes > m_nMaxBytes && m_steps.size() > 1))
+        DropOldest();
+}
+
+void CImageHistory::DropOldest()
+{
+    m_nBytes -= BytesOf(m_steps.front());
+    m_steps.pop_front();
+    --m_nPosition;
+    ++m_nDropped;
+    if (m_savedPosition && *m_savedPosition == 0)
+        m_savedPosition.reset();
+    else if (m_savedPosition)
+        --*m_savedPosition;
 }
 
 bool CImageHistory::CanUndo(const MEMORYIMAGE &image) const

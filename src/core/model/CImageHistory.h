@@ -13,6 +13,10 @@
 // the one it left. It also forgets them when it finds a slot changed behind its back, since undoing
 // past such a change would mix two states.
 //
+// The history is bounded: it keeps at most depth steps and at most maxBytes of kept entries (both sides
+// of every step, payloads and bookkeeping), dropping the oldest steps first; the newest step is always
+// kept. DroppedSteps tells the caller how many went, so that the user can be told.
+//
 // The modified mark follows the saved state. The image's own flag tells the history when the current
 // state was saved (a save clears the flag and the history notices it at its next use), so saving does
 // not clear the history; undo and redo set the flag to whether the state they reach is the saved one.
@@ -33,8 +37,9 @@ namespace nubo {
 class CImageHistory {
 public:
     static constexpr size_t kDefaultDepth = 100;
+    static constexpr size_t kDefaultMaxBytes = size_t{64} * 1024 * 1024;
 
-    explicit CImageHistory(size_t depth = kDefaultDepth);
+    explicit CImageHistory(size_t depth = kDefaultDepth, size_t maxBytes = kDefaultMaxBytes);
     ~CImageHistory();
     CImageHistory(const CImageHistory &) = delete;
     CImageHistory &operator=(const CImageHistory &) = delete;
@@ -62,6 +67,10 @@ public:
     std::optional<int> RedoKind() const;
 
     size_t UndoCount() const { return m_nPosition; }
+    // The bytes the steps keep.
+    size_t KeptBytes() const { return m_nBytes; }
+    // The steps dropped for the bounds since the last call; the count starts again at 0.
+    size_t DroppedSteps();
     size_t RedoCount() const { return m_steps.size() - m_nPosition; }
 
 private:
@@ -78,12 +87,17 @@ private:
     // The slots in which after differs from before, taking the old entries out of before.
     static bool MakeStep(MEMORYIMAGE &before, const MEMORYIMAGE &after, Step &step);
     void Push(Step step);
+    static size_t BytesOf(const Step &step);
+    void DropOldest();
     // Puts the entries of one side of a step into the image, after checking that the image still holds
     // the other side.
     bool Apply(MEMORYIMAGE &image, const Step &step, bool undo);
 
     size_t m_nDepth;
+    size_t m_nMaxBytes;
     std::deque<Step> m_steps;
+    size_t m_nBytes = 0;                    // BytesOf every step kept
+    size_t m_nDropped = 0;                  // steps dropped for the bounds, not yet told
     size_t m_nPosition = 0;                 // steps done; the ones after it can be redone
     std::optional<size_t> m_savedPosition;  // the position whose state is the saved file, if known
     uint64_t m_nGeneration = 0;             // the image contents the steps belong to

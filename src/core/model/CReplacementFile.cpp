@@ -1,6 +1,7 @@
 #include "model/CReplacementFile.h"
 
 #include "app/CGxFile.h"
+#include "app/CTempFile.h"
 #include "app/PathParts.h"
 #include "app/WorkFolder.h"
 
@@ -11,7 +12,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <new>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,8 +19,6 @@ namespace nubo {
 
 namespace {
 
-constexpr char kStagingName[] = ".~nubo-";
-constexpr int kNameAttempts = 64;
 constexpr uint32_t kCopyBlock = 0x10000;
 
 // The file a path names, following symbolic links of the last part, so that the link stays.
@@ -31,39 +29,6 @@ std::string ResolveTarget(const std::string &path)
         return path;
     std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
     return real ? std::string(real.get()) : path;
-}
-
-std::string RandomSuffix()
-{
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    // Two draws from the system's random source give all eight characters.
-    std::random_device device;
-    uint64_t bits = (uint64_t{device()} << 32) | device();
-    std::string suffix(8, 'x');
-    for (char &c : suffix) {
-        c = kChars[bits % (sizeof(kChars) - 1)];
-        bits /= sizeof(kChars) - 1;
-    }
-    return suffix;
-}
-
-// Creates a new, empty file ".~nubo-…" in folder with the given mode (less the umask), never reusing
-// or following an existing name. 0, or the errno of the failure.
-int MakeUniqueFile(const std::string &folder, mode_t mode, std::string &path)
-{
-    const std::string prefix = (folder == "/" ? std::string() : folder) + "/" + kStagingName;
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string candidate = prefix + RandomSuffix();
-        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            close(fd);
-            path = candidate;
-            return 0;
-        }
-        if (errno != EEXIST)
-            return errno;
-    }
-    return EEXIST;
 }
 
 // The cause of a failure with this errno; never "none", even when the errno was lost.
@@ -150,7 +115,9 @@ bool CReplacementFile::Create(const std::string &target)
     const bool exists = stat(m_strTarget.c_str(), &st) == 0;
     // The new version of an existing file stays private until it takes the old one's owner and mode;
     // a new file gets the usual mode.
-    const int err = MakeUniqueFile(FolderToOpen(m_strTarget), exists ? 0600 : 0666, m_strStaging);
+    const std::string folder = FolderToOpen(m_strTarget);
+    CTempFile::RemoveStale(folder);
+    const int err = m_staging.Create(folder, exists ? 0600 : 0666);
     m_bBeside = err == 0;
     if (m_bBeside)
         return true;
@@ -158,19 +125,19 @@ bool CReplacementFile::Create(const std::string &target)
         return Fail(err);
     // A folder that takes no new files: the new contents wait in the work folder and are copied in place.
     const std::string work = MakeWorkFolder();
-    if (work.empty() || MakeUniqueFile(work, 0600, m_strStaging) != 0)
+    if (work.empty() || m_staging.Create(work, 0600) != 0)
         return Fail(err);
     return true;
 }
 
 bool CReplacementFile::Commit()
 {
-    if (m_strStaging.empty()) {
+    if (m_staging.Path().empty()) {
         m_nLastError = FILEERR_INVALID_FILE;
         return false;
     }
     CGxFile staging;
-    if (!staging.OpenFile(m_strStaging, CGxFile::modeReadWrite | CGxFile::modeNoFollow)) {
+    if (!staging.OpenFile(m_staging.Path(), CGxFile::modeReadWrite | CGxFile::modeNoFollow)) {
         m_nLastError = FailureOf(staging);
         return false;
     }
@@ -191,9 +158,7 @@ bool CReplacementFile::Commit()
 
 void CReplacementFile::Discard()
 {
-    if (!m_strStaging.empty())
-        unlink(m_strStaging.c_str());
-    m_strStaging.clear();
+    m_staging.Remove();
 }
 
 bool CReplacementFile::Fail(int err)
@@ -225,9 +190,9 @@ bool CReplacementFile::RenameOverTarget(CGxFile &staging, const struct stat *old
         m_nLastError = FailureOf(staging);
         return false;
     }
-    if (std::rename(m_strStaging.c_str(), m_strTarget.c_str()) != 0)
+    if (std::rename(m_staging.Path().c_str(), m_strTarget.c_str()) != 0)
         return Fail(errno);
-    m_strStaging.clear();
+    m_staging.Release();
     SyncFolder(FolderToOpen(m_strTarget));
     return true;
 }
@@ -244,13 +209,14 @@ bool CReplacementFile::CopyInPlace(CGxFile &staging)
         return false;
     }
     const std::string work = MakeWorkFolder();
-    std::string keptPath;
+    CTempFile keptFile;
     if (work.empty()) {
         m_nLastError = FILEERR_GENERIC;
         return false;
     }
-    if (const int err = MakeUniqueFile(work, 0600, keptPath); err != 0)
+    if (const int err = keptFile.Create(work, 0600, CTempFile::Kind::KeptOnFailure); err != 0)
         return Fail(err);
+    const std::string keptPath = keptFile.Path();
     CGxFile kept;
     const int64_t oldLength = LengthOf(target);
     uint32_t cause = FILEERR_NONE;
@@ -261,15 +227,12 @@ bool CReplacementFile::CopyInPlace(CGxFile &staging)
     if (cause == FILEERR_NONE) {
         cause = Overwrite(target, staging, LengthOf(staging));
         if (cause == FILEERR_NONE) {
-            unlink(keptPath.c_str());
             Discard();
-            return true;
+            return true; // keptFile goes with its lock
         }
         if (Overwrite(target, kept, oldLength) != FILEERR_NONE)
-            keptPath.clear(); // the old bytes stay in the work folder
+            keptFile.Release(); // the old bytes stay in the work folder
     }
-    if (!keptPath.empty())
-        unlink(keptPath.c_str());
     m_nLastError = cause;
     return false;
 }

@@ -14,10 +14,15 @@
 // Before such a copy the old bytes are kept in the work folder and flushed to the disk; when the copy
 // fails they are written back. Should the process die during the copy, they stay in the work folder.
 //
+// The staging file and the kept old bytes are the program's temporaries (CTempFile), locked while in
+// use; before a staging file is made, the ones left behind in its folder by dead writers are removed.
+//
 // Failures keep their cause in CGxFile's numbering.
 
 #include <cstdint>
 #include <string>
+
+#include "app/CTempFile.h"
 
 struct stat;
 
@@ -40,8 +45,8 @@ public:
     // be made beside it nor, for an existing target, in the work folder. A target that is a symbolic
     // link is replaced where the link points.
     bool Create(const std::string &target);
-    // Path of the staging file to write the new contents to; a writer may also replace it by a rename.
-    const std::string &Path() const { return m_strStaging; }
+    // Path of the staging file to write the new contents to.
+    const std::string &Path() const { return m_staging.Path(); }
     // Flushes the new contents to the disk and puts them in the target's place. False when that
     // fails; the target then holds its old bytes.
     bool Commit();
@@ -57,7 +62,7 @@ private:
     bool CopyInPlace(CGxFile &staging);
 
     std::string m_strTarget;
-    std::string m_strStaging;
+    CTempFile m_staging;    // locked while it is written
     bool m_bBeside = false; // the staging file lies in the target's folder
     uint32_t m_nLastError = 0;
 };

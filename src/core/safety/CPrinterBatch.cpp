@@ -31,7 +31,7 @@ LinkCode CPrinterBatch::ReadKind(MEMORYIMAGE &image, int stepsAfter)
 
 bool CPrinterBatch::KeepSnapshot(const std::string &command, const std::vector<int> &slots)
 {
-    CSnapshotStore store(m_link.WorkFolder(), m_link.PrinterName(), m_clock);
+    CSnapshotStore store(m_link.WorkFolder(), m_link.PrinterName(), m_clock, m_limits);
     SnapshotTaken taken;
     m_nSnapshot = m_link.WorkFolder().empty()
                       ? FILE_FOLDER_FAILED

@@ -52,6 +52,8 @@ public:
 
     // The time the snapshots record (tests).
     void SetClock(CSnapshotStore::Clock clock) { m_clock = std::move(clock); }
+    // The bounds of the printer's snapshots (the user's settings).
+    void SetSnapshotLimits(const SnapshotLimits &limits) { m_limits = limits; }
     // Progress steps that follow the read-back (a caller's own work after Finish), added to its range.
     void SetStepsAfter(int steps) { m_nStepsAfter = steps; }
 
@@ -95,6 +97,7 @@ private:
     PrinterBatchQuestions *m_pQuestions;
     LinkProgress *m_pProgress;
     CSnapshotStore::Clock m_clock;
+    SnapshotLimits m_limits;
     int m_nStepsAfter = 0;
     std::unique_ptr<MEMORYIMAGE> m_pPrinter;
     std::optional<SnapshotTaken> m_taken;

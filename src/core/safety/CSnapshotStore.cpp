@@ -84,9 +84,10 @@ std::vector<int> Union(std::vector<int> a, const std::vector<int> &b)
 
 } // namespace
 
-CSnapshotStore::CSnapshotStore(const std::string &workFolder, const std::string &printerName, Clock clock)
+CSnapshotStore::CSnapshotStore(const std::string &workFolder, const std::string &printerName, Clock clock,
+                               SnapshotLimits limits)
     : m_strFolder(workFolder + "/snapshots/" + FolderNameOf(printerName)),
-      m_clock(clock ? std::move(clock) : Clock(SystemNow))
+      m_clock(clock ? std::move(clock) : Clock(SystemNow)), m_limits(limits)
 {
 }
 
@@ -217,14 +218,28 @@ std::optional<int> CSnapshotStore::NextId(const std::vector<SnapshotRecord> &rec
 
 void CSnapshotStore::Prune(std::vector<SnapshotRecord> &records, int64_t now) const
 {
-    const size_t count = records.size();
+    // From the newest back: the first ones always stay; then each one while it is young and fits in
+    // the bounds, and from the first one that does not, every older one goes.
+    std::vector<bool> keep(records.size(), false);
+    size_t files = 0;
+    uint64_t bytes = 0;
+    bool fits = true;
+    for (size_t n = 0; n < records.size(); ++n) {
+        const SnapshotRecord &r = records[records.size() - 1 - n];
+        fits = fits && now - r.nTime < m_limits.keepAge && files < m_limits.maxFiles &&
+               r.nSize <= m_limits.maxBytes - std::min(bytes, m_limits.maxBytes);
+        if (n < m_limits.keepCount || fits) {
+            keep[records.size() - 1 - n] = true;
+            ++files;
+            bytes += r.nSize;
+        }
+    }
     std::vector<SnapshotRecord> kept;
-    for (size_t i = 0; i < count; ++i) {
-        SnapshotRecord &r = records[i];
-        if (count - i <= kKeepCount || now - r.nTime < kKeepAge)
-            kept.push_back(std::move(r));
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (keep[i])
+            kept.push_back(std::move(records[i]));
         else
-            std::remove(PathOf(r.nId).c_str()); // quietly: a file that stays behind is only unlisted
+            std::remove(PathOf(records[i].nId).c_str()); // quietly: a file that stays behind is only unlisted
     }
     records = std::move(kept);
 }

@@ -5,8 +5,8 @@
 // <work folder>/snapshots/<printer>/<id>.zvd, listed in index.txt beside them (SnapshotIndex.h). Both
 // are written through CReplacementFile, so a failed snapshot leaves the earlier ones whole.
 //
-// Kept are the last kKeepCount snapshots and every one younger than kKeepAge, whichever keeps more;
-// older ones are removed quietly when a snapshot is taken. A snapshot whose entries equal those of the
+// Kept are the newest snapshots and the younger ones within the bounds of SnapshotLimits.h; the others
+// are removed quietly, oldest first, when a snapshot is taken. A snapshot whose entries equal those of the
 // newest one is not written again: the newest one then also names the new batch's slots.
 //
 // The index is changed only under the folder's lock (CFolderLock), so that programs keeping snapshots
@@ -16,6 +16,7 @@
 #include "model/FileErrors.h"
 #include "model/MemoryImage.h"
 #include "safety/SnapshotIndex.h"
+#include "safety/SnapshotLimits.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,10 +38,8 @@ class CSnapshotStore {
 public:
     // Seconds since the epoch; tests set their own.
     using Clock = std::function<int64_t()>;
-    static constexpr size_t kKeepCount = 50;
-    static constexpr int64_t kKeepAge = 30 * 24 * 60 * 60;
-
-    CSnapshotStore(const std::string &workFolder, const std::string &printerName, Clock clock = {});
+    CSnapshotStore(const std::string &workFolder, const std::string &printerName, Clock clock = {},
+                   SnapshotLimits limits = {});
 
     // The printer name as one folder name: '%', '/' and a leading '.' are written as %25, %2F and %2E,
     // so that different names stay different and none leaves the snapshots folder.
@@ -85,6 +84,7 @@ private:
 
     std::string m_strFolder;
     Clock m_clock;
+    SnapshotLimits m_limits;
 };
 
 } // namespace nubo

@@ -28,6 +28,7 @@
 #include "link/LinkErrorText.h"
 #include "link/SpoolerChoice.h"
 #include "model/CNUBODocument.h"
+#include "safety/LeftTemporaries.h"
 #include "view/CFileCommands.h"
 #include "view/CNUBOView.h"
 #include "view/CViewCommands.h"
@@ -147,6 +148,7 @@ bool CNUBOApp::InitInstance(const Options &options)
             return false;
         }
     }
+    RemoveLeftTemporaries(m_state.m_strWorkDir, spoolerSetting);
     m_bLibraryLoaded = m_pPrinters->BindPrinterUtility(spoolerSetting);
     if (!m_bLibraryLoaded)
         ShowMessage(IDS_PRINTER_UTILITY_MISSING);

@@ -67,10 +67,14 @@ std::optional<QString> CListCommands::Choose(const FileDialogRequest &request)
     return RunFileDialog(request, m_view.window());
 }
 
-bool CListCommands::Confirm(int kind, const std::string &path, ListImportPlan &plan)
+bool CListCommands::Confirm(int kind, ListImportPlan &plan)
 {
-    const ImportReread reread = [kind, path](ListEncoding encoding) {
-        return PrepareListImport(kind, path, encoding);
+    // Another encoding is decoded from the lines read once, never from the file again: the file may
+    // have changed since, and what is confirmed must be what was shown.
+    const ImportReread reread = [read = plan](ListEncoding encoding) {
+        ListImportPlan again = read;
+        again.ok = again.preview.Decode(encoding);
+        return again;
     };
     if (m_confirmer)
         return m_confirmer(kind, plan, reread);
@@ -101,7 +105,7 @@ void CListCommands::ImportList(int kind, const QString &given)
     }
     // A file that could be read is shown first; cancelling there changes nothing.
     if (plan.ok) {
-        const bool confirmed = Confirm(kind, path, plan);
+        const bool confirmed = Confirm(kind, plan);
         m_view.ActivateSide(side);
         if (!confirmed)
             return;

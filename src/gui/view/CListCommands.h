@@ -35,7 +35,7 @@ public:
 
 private:
     std::optional<QString> Choose(const FileDialogRequest &request);
-    bool Confirm(int kind, const std::string &path, ListImportPlan &plan);
+    bool Confirm(int kind, ListImportPlan &plan);
 
     CNUBOView &m_view;
     AppState &m_state;

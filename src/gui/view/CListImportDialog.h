@@ -21,7 +21,7 @@ namespace nubo {
 
 class CListImportDialog : public QDialog {
 public:
-    // Reads the file again in another encoding.
+    // The plan in another encoding, decoded from the lines read the first time.
     using Reread = std::function<ListImportPlan(ListEncoding)>;
 
     // `plan` is the file read with automatic detection; `reread` is not called for a spreadsheet.

@@ -1,8 +1,16 @@
 #include "CPaneChange.h"
 
+#include "app/StringTable.h"
+
 namespace nubo {
 
-CPaneChange::CPaneChange(CNUBOView &view, CNUBOView::Side side)
+namespace {
+
+constexpr int kStepsDroppedId = 5500;
+
+} // namespace
+
+CPaneChange::CPaneChange(CNUBOView &view, CNUBOView::Side side) : m_view(view)
 {
     MEMORYIMAGE *image = view.Image(side);
     if (!image || view.IsPrinterSide(side))
@@ -14,8 +22,12 @@ CPaneChange::CPaneChange(CNUBOView &view, CNUBOView::Side side)
 
 CPaneChange::~CPaneChange()
 {
-    if (m_pHistory)
-        m_pHistory->EndChange(*m_pImage);
+    if (!m_pHistory)
+        return;
+    m_pHistory->EndChange(*m_pImage);
+    // The history keeps a bounded number of steps and bytes; the user learns when the oldest went.
+    if (m_pHistory->DroppedSteps() > 0)
+        m_view.ShowStatusText(QString::fromStdString(LoadString(kStepsDroppedId)));
 }
 
 } // namespace nubo

@@ -4,7 +4,8 @@
 // changes the image, it brackets that code in the pane's history. The printer pane keeps no history
 // (its changes are written to the printer at once), so there it records nothing. Brackets of the same
 // pane may nest; the outermost makes the step. A change that altered no slot leaves the pane's
-// modified mark as it was before it.
+// modified mark as it was before it. When the step made the history drop its oldest steps (it keeps
+// a bounded number and size), the status bar says so.
 
 #include "view/CNUBOView.h"
 
@@ -18,6 +19,7 @@ public:
     CPaneChange &operator=(const CPaneChange &) = delete;
 
 private:
+    CNUBOView &m_view;
     CImageHistory *m_pHistory = nullptr;
     MEMORYIMAGE *m_pImage = nullptr;
 };

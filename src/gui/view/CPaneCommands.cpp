@@ -168,6 +168,7 @@ bool CPaneCommands::BeginPrinterBatch(const char *command, const std::vector<int
         return false;
     m_pBatch = std::make_unique<CPrinterBatch>(*m_pLink, &m_snapshots, &progress);
     m_pBatch->SetClock(m_snapshots.Clock());
+    m_pBatch->SetSnapshotLimits(m_snapshots.Limits());
     m_pBatch->SetStepsAfter(stepsAfter);
     code = m_pBatch->Begin(command, indexes);
     if (!m_pBatch->IsOpen()) {

@@ -4,6 +4,7 @@
 #include "app/Prompter.h"
 #include "app/StringTable.h"
 #include "model/FileErrors.h"
+#include "safety/SnapshotLimits.h"
 
 namespace nubo {
 
@@ -19,7 +20,7 @@ constexpr std::pair<const char *, int> kCommandTexts[] = {
 
 } // namespace
 
-CSnapshotKeeper::CSnapshotKeeper(AppState &state) : m_state(state) {}
+CSnapshotKeeper::CSnapshotKeeper(AppState &state) : m_state(state), m_limits(ReadSnapshotLimits()) {}
 
 std::string CSnapshotKeeper::CommandText(const std::string &command)
 {
@@ -32,7 +33,7 @@ std::string CSnapshotKeeper::CommandText(const std::string &command)
 
 CSnapshotStore CSnapshotKeeper::Store() const
 {
-    return CSnapshotStore(m_state.m_strWorkDir, m_state.m_strPrinterName, m_clock);
+    return CSnapshotStore(m_state.m_strWorkDir, m_state.m_strPrinterName, m_clock, m_limits);
 }
 
 bool CSnapshotKeeper::GoOnWithoutSnapshot(FileResult why, const std::string &folder)

@@ -36,10 +36,13 @@ public:
     // Tests set the time the snapshots record.
     void SetClock(CSnapshotStore::Clock clock) { m_clock = std::move(clock); }
     const CSnapshotStore::Clock &Clock() const { return m_clock; }
+    // The bounds of the snapshots, as the user's profile sets them (read when the keeper is made).
+    const SnapshotLimits &Limits() const { return m_limits; }
 
 private:
     AppState &m_state;
     CSnapshotStore::Clock m_clock;
+    SnapshotLimits m_limits;
 };
 
 } // namespace nubo

@@ -318,33 +318,3 @@ TEST(CGxFile, ShortReadsAreJoinedUntilTheEnd)
     EXPECT_EQ(std::string(buf, 6), "abcdef");
     late.join();
 }
-
-TEST(CGxFile, TempFilesAreNewEmptyPrivateAndUnique)
-{
-    TempDir dir;
-    const char *old = std::getenv("TMPDIR");
-    const std::string saved = old ? old : "";
-    ::setenv("TMPDIR", dir.Path().c_str(), 1);
-    std::string a, b;
-    EXPECT_TRUE(MakeTempFileName(a));
-    EXPECT_TRUE(MakeTempFileName(b));
-    EXPECT_NE(a, b);
-    for (const std::string &p : {a, b}) {
-        std::filesystem::path fp(p);
-        EXPECT_EQ(fp.parent_path(), dir.Path());
-        EXPECT_EQ(fp.filename().string().rfind("~Gx", 0), 0u) << p;
-        struct stat st {};
-        ASSERT_EQ(::stat(p.c_str(), &st), 0);
-        EXPECT_EQ(st.st_size, 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
-    }
-    ::setenv("TMPDIR", dir.File("gone").c_str(), 1);
-    std::string c = "unchanged";
-    EXPECT_FALSE(MakeTempFileName(c));
-    EXPECT_EQ(c, "unchanged");
-    if (old) {
-        ::setenv("TMPDIR", saved.c_str(), 1);
-    } else {
-        ::unsetenv("TMPDIR");
-    }
-}

@@ -64,8 +64,8 @@ TEST_F(ListImportPreviewTest, DetectionTellsUtf8FromCodePage932)
         {"half-width katakana pairs in code page 932", Sj("1,ﾅｶ\r\n"), ListEncoding::Detect, false, "ナカ"},
         // Characters written the way other systems' tables map them, a voiced mark written apart, a
         // variation selector: each has one code-page-932 form.
-        {"UTF-8 forms other systems write", "1,Ａ—Ｂ‖¢£¬¥か\u3099葛\U000E0100\r\n", ListEncoding::Detect, true,
-         "Ａ―Ｂ∥￠￡￢￥が葛"},
+        {"UTF-8 forms other systems write", "1,Ａ—Ｂ‖¢£¬¥か\u3099葛\U000E0100\r\n", ListEncoding::Detect,
+         true, "Ａ―Ｂ∥￠￡￢￥が葛"},
         {"UTF-8 on the second line after a code-page-932 one", Sj("1,東京\r\n") + "2,大阪\r\n",
          ListEncoding::Detect, false, "東京"},
         {"UTF-8 read as Shift_JIS", "1,東京都\r\n", ListEncoding::Cp932, false, "譚ア莠ャ驛ス"},
@@ -190,4 +190,31 @@ TEST_F(ListImportPreviewTest, AFileThatCannotBeReadGivesNoPreview)
         ApplyListImport(image, PrepareListImport(DATAKIND_ADDRESS, dir.File("missing.csv")));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(image.bModified, 0);
+}
+
+// Another encoding is decoded from the lines read, never from the file again: after the file is
+// replaced, each encoding shows what a fresh read of the first file in it shows, header and BOM rules
+// included, with the same separator and dropped count.
+TEST_F(ListImportPreviewTest, AnotherEncodingIsDecodedFromTheLinesRead)
+{
+    const std::string first = kBom + "header\r\n1\t東京都\r\n2\tｱｲ\r\n" + Lines(45);
+    test::WriteWholeFile(dir.File("first.txt"), first);
+    CListImportPreview p;
+    ASSERT_TRUE(p.Read(dir.File("first.txt"), DATAKIND_NAME, true, ListEncoding::Detect));
+    test::WriteWholeFile(dir.File("first.txt"), "9,other\r\n");
+    test::WriteWholeFile(dir.File("copy.txt"), first);
+    for (const ListEncoding encoding : {ListEncoding::Cp932, ListEncoding::Utf8, ListEncoding::Detect}) {
+        CListImportPreview fresh;
+        ASSERT_TRUE(fresh.Read(dir.File("copy.txt"), DATAKIND_NAME, true, encoding));
+        ASSERT_TRUE(p.Decode(encoding));
+        EXPECT_EQ(p.IsUtf8(), fresh.IsUtf8());
+        EXPECT_EQ(p.Separator(), '\t');
+        EXPECT_EQ(p.Dropped(), fresh.Dropped());
+        EXPECT_EQ(p.Replaced(), fresh.Replaced());
+        ASSERT_EQ(p.Rows().size(), fresh.Rows().size());
+        for (size_t r = 0; r < p.Rows().size(); ++r)
+            for (size_t f = 0; f < p.Rows()[r].size(); ++f)
+                EXPECT_EQ(p.Rows()[r][f].text, fresh.Rows()[r][f].text) << r << "/" << f;
+    }
+    EXPECT_FALSE(CListImportPreview().Decode(ListEncoding::Detect)); // nothing was read
 }

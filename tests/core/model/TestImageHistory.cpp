@@ -206,24 +206,71 @@ TEST(ImageHistory, TheModifiedMarkFollowsTheSavedState)
     EXPECT_EQ(history.UndoCount(), 0u);
 }
 
-TEST(ImageHistory, KeepsTheLastStepsUpToItsDepth)
+// The bounds: the last steps up to the depth and up to the bytes, oldest dropped first, the newest step
+// always kept. Each change puts a payload of the given size into one label file slot, so a step keeps
+// about twice that (before and after).
+TEST(ImageHistory, KeepsTheLastStepsWithinItsDepthAndBytes)
 {
-    MEMORYIMAGE image;
-    FillLoaded(image);
-    CImageHistory history;
-    std::vector<Bytes> afterFifth;
-    for (int i = 0; i < 105; ++i) {
-        Change(history, image, [i](MEMORYIMAGE &im) { PutFile(im, 20, std::to_string(i)); });
-        if (i == 4)
-            afterFifth = Slots(image);
+    constexpr size_t kMiB = 1024 * 1024;
+    const struct {
+        const char *what;
+        size_t depth;
+        size_t maxBytes;
+        int steps;
+        size_t payload;
+        size_t kept;
+    } cases[] = {
+        {"small steps beyond the depth", CImageHistory::kDefaultDepth, CImageHistory::kDefaultMaxBytes, 105,
+         0, 100},
+        {"large steps beyond the bytes", CImageHistory::kDefaultDepth, CImageHistory::kDefaultMaxBytes, 40,
+         kMiB, 31},
+        {"large steps within both", CImageHistory::kDefaultDepth, CImageHistory::kDefaultMaxBytes, 30, kMiB,
+         30},
+        {"a step larger than the bytes stays alone", 100, 1000, 3, 2000, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        MEMORYIMAGE image;
+        FillLoaded(image);
+        CImageHistory history(c.depth, c.maxBytes);
+        const size_t dropped = size_t(c.steps) - c.kept;
+        std::vector<Bytes> oldestKept;
+        for (int i = 0; i < c.steps; ++i) {
+            Change(history, image, [&](MEMORYIMAGE &im) {
+                if (c.payload == 0)
+                    PutFile(im, 20, std::to_string(i));
+                else
+                    Put(im, DATAKIND_FILE, 20, Bytes(c.payload, uint8_t(i)));
+            });
+            if (size_t(i + 1) == dropped)
+                oldestKept = Slots(image);
+        }
+        EXPECT_EQ(history.UndoCount(), c.kept);
+        EXPECT_EQ(history.DroppedSteps(), dropped);
+        EXPECT_EQ(history.DroppedSteps(), 0u); // told once
+        if (c.kept > 1) {
+            EXPECT_LE(history.KeptBytes(), c.maxBytes);
+        }
+        while (history.CanUndo(image))
+            ASSERT_TRUE(history.Undo(image));
+        // The oldest state kept is the one after the last dropped step; when the loaded state fell out of
+        // the history, the saved mark went with it.
+        if (dropped > 0) {
+            EXPECT_EQ(Slots(image), oldestKept);
+            EXPECT_EQ(image.bModified, 1);
+        } else {
+            EXPECT_EQ(image.bModified, 0);
+        }
+        // Redo brings back every kept step, and a new step after undos drops the redo steps' bytes.
+        while (history.CanRedo(image))
+            ASSERT_TRUE(history.Redo(image));
+        EXPECT_EQ(history.UndoCount(), c.kept);
+        while (history.CanUndo(image))
+            ASSERT_TRUE(history.Undo(image));
+        Change(history, image, [](MEMORYIMAGE &im) { PutFile(im, 21, "new"); });
+        EXPECT_EQ(history.UndoCount(), 1u);
+        EXPECT_LT(history.KeptBytes(), 1000u);
     }
-    EXPECT_EQ(history.UndoCount(), CImageHistory::kDefaultDepth);
-    while (history.CanUndo(image))
-        ASSERT_TRUE(history.Undo(image));
-    // The oldest state kept is the one after the fifth change; the loaded state fell out of the
-    // history, and with it the saved mark.
-    EXPECT_EQ(Slots(image), afterFifth);
-    EXPECT_EQ(image.bModified, 1);
 }
 
 TEST(ImageHistory, EndsWhenThePaneGetsOtherContents)

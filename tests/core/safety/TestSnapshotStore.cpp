@@ -140,24 +140,47 @@ TEST_F(SnapshotStore, SettlingKeepsOnlyTheSlotsTheBatchChanged)
     EXPECT_FALSE(std::filesystem::exists(store.PathOf(2)));
 }
 
-TEST_F(SnapshotStore, KeepsTheLastFiftyAndEverythingYoungerThanThirtyDays)
+// The bounds: the newest fifty always; older ones while younger than thirty days and within the count
+// and the bytes; beyond that the oldest go first. Every snapshot here has the same size.
+TEST_F(SnapshotStore, KeepsTheNewestAndTheYoungOnesWithinTheBounds)
 {
+    const uint64_t size = [] {
+        TempDir probe;
+        CSnapshotStore store(probe.Path().string(), "P");
+        auto image = AddressImage({{0, 1}});
+        EXPECT_EQ(store.Take(*image, DATAKIND_ADDRESS, "write", {0}), FILE_OK);
+        return store.List().at(0).nSize;
+    }();
+    const SnapshotLimits defaults;
+    const auto with = [&defaults](size_t files, uint64_t bytes) {
+        SnapshotLimits limits = defaults;
+        limits.maxFiles = files;
+        limits.maxBytes = bytes;
+        return limits;
+    };
     const struct {
         const char *why;
+        SnapshotLimits limits;
         int taken;
         int64_t spacing;
         size_t kept;
     } cases[] = {
-        {"all young: every one stays", 70, 60, 70},
-        {"all old: the last fifty stay", 60, 2 * kDay, 50},
-        {"young ones beyond fifty stay too", 55, kDay / 2, 55},
+        {"all young: every one stays", defaults, 70, 60, 70},
+        {"all old: the last fifty stay", defaults, 60, 2 * kDay, 50},
+        {"young ones beyond fifty stay too", defaults, 55, kDay / 2, 55},
+        {"young ones beyond the count go", with(60, defaults.maxBytes), 70, 60, 60},
+        {"young ones beyond the bytes go", with(1000, 55 * size + size / 2), 70, 60, 55},
+        {"the newest fifty stay beyond the count", with(10, defaults.maxBytes), 60, 60, 50},
+        {"the newest fifty stay beyond the bytes", with(1000, 10 * size), 60, 60, 50},
+        {"the default bounds hold", defaults, 1003, 1, 1000},
     };
     for (const auto &c : cases) {
         TempDir folder;
         int64_t clock = 1'800'000'000;
-        CSnapshotStore store(folder.Path().string(), "P", [&clock] { return clock; });
+        CSnapshotStore store(
+            folder.Path().string(), "P", [&clock] { return clock; }, c.limits);
         for (int i = 0; i < c.taken; ++i) {
-            auto image = AddressImage({{0, uint8_t(i)}});
+            auto image = AddressImage({{0, uint8_t(i)}, {1, uint8_t(i / 256)}});
             ASSERT_EQ(store.Take(*image, DATAKIND_ADDRESS, "write", {0}), FILE_OK) << c.why;
             clock += c.spacing;
         }

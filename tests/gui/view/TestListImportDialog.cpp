@@ -1,12 +1,12 @@
 // The confirmation before a list import: the table redraws in the encoding chosen, OK confirms the
-// plan on show, a cancelled import changes nothing.
+// plan on show, a cancelled import changes nothing, another encoding comes from the first read.
 
 #include "lists/ListCommand.h" // before Qt, whose keyword "slots" the list results use as a name
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -121,6 +121,32 @@ private Q_SLOTS:
         QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({0, 1}));
         QCOMPARE(GetFieldText(*GetEntry(t.Left(), DATAKIND_ADDRESS, 0), 1), confirmed);
         QVERIFY(Cp932ToUtf8(confirmed) != "東京");
+
+        // Another encoding is decoded from what was read when the file was chosen: a file replaced while
+        // the confirmation is open changes nothing in it.
+        std::vector<size_t> rows;
+        std::vector<std::string> firstFields;
+        t.commands->Lists().SetImportConfirmer(
+            [&](int, ListImportPlan &plan, const CListCommands::ImportReread &reread) {
+                WriteFile(csv, QByteArrayLiteral("9,other\r\n8,c\r\n7,d\r\n"));
+                for (const ListEncoding encoding :
+                     {ListEncoding::Cp932, ListEncoding::Utf8, ListEncoding::Detect}) {
+                    const ListImportPlan again = reread(encoding);
+                    if (!again.ok)
+                        return false;
+                    rows.push_back(again.preview.Rows().size());
+                    firstFields.push_back(Cp932ToUtf8(again.preview.Rows()[0][1].text));
+                }
+                plan = reread(ListEncoding::Utf8);
+                return true;
+            });
+        t.commands->Lists().ImportList(DATAKIND_ADDRESS, csv);
+        QCOMPARE(rows, std::vector<size_t>({2, 2, 2}));
+        QVERIFY(firstFields[0] != "東京" && firstFields[0] != "ｏｔｈｅｒ");
+        QCOMPARE(firstFields[1], std::string("東京"));
+        QCOMPARE(firstFields[2], std::string("東京"));
+        QCOMPARE(PresentSlots(t.Left(), DATAKIND_ADDRESS), std::vector<int>({0, 1}));
+        QCOMPARE(Cp932ToUtf8(GetFieldText(*GetEntry(t.Left(), DATAKIND_ADDRESS, 0), 1)), std::string("東京"));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "app/StringTable.h"
 #include "glyph/CGlyph.h"
 #include "view/CGlyphBridge.h"
+#include "view/CPaneChange.h"
 
 using namespace nubo;
 using namespace nubo::test;
@@ -244,6 +245,29 @@ private slots:
         t.view->RunCommand(ID_EDIT_REDO);
         QVERIFY(IsPresent(t.Left(), DATAKIND_GLYPH, 4));
         QVERIFY(!t.Left().bModified);
+    }
+
+    // The history keeps the last 100 steps; the change that makes it drop the oldest says so in the
+    // status bar.
+    void droppedStepsAreToldInTheStatusBar()
+    {
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        CMainFrame *frame = t.app->MainFrame();
+        t.view->SelectKind(DATAKIND_ADDRESS);
+        t.view->ActivateSide(CNUBOView::Left);
+        const QString dropped = QString::fromStdString(LoadString(5500));
+        for (int i = 0; i < int(CImageHistory::kDefaultDepth); ++i) {
+            const CPaneChange change(*t.view, CNUBOView::Left);
+            PutAddress(t.Left(), 0, i % 2 == 0 ? kA : kB);
+        }
+        QVERIFY(frame->MessageText() != dropped);
+        {
+            const CPaneChange change(*t.view, CNUBOView::Left);
+            PutAddress(t.Left(), 0, kC);
+        }
+        QCOMPARE(frame->MessageText(), dropped);
+        QCOMPARE(t.view->History(CNUBOView::Left).UndoCount(), CImageHistory::kDefaultDepth);
     }
 
     void printerPaneHasNoUndoAndSaysWhy()

@@ -81,8 +81,11 @@ def list_import_previewed_in_the_chosen_encoding(j):
     v.menu("ﾌｧｲﾙ(F)", "あて名ﾃﾞｰﾀ読み込み...")
     choose_file(p, p.window("あて名ﾃﾞｰﾀ読み込み"), source)
     dialog = p.window(IMPORT_CHECK)
+    # The file is read once: replaced while the confirmation is open, it changes nothing shown or stored.
+    with open(source, "wb") as f:
+        f.write(b"9,other\r\n")
     _choose_encoding(p, dialog, "Shift_JIS")
-    _wait_preview(dialog, lambda rows: rows[0][2] != STORED[0][1], "the Shift_JIS reading")
+    _wait_preview(dialog, lambda rows: len(rows) == 2 and rows[0][2] != STORED[0][1], "the Shift_JIS reading")
     _choose_encoding(p, dialog, "自動判別")
     shown = _wait_preview(dialog, lambda rows: [r[1:] for r in rows] == STORED, "the rows %r" % STORED)
     p.press(dialog, "OK")

@@ -214,3 +214,42 @@ def restore_asks_before_a_slot_changed_since(j):
     v.wait_present(RIGHT, expected)
     if w.printer.slots(KIND_FILE) != expected:
         raise JourneyFailure("the printer holds %r" % w.printer.slots(KIND_FILE))
+
+
+@journey("snapshots_kept_within_the_profile_bounds")
+def snapshots_kept_within_the_profile_bounds(j):
+    import os
+    w = j.world
+    # The user's profile keeps the newest snapshot and at most two files.
+    os.makedirs(os.path.join(w.config, "ZENKOR"), exist_ok=True)
+    with open(os.path.join(w.config, "ZENKOR", "NUBO.conf"), "w") as f:
+        f.write("[Snapshots]\nKeepNewest=1\nMaxFiles=2\n")
+    w.printer.fill(files={1: "本体一", 3: "本体三", 7: "本体七"})
+    p = j.start()
+    v = MainView(p)
+    v.press("本体")
+    left = {1: "本体一", 3: "本体三", 7: "本体七"}
+    v.wait_present(RIGHT, left)
+    for slot in (1, 3, 7):
+        v.click_row(RIGHT, slot)
+        v.wait_selected(RIGHT, [slot])
+        v.key("Delete")
+        p.answer(text(4206), "はい")
+        del left[slot]
+        v.wait_present(RIGHT, left)
+    folder = os.path.join(w.share, "ZENKOR", "NUBO", "snapshots", w.printer.name)
+    kept = sorted(name for name in os.listdir(folder) if name.endswith(".zvd"))
+    if kept != ["2.zvd", "3.zvd"]:
+        raise JourneyFailure("the snapshots folder holds %r after three deletes" % kept)
+    # The restore offers the two kept ones, the newest first with the last delete's entry.
+    v.menu("ﾌｧｲﾙ(F)", "本体データの復元(R)...")
+    d = p.window(text(5014))
+    entries = d.get("list", "復元リスト")
+    shown = wait_for(lambda: {parse_row(r.name)[0]: parse_row(r.name)[2]
+                              for r in entries.children() if parse_row(r.name)[1]} or None,
+                     "the newest snapshot's entries")
+    if shown != {7: "本体七"}:
+        raise JourneyFailure("the newest snapshot shows %r" % shown)
+    rows = d.find_all(pred=lambda n: n.name == text(5002))
+    if len(rows) != 2:
+        raise JourneyFailure("the restore dialog lists %d deletes, not the 2 kept" % len(rows))

@@ -200,3 +200,47 @@ def try_without_a_printer_on_the_emulated_printer(j):
     v = MainView(p)
     v.press("本体")
     v.wait_present(RIGHT, expected)
+
+
+def _aged(path, minutes=2):
+    with open(path, "wb") as f:
+        f.write(b"left")
+    when = os.stat(path).st_mtime - 60 * minutes
+    os.utime(path, (when, when))
+    return path
+
+
+@journey("start_removes_the_temporaries_killed_runs_left")
+def start_removes_the_temporaries_killed_runs_left(j):
+    import fcntl
+    w = j.world
+    uid = os.getuid()
+    work = os.path.join(w.share, "ZENKOR", "NUBO")
+    snapshots = os.path.join(work, "snapshots", w.printer.name)
+    os.makedirs(snapshots, exist_ok=True)
+    own = lambda folder, tail: os.path.join(folder, ".~nubo-%d-%s" % (uid, tail))
+    # What killed saves, exports and printer batches leave, a few minutes old.
+    left = [_aged(own(folder, "4194301-ab12cd")) for folder in (work, w.state, snapshots, w.tmp)]
+    # These stay: one a live writer holds, a young one, files that only look like the program's, and
+    # one of another user.
+    held = _aged(own(w.tmp, "4194302-held00"))
+    holder = open(held, "r+b")
+    fcntl.lockf(holder, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    young = own(work, "4194303-young0")
+    with open(young, "wb") as f:
+        f.write(b"young")
+    stay = [held, young, _aged(os.path.join(w.tmp, "~Gxab12cd")), _aged(os.path.join(work, ".~nubo-abcdefgh")),
+            _aged(os.path.join(snapshots, ".~lock.1.zvd#")), _aged(own(w.state, "1-ab12cd.zvd"))]
+    if uid == 0:
+        other = _aged(os.path.join(w.tmp, ".~nubo-0-1-other0"))
+        os.chown(other, 65534, 65534)
+        stay.append(other)
+    p = j.start()
+    MainView(p)
+    gone = [path for path in left if os.path.exists(path)]
+    if gone:
+        raise JourneyFailure("the start left %r" % gone)
+    lost = [path for path in stay if not os.path.exists(path)]
+    if lost:
+        raise JourneyFailure("the start removed %r" % lost)
+    holder.close()
