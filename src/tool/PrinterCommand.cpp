@@ -458,10 +458,10 @@ int RunOnEveryPrinter(CPrinterEnvironment &env, int kind, const Arguments &a, st
     const std::string prefix = "nubo-tool printer: ";
     int status = kToolOk;
     for (const std::string &name : names) {
-        discovery.ChoosePrinter(name);
         std::ostringstream said;
         std::ostringstream failed;
         CPrinterLink link(discovery);
+        link.SetTarget(name);
         const int r = RunChange(link, kind, a, said, failed);
         std::string why = failed.str();
         for (size_t at = why.find(prefix); at != std::string::npos; at = why.find(prefix))

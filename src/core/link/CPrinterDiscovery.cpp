@@ -87,6 +87,7 @@ std::vector<FamilyPrinter> CPrinterDiscovery::ListPrinters()
         family.push_back({printer.strPrinterName, printer.strDriverName, model->strModelName, model->strFileName,
                           IsPrinterConnected(printer.strPrinterName)});
     }
+    m_lastFound = family;
     return family;
 }
 
@@ -154,10 +155,22 @@ LinkCode CPrinterDiscovery::FindPrinters()
 
 bool CPrinterDiscovery::GetCurrentModel(ORBELMODELINFO &model) const
 {
-    if (m_app.m_strDriverName.empty())
+    return GetModelOfDriver(m_app.m_strDriverName, model);
+}
+
+bool CPrinterDiscovery::GetPrinterModel(const std::string &printer, ORBELMODELINFO &model) const
+{
+    const auto found = std::find_if(m_lastFound.begin(), m_lastFound.end(),
+                                    [&](const FamilyPrinter &p) { return p.strPrinterName == printer; });
+    return found != m_lastFound.end() && GetModelOfDriver(found->strDriverName, model);
+}
+
+bool CPrinterDiscovery::GetModelOfDriver(const std::string &driver, ORBELMODELINFO &model) const
+{
+    if (driver.empty())
         return false;
     for (const auto &m : m_app.m_listModels) {
-        if (m.strDriverName == m_app.m_strDriverName) {
+        if (m.strDriverName == driver) {
             model = m;
             return true;
         }

@@ -58,6 +58,11 @@ public:
     LinkCode FindPrinters();
     // The installed printers of the family in the spooler's order, each with whether it answers.
     std::vector<FamilyPrinter> ListPrinters();
+    // What the last ListPrinters (or FindPrinters) found, without asking the spooler again.
+    const std::vector<FamilyPrinter> &LastFound() const { return m_lastFound; }
+    // The model record of an installed printer as last found (driver names compared exactly); false,
+    // and the record left as it was, when the printer or its model is not known.
+    bool GetPrinterModel(const std::string &printer, ORBELMODELINFO &model) const;
 
     // The printer the user chose; empty for none (then the one connected printer is used).
     void ChoosePrinter(const std::string &name);
@@ -88,6 +93,7 @@ public:
     CPrinterUtility &Utility() const { return m_utility; }
 
 private:
+    bool GetModelOfDriver(const std::string &driver, ORBELMODELINFO &model) const;
     void MakeCurrent(const FamilyPrinter &printer);
     void ClearCurrent();
     LinkCode UseChosen(const std::vector<FamilyPrinter> &printers);
@@ -98,6 +104,7 @@ private:
     PrinterChooser *m_pChooser = nullptr;
     std::string m_strChosen;
     std::string m_strRemembered;
+    std::vector<FamilyPrinter> m_lastFound;
 };
 
 } // namespace nubo

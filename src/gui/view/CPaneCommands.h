@@ -105,6 +105,8 @@ public:
     // The glyph size check before glyphs go to the printer: true to go on. Entries that lack a size
     // the current model needs make it ask once.
     bool GlyphSizeCheck(const std::vector<PayloadView> &glyphs);
+    // The same for the sizes of needed (a model's glyph size mask).
+    bool GlyphSizeCheck(const std::vector<PayloadView> &glyphs, int needed);
 
     CPrinterLink *Link() { return m_pLink.get(); }
     const std::vector<int> &CutList() const { return m_cutList; }
