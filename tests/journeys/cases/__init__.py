@@ -13,3 +13,4 @@ from . import glyph_from_character  # noqa: F401
 from . import undo  # noqa: F401
 from . import entry_drags  # noqa: F401
 from . import import_preview  # noqa: F401
+from . import several_printers  # noqa: F401
