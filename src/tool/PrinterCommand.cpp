@@ -49,7 +49,8 @@ int LinkFailure(std::ostream &err, int code)
 {
     err << "nubo-tool printer: " << LinkErrorText(code) << " (" << code << ")\n";
     if (code == LINK_SEVERAL_CONNECTED)
-        err << "nubo-tool printer: name the printer with --printer NAME (nubo-tool printer list names them)\n";
+        err << "nubo-tool printer: name the printer with --printer NAME (nubo-tool printer list names "
+               "them)\n";
     return kToolFailed;
 }
 
@@ -470,8 +471,7 @@ int RunOnEveryPrinter(CPrinterEnvironment &env, int kind, const Arguments &a, st
             err << failed.str();
             return r; // the same arguments are wrong for every printer
         }
-        out << name << '\t' << (r == kToolOk ? "ok" : "failed") << '\t'
-            << OneLine(said.str() + why) << '\n';
+        out << name << '\t' << (r == kToolOk ? "ok" : "failed") << '\t' << OneLine(said.str() + why) << '\n';
         if (r != kToolOk)
             status = kToolFailed;
     }

@@ -84,8 +84,8 @@ std::vector<FamilyPrinter> CPrinterDiscovery::ListPrinters()
         if (!IsFamilyDevMode(devMode.get()))
             continue;
         model->strPrinterName = printer.strPrinterName;
-        family.push_back({printer.strPrinterName, printer.strDriverName, model->strModelName, model->strFileName,
-                          IsPrinterConnected(printer.strPrinterName)});
+        family.push_back({printer.strPrinterName, printer.strDriverName, model->strModelName,
+                          model->strFileName, IsPrinterConnected(printer.strPrinterName)});
     }
     m_lastFound = family;
     return family;
@@ -144,7 +144,8 @@ LinkCode CPrinterDiscovery::FindPrinters()
 
     // Several answer: nothing is sent until the user names one of them.
     ClearCurrent();
-    const std::string name = m_pChooser ? m_pChooser->ChoosePrinter(connected, m_strRemembered) : std::string();
+    const std::string name =
+        m_pChooser ? m_pChooser->ChoosePrinter(connected, m_strRemembered) : std::string();
     const bool offered = std::any_of(connected.begin(), connected.end(),
                                      [&](const FamilyPrinter &p) { return p.strPrinterName == name; });
     if (!offered)

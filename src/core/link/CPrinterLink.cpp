@@ -83,14 +83,16 @@ LinkCode CPrinterLink::FindTarget()
     const std::vector<FamilyPrinter> printers = m_discovery.ListPrinters();
     if (printers.empty())
         return LINK_NO_FAMILY_PRINTER;
-    const bool installed = std::any_of(printers.begin(), printers.end(),
-                                       [&](const FamilyPrinter &p) { return p.strPrinterName == m_strTarget; });
+    const bool installed = std::any_of(printers.begin(), printers.end(), [&](const FamilyPrinter &p) {
+        return p.strPrinterName == m_strTarget;
+    });
     return installed ? LINK_OK : LINK_FAILED;
 }
 
 bool CPrinterLink::GetModel(ORBELMODELINFO &model) const
 {
-    return m_strTarget.empty() ? m_discovery.GetCurrentModel(model) : m_discovery.GetPrinterModel(m_strTarget, model);
+    return m_strTarget.empty() ? m_discovery.GetCurrentModel(model)
+                               : m_discovery.GetPrinterModel(m_strTarget, model);
 }
 
 LinkCode CPrinterLink::Open()

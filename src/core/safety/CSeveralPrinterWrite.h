@@ -38,18 +38,23 @@ struct PrinterWriteOutcome {
 class CSeveralPrinterWrite {
 public:
     // questions and progress may be null (see CPrinterBatch).
-    CSeveralPrinterWrite(CPrinterDiscovery &discovery, PrinterBatchQuestions *questions, LinkProgress *progress);
+    CSeveralPrinterWrite(CPrinterDiscovery &discovery, PrinterBatchQuestions *questions,
+                         LinkProgress *progress);
 
     void SetClock(CSnapshotStore::Clock clock) { m_clock = std::move(clock); }
     // Called before each printer's batch with its name (the progress window names it).
-    void SetStarting(std::function<void(const std::string &printer)> starting) { m_starting = std::move(starting); }
+    void SetStarting(std::function<void(const std::string &printer)> starting)
+    {
+        m_starting = std::move(starting);
+    }
 
     // Writes slots (0-based, of the current kind) of source to every printer in turn, as a batch of
     // command. view answers the overwrite questions of UsedSlotRule::Ask and is told of used name
     // slots; it may be null for the other rules.
-    std::vector<PrinterWriteOutcome> Write(const std::vector<std::string> &printers, const std::string &command,
-                                           const std::vector<int> &slots, const MEMORYIMAGE &source,
-                                           UsedSlotRule rule, OverwriteQuestions *view);
+    std::vector<PrinterWriteOutcome> Write(const std::vector<std::string> &printers,
+                                           const std::string &command, const std::vector<int> &slots,
+                                           const MEMORYIMAGE &source, UsedSlotRule rule,
+                                           OverwriteQuestions *view);
 
 private:
     PrinterWriteOutcome WriteOne(const std::string &printer, const std::string &command,

@@ -129,7 +129,8 @@ bool CNUBOApp::InitInstance(const Options &options)
     // Several printers answering are asked about; without a choice the program starts without a
     // current printer, and the first printer command asks again.
     CPrinterDiscovery &discovery = m_pPrinters->Discovery();
-    discovery.SetRememberedPrinter(OpenProfile()->value(QLatin1String(kPrinterNameKey)).toString().toStdString());
+    discovery.SetRememberedPrinter(
+        OpenProfile()->value(QLatin1String(kPrinterNameKey)).toString().toStdString());
     discovery.SetChooser(&m_chooser);
     if (discovery.FindPrinters() == LINK_NO_FAMILY_PRINTER) {
         ShowMessage(IDS_NO_FAMILY_DRIVER);
@@ -172,7 +173,8 @@ bool CNUBOApp::CreateWindows(const Options &options)
             m_pDocument->OnCloseDocument();
     };
     host.printer = [this]() {
-        return CPrinterChoiceCommands::CurrentText(m_state, m_pPrinters ? &m_pPrinters->Discovery() : nullptr);
+        return CPrinterChoiceCommands::CurrentText(m_state,
+                                                   m_pPrinters ? &m_pPrinters->Discovery() : nullptr);
     };
     host.title = QString::fromStdString(m_state.m_strTitle);
     host.helpFile = HelpFilePath();

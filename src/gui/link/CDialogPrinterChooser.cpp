@@ -13,7 +13,8 @@ std::string CDialogPrinterChooser::ChoosePrinter(const std::vector<FamilyPrinter
     return Ask(connected, preselected);
 }
 
-std::string CDialogPrinterChooser::Ask(const std::vector<FamilyPrinter> &printers, const std::string &preselected)
+std::string CDialogPrinterChooser::Ask(const std::vector<FamilyPrinter> &printers,
+                                       const std::string &preselected)
 {
     CSplashWnd::EnableSplash(false);
     CPrinterChoiceDlg dialog(printers, preselected, QApplication::activeWindow());

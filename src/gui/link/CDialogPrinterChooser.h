@@ -16,7 +16,8 @@ public:
     // Runs the dialog in place of exec (tests): returns its result.
     using DialogRunner = std::function<int(CPrinterChoiceDlg &dialog)>;
 
-    std::string ChoosePrinter(const std::vector<FamilyPrinter> &connected, const std::string &preselected) override;
+    std::string ChoosePrinter(const std::vector<FamilyPrinter> &connected,
+                              const std::string &preselected) override;
     // The same dialog for any list of printers: the chosen name, or empty.
     std::string Ask(const std::vector<FamilyPrinter> &printers, const std::string &preselected);
     void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }

@@ -31,8 +31,8 @@ QString CPrinterChoiceDlg::Caption(const std::string &name, const std::string &m
     return QString::fromStdString(FormatString(kCaptionId, {name, model}));
 }
 
-CPrinterChoiceDlg::CPrinterChoiceDlg(const std::vector<FamilyPrinter> &printers, const std::string &preselected,
-                                     QWidget *parent)
+CPrinterChoiceDlg::CPrinterChoiceDlg(const std::vector<FamilyPrinter> &printers,
+                                     const std::string &preselected, QWidget *parent)
     : QDialog(parent), m_printers(printers)
 {
     setWindowTitle(Text(kTitleId));

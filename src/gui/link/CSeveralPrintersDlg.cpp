@@ -78,7 +78,8 @@ CSeveralPrintersDlg::CSeveralPrintersDlg(const std::vector<FamilyPrinter> &print
     ruleBox->setAccessibleName(GroupName(kUsedSlotsId));
     auto *ruleLayout = new QVBoxLayout(ruleBox);
     auto *group = new QButtonGroup(this);
-    for (auto [button, id] : {std::pair{&m_pAsk, kAskId}, std::pair{&m_pAll, kAllId}, std::pair{&m_pSkip, kSkipId}}) {
+    for (auto [button, id] :
+         {std::pair{&m_pAsk, kAskId}, std::pair{&m_pAll, kAllId}, std::pair{&m_pSkip, kSkipId}}) {
         *button = new QRadioButton(Text(id), ruleBox);
         (*button)->setAccessibleName(Text(id));
         group->addButton(*button);

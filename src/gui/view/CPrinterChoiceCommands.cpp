@@ -64,14 +64,16 @@ std::string OutcomeText(const PrinterWriteOutcome &o)
                                  : FormatString(kWrittenId, {std::to_string(o.written.size())}) + failed;
     }
     if (o.nNotWritten > 0)
-        return FormatString(kWrittenSomeId, {std::to_string(o.written.size()), std::to_string(o.nNotWritten)});
+        return FormatString(kWrittenSomeId,
+                            {std::to_string(o.written.size()), std::to_string(o.nNotWritten)});
     return FormatString(kWrittenId, {std::to_string(o.written.size())});
 }
 
 } // namespace
 
-CPrinterChoiceCommands::CPrinterChoiceCommands(CNUBOView &view, AppState &state, CPrinterEnvironment *printers,
-                                               CPaneCommands &panes, CCommandTable *frameCommands)
+CPrinterChoiceCommands::CPrinterChoiceCommands(CNUBOView &view, AppState &state,
+                                               CPrinterEnvironment *printers, CPaneCommands &panes,
+                                               CCommandTable *frameCommands)
     : m_view(view), m_state(state), m_pDiscovery(printers ? &printers->Discovery() : nullptr), m_panes(panes),
       m_pFrameCommands(frameCommands)
 {
@@ -131,7 +133,8 @@ void CPrinterChoiceCommands::ChoosePrinter()
     const std::vector<FamilyPrinter> connected = Connected(m_pDiscovery->ListPrinters());
     m_pFrameCommands->UpdateAll();
     if (connected.empty()) {
-        CPaneCommands::ShowLinkError(m_pDiscovery->LastFound().empty() ? LINK_NO_FAMILY_PRINTER : LINK_FAILED);
+        CPaneCommands::ShowLinkError(m_pDiscovery->LastFound().empty() ? LINK_NO_FAMILY_PRINTER
+                                                                       : LINK_FAILED);
         return;
     }
     const std::string preselected =
@@ -208,16 +211,17 @@ void CPrinterChoiceCommands::WriteToSeveral()
         });
         progress.ShowNow();
         CWaitCursor wait;
-        outcomes = writer.Write(chosen, CSnapshotKeeper::kTransfer, chosenSlots, left, dialog.Rule(),
-                                &m_panes);
+        outcomes =
+            writer.Write(chosen, CSnapshotKeeper::kTransfer, chosenSlots, left, dialog.Rule(), &m_panes);
         progress.hide();
     }
     m_view.repaint();
 
     // The printer pane shows the current printer: when it was written, it shows what it holds now.
     const bool currentWritten =
-        std::any_of(outcomes.begin(), outcomes.end(),
-                    [&](const PrinterWriteOutcome &o) { return o.bSent && o.strPrinter == m_state.m_strPrinterName; });
+        std::any_of(outcomes.begin(), outcomes.end(), [&](const PrinterWriteOutcome &o) {
+            return o.bSent && o.strPrinter == m_state.m_strPrinterName;
+        });
     if (currentWritten && m_view.RightIsPrinter()) {
         const CNUBOView::Side active = m_view.ActiveSide();
         m_view.ActivateSide(CNUBOView::Right);

@@ -28,8 +28,8 @@ public:
     // Runs the several-printer dialog in place of exec (tests): returns its result.
     using SeveralRunner = std::function<int(CSeveralPrintersDlg &dialog)>;
 
-    CPrinterChoiceCommands(CNUBOView &view, AppState &state, CPrinterEnvironment *printers, CPaneCommands &panes,
-                           CCommandTable *frameCommands);
+    CPrinterChoiceCommands(CNUBOView &view, AppState &state, CPrinterEnvironment *printers,
+                           CPaneCommands &panes, CCommandTable *frameCommands);
 
     void Install();
 

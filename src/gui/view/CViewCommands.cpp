@@ -24,7 +24,8 @@ CViewCommands::CViewCommands(CNUBOView &view, AppState &state, CPrinterEnvironme
     m_pGlyphs = std::make_unique<CGlyphBridge>(view, state, *m_pPanes, *m_pFiles, frameCommands);
     m_pUndo = std::make_unique<CUndoCommands>(view, frameCommands);
     m_pRestores = std::make_unique<CRestoreCommands>(view, state, *m_pPanes);
-    m_pPrinterChoice = std::make_unique<CPrinterChoiceCommands>(view, state, printers, *m_pPanes, frameCommands);
+    m_pPrinterChoice =
+        std::make_unique<CPrinterChoiceCommands>(view, state, printers, *m_pPanes, frameCommands);
     m_pPanes->Install();
     m_pFiles->Install();
     m_pLists->Install();

@@ -261,7 +261,8 @@ public:
 // and once it is gone the link fails instead of taking the other queue.
 TEST_F(CupsSpooler, OfTwoFamilyQueuesTheChosenOneIsUsed)
 {
-    const std::string ppd = std::string(std::getenv("NUBO_SOURCE_DIR")) + "/resources/ppd/zenkor-orbel-vx420.ppd";
+    const std::string ppd =
+        std::string(std::getenv("NUBO_SOURCE_DIR")) + "/resources/ppd/zenkor-orbel-vx420.ppd";
     ASSERT_EQ(RunProgram({kLpadmin, "-p", "Orbel420", "-E", "-v", "file:///dev/null", "-P", ppd}), 0)
         << s_cupsd->Log();
     LinkWorld world;

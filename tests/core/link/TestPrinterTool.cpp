@@ -403,7 +403,8 @@ TEST_F(PrinterTool, SeveralPrintersAreNamedOrAllWrittenInTurn)
     // ORBEL-3 holds nothing in slot 2 to delete.
     run = Tool({"delete", "--kind", "address", "--slots", "2", "--all"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out.substr(0, run.out.find("ORBEL-3")), "ORBEL-1\tok\tdeleted: 2\nORBEL-2\tok\tdeleted: 2\n");
+    EXPECT_EQ(run.out.substr(0, run.out.find("ORBEL-3")),
+              "ORBEL-1\tok\tdeleted: 2\nORBEL-2\tok\tdeleted: 2\n");
     EXPECT_NE(run.out.find("ORBEL-3\tfailed\tdeleted: -; "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("(125)\n"), std::string::npos) << run.out;
 }

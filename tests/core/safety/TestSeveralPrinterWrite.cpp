@@ -22,8 +22,8 @@ TEST(SeveralPrinterWrite, EachPrinterInTurnAndAFailingOneDoesNotStopTheOthers)
     const struct {
         const char *what;
         UsedSlotRule rule;
-        size_t cNotWritten;    // C's slot 2 is used
-        uint8_t cSlot2Marker;  // what C holds in slot 2 afterwards
+        size_t cNotWritten;   // C's slot 2 is used
+        uint8_t cSlot2Marker; // what C holds in slot 2 afterwards
     } cases[] = {
         {"skip used slots", UsedSlotRule::Skip, 1, 0x62},
         {"overwrite all", UsedSlotRule::OverwriteAll, 0, 0x42},
@@ -94,7 +94,8 @@ TEST(SeveralPrinterWrite, APrinterThatDoesNotAnswerIsReportedWithNothingSent)
     InitImage(source);
     Put(source, kKind, 0, AddressEntry(0x41));
     CSeveralPrinterWrite writer(world.env->Discovery(), nullptr, nullptr);
-    const auto outcomes = writer.Write({"B", "Gone", "A"}, "transfer", {0}, source, UsedSlotRule::Ask, nullptr);
+    const auto outcomes =
+        writer.Write({"B", "Gone", "A"}, "transfer", {0}, source, UsedSlotRule::Ask, nullptr);
     ASSERT_EQ(outcomes.size(), 3u);
     for (size_t i : {0u, 1u}) {
         EXPECT_EQ(outcomes[i].nCode, LINK_FAILED) << outcomes[i].strPrinter;
@@ -119,14 +120,16 @@ TEST(SeveralPrinterWrite, EachPrinterGetsTheConversionOfItsOwnModel)
     ASSERT_EQ(discovery.FindPrinters(), LINK_OK);
     // A file entry whose type-0 record has a tag outside the VX420's range.
     const Bytes file{0x01, 0x01, 0, 0, 0, 0, 0x00, 0x00, 0x00, 0x01, 9, 0, 0, 0, 0x0D, 0x0A};
-    for (const auto &[kind, data] : {std::pair{int(DATAKIND_FILE), file}, std::pair{int(DATAKIND_GLYPH), AllSizesGlyph()}}) {
+    for (const auto &[kind, data] :
+         {std::pair{int(DATAKIND_FILE), file}, std::pair{int(DATAKIND_GLYPH), AllSizesGlyph()}}) {
         SCOPED_TRACE(kind);
         world.app.m_nKind = DATAKIND(kind);
         MEMORYIMAGE source;
         InitImage(source);
         Put(source, kind, 0, data);
         CSeveralPrinterWrite writer(discovery, nullptr, nullptr);
-        const auto outcomes = writer.Write({"B", "A"}, "transfer", {0}, source, UsedSlotRule::OverwriteAll, nullptr);
+        const auto outcomes =
+            writer.Write({"B", "A"}, "transfer", {0}, source, UsedSlotRule::OverwriteAll, nullptr);
         ASSERT_EQ(outcomes.size(), 2u);
         EXPECT_EQ(outcomes[0].nCode, LINK_OK);
         EXPECT_EQ(outcomes[0].written, std::vector<int>{0});

@@ -185,15 +185,18 @@ void TestStartup::severalConnectedPrintersAskWhichToUse()
             QVERIFY(app.InitInstance(env.Options()));
             QVERIFY(m_prompter->Asked().empty());
             QCOMPARE(app.State().m_strPrinterName, accept ? std::string("ORBEL VX300") : std::string());
-            QCOMPARE(app.MainFrame()->PrinterPane()->text(),
-                     accept ? QStringLiteral("ORBEL VX300 (VX300)") : QString::fromStdString(LoadString(5406)));
+            QCOMPARE(app.MainFrame()->PrinterPane()->text(), accept
+                                                                 ? QStringLiteral("ORBEL VX300 (VX300)")
+                                                                 : QString::fromStdString(LoadString(5406)));
             app.MainFrame()->close();
             app.ExitInstance();
         }
-        QCOMPARE(rows, QStringList({QStringLiteral("ORBEL VX520 (VX520)"), QStringLiteral("ORBEL VX300 (VX300)")}));
+        QCOMPARE(rows,
+                 QStringList({QStringLiteral("ORBEL VX520 (VX520)"), QStringLiteral("ORBEL VX300 (VX300)")}));
         QCOMPARE(preselected, QStringLiteral("ORBEL VX300 (VX300)"));
         QSettings profile(QStringLiteral("ZENKOR"), QStringLiteral("NUBO"));
-        QCOMPARE(profile.value(QStringLiteral("Printer/DeviceName")).toString(), QStringLiteral("ORBEL VX300"));
+        QCOMPARE(profile.value(QStringLiteral("Printer/DeviceName")).toString(),
+                 QStringLiteral("ORBEL VX300"));
     }
 }
 
