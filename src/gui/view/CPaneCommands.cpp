@@ -137,6 +137,11 @@ void CPaneCommands::ShowLinkError(int code)
     GetPrompter().Ask(text, PromptButtons::Ok, PromptIcon::None);
 }
 
+LinkCode CPaneCommands::FindCurrentPrinter()
+{
+    return m_pDiscovery ? m_pDiscovery->FindPrinters() : LINK_FAILED;
+}
+
 bool CPaneCommands::GlyphSizeCheck(const std::vector<PayloadView> &glyphs)
 {
     if (!m_pDiscovery)

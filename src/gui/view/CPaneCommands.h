@@ -109,6 +109,9 @@ public:
     bool GlyphSizeCheck(const std::vector<PayloadView> &glyphs, int needed);
 
     CPrinterLink *Link() { return m_pLink.get(); }
+    // Brings the current printer up to date (asking which one when several answer and none is chosen);
+    // the discovery's code, LINK_FAILED without a printer environment.
+    LinkCode FindCurrentPrinter();
     const std::vector<int> &CutList() const { return m_cutList; }
     int ClipSource() const { return m_nClipSource; }
     void SetManyAsker(ManyAsker asker) { m_askMany = std::move(asker); }

@@ -131,7 +131,6 @@ void CPrinterChoiceCommands::ChoosePrinter()
     if (!m_pDiscovery)
         return;
     const std::vector<FamilyPrinter> connected = Connected(m_pDiscovery->ListPrinters());
-    m_pFrameCommands->UpdateAll();
     if (connected.empty()) {
         CPaneCommands::ShowLinkError(m_pDiscovery->LastFound().empty() ? LINK_NO_FAMILY_PRINTER
                                                                        : LINK_FAILED);
