@@ -60,9 +60,10 @@ const HelpPage &ToolHelpPage()
                {"--model NAME", "Draw only the sizes this printer model uses, leaving the others blank."},
                {"--out OUT.zvd", "The document to write."}}},
              {"printer",
-              {"printer [--spooler ini:PATH|cups] list", "printer read --kind KIND --out FILE.zvd",
-               "printer write --kind KIND FILE.zvd [--slots 1,5,7] [--overwrite all|none]",
-               "printer delete --kind KIND --slots 1,5,7", "printer snapshots",
+              {"printer [--spooler ini:PATH|cups] [--printer NAME] list",
+               "printer read --kind KIND --out FILE.zvd",
+               "printer write --kind KIND FILE.zvd [--slots 1,5,7] [--overwrite all|none] [--all]",
+               "printer delete --kind KIND --slots 1,5,7 [--all]", "printer snapshots",
                "printer restore ID [--slots 1,5,7] [--force]"},
               "Talk to the printer: list the printers of the family; read one kind of its memory into a "
               "document; write a document's entries to it; delete slots; list the snapshots kept before each "
@@ -75,6 +76,11 @@ const HelpPage &ToolHelpPage()
                {"--out FILE.zvd", "The document that read writes."},
                {std::string_view(kSlots), kSlotsText},
                {"--overwrite all|none", "Whether write replaces slots that hold an entry; none by default."},
+               {"--printer NAME",
+                "The printer of the family to work on; needed when several are connected. list shows the "
+                "names."},
+               {"--all", "Write or delete on every connected printer of the family, each with its own "
+                         "snapshot: one result line per printer, exit 1 when any failed."},
                {"--force", "Let restore write over slots changed after the snapshot was taken."}}},
              {"import-list",
               {"import-list --kind address|name LIST [--encoding auto|cp932|utf-8] [--into FILE.zvd] --out "

@@ -16,10 +16,12 @@
 #include "safety/CSnapshotStore.h"
 #include "safety/SnapshotRestore.h"
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string_view>
 
 namespace nubo {
@@ -38,6 +40,9 @@ int BadUsage(std::ostream &err, std::string_view why)
 int LinkFailure(std::ostream &err, int code)
 {
     err << "nubo-tool printer: " << LinkErrorText(code) << " (" << code << ")\n";
+    if (code == LINK_SEVERAL_CONNECTED)
+        err << "nubo-tool printer: name the printer with --printer NAME (nubo-tool printer list names "
+               "them)\n";
     return kToolFailed;
 }
 
@@ -56,6 +61,8 @@ struct Arguments {
                                        {.name = "--out"},
                                        {.name = "--slots"},
                                        {.name = "--overwrite"},
+                                       {.name = "--printer"},
+                                       {.name = "--all", .flag = true},
                                        {.name = "--force", .flag = true}},
                            .givenTwice = " given twice"}};
     std::string command;
@@ -128,6 +135,7 @@ int RunList(AppState &app, CPrinterEnvironment &env, std::ostream &out, std::ost
     out << "library: " << (env.Utility().IsLoaded() ? "loaded" : "not loaded") << '\n';
 
     CPrinterDiscovery &discovery = env.Discovery();
+    const LinkCode r = discovery.FindPrinters();
     std::vector<SpoolerPrinterInfo> printers;
     if (!env.GetSpooler().EnumPrinters(printers))
         out << "printers: cannot be listed\n";
@@ -139,12 +147,13 @@ int RunList(AppState &app, CPrinterEnvironment &env, std::ostream &out, std::ost
         out << "printer: " << p.strPrinterName << "\tdriver: " << p.strDriverName
             << "\tmodel: " << ModelOf(app, p.strDriverName) << "\tfamily: " << (family ? "yes" : "no")
             << "\tjobs: " << jobs
-            << "\tconnected: " << (discovery.IsPrinterConnected(p.strPrinterName) ? "yes" : "no") << '\n';
+            << "\tconnected: " << (discovery.IsPrinterConnected(p.strPrinterName) ? "yes" : "no")
+            << "\tcurrent: " << (family && p.strPrinterName == app.m_strPrinterName ? "yes" : "no") << '\n';
     }
-    const LinkCode r = discovery.FindPrinters();
     out << "current: " << (app.m_strPrinterName.empty() ? "-" : app.m_strPrinterName) << '\n';
     out << "result: " << r << '\n';
-    return r == LINK_OK ? kToolOk : LinkFailure(err, r);
+    // Several connected printers are listed, not refused: the list is how the user finds their names.
+    return r == LINK_OK || r == LINK_SEVERAL_CONNECTED ? kToolOk : LinkFailure(err, r);
 }
 
 // Reads the printer's entries of the current kind into image over an open link.
@@ -396,6 +405,72 @@ int RunRestore(AppState &app, CPrinterEnvironment &env, CPrinterLink &link, cons
     return r == LINK_OK ? kToolOk : LinkFailure(err, r);
 }
 
+// write or delete on the open link's current printer.
+int RunChange(CPrinterLink &link, int kind, const Arguments &a, std::ostream &out, std::ostream &err)
+{
+    return a.command == "write" ? RunWrite(link, kind, a, out, err) : RunDelete(link, kind, a, out, err);
+}
+
+bool IsFamilyPrinter(CPrinterDiscovery &discovery, const std::string &name)
+{
+    const std::vector<FamilyPrinter> printers = discovery.ListPrinters();
+    return std::any_of(printers.begin(), printers.end(),
+                       [&](const FamilyPrinter &p) { return p.strPrinterName == name; });
+}
+
+// The lines a command printed, as one line.
+std::string OneLine(const std::string &text)
+{
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() != ' ')
+                line += "; ";
+        } else {
+            line += c;
+        }
+    }
+    while (!line.empty() && (line.back() == ' ' || line.back() == ';'))
+        line.pop_back();
+    return line;
+}
+
+// write or delete --all: the batch on every connected printer of the family in turn, each in its own
+// session with its own snapshot. One line per printer; a printer that fails does not stop the others.
+int RunOnEveryPrinter(CPrinterEnvironment &env, int kind, const Arguments &a, std::ostream &out,
+                      std::ostream &err)
+{
+    CPrinterDiscovery &discovery = env.Discovery();
+    std::vector<std::string> names;
+    for (const FamilyPrinter &p : discovery.ListPrinters()) {
+        if (p.bConnected)
+            names.push_back(p.strPrinterName);
+    }
+    if (names.empty())
+        return LinkFailure(err, discovery.FindPrinters() == LINK_NO_FAMILY_PRINTER ? LINK_NO_FAMILY_PRINTER
+                                                                                   : LINK_FAILED);
+    const std::string prefix = "nubo-tool printer: ";
+    int status = kToolOk;
+    for (const std::string &name : names) {
+        std::ostringstream said;
+        std::ostringstream failed;
+        CPrinterLink link(discovery);
+        link.SetTarget(name);
+        const int r = RunChange(link, kind, a, said, failed);
+        std::string why = failed.str();
+        for (size_t at = why.find(prefix); at != std::string::npos; at = why.find(prefix))
+            why.erase(at, prefix.size());
+        if (r == kToolBadUsage) {
+            err << failed.str();
+            return r; // the same arguments are wrong for every printer
+        }
+        out << name << '\t' << (r == kToolOk ? "ok" : "failed") << '\t' << OneLine(said.str() + why) << '\n';
+        if (r != kToolOk)
+            status = kToolFailed;
+    }
+    return status;
+}
+
 } // namespace
 
 int RunPrinterCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
@@ -430,18 +505,31 @@ int RunPrinterCommand(const std::vector<std::string> &args, std::ostream &out, s
     else
         env.BindChosenSpooler(spooler);
 
+    const bool all = a.line.Option("--all") != nullptr;
+    if (all && a.command != "write" && a.command != "delete")
+        return BadUsage(err, "--all goes with write and delete");
+    if (all && a.line.Option("--printer"))
+        return BadUsage(err, "--all and --printer exclude each other");
+    if (const std::string *name = a.line.Option("--printer")) {
+        if (!IsFamilyPrinter(env.Discovery(), *name)) {
+            err << "nubo-tool printer: no printer of the family is named " << *name << '\n';
+            return kToolFailed;
+        }
+        env.Discovery().ChoosePrinter(*name);
+    }
+
     if (a.command == "list")
         return a.files.empty() ? RunList(app, env, out, err) : BadUsage(err, "list takes no file");
     if (a.command == "snapshots")
         return RunSnapshots(app, env, a, out, err);
+    if (all)
+        return RunOnEveryPrinter(env, kind, a, out, err);
     CPrinterLink link(env.Discovery());
     if (a.command == "read")
         return RunRead(link, a, out, err);
-    if (a.command == "write")
-        return RunWrite(link, kind, a, out, err);
     if (a.command == "restore")
         return RunRestore(app, env, link, a, out, err);
-    return RunDelete(link, kind, a, out, err);
+    return RunChange(link, kind, a, out, err);
 }
 
 } // namespace nubo

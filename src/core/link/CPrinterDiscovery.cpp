@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace nubo {
 
@@ -66,14 +67,13 @@ bool CPrinterDiscovery::IsPrinterConnected(const std::string &name) const
     return m_utility.CheckConnect(name, status) != 0 && status != 0;
 }
 
-LinkCode CPrinterDiscovery::FindPrinters()
+std::vector<FamilyPrinter> CPrinterDiscovery::ListPrinters()
 {
     std::vector<SpoolerPrinterInfo> printers;
     if (!m_spooler.EnumPrinters(printers))
         printers.clear();
 
-    int installed = 0;
-    int connected = 0;
+    std::vector<FamilyPrinter> family;
     for (const auto &printer : printers) {
         auto model = std::find_if(m_app.m_listModels.begin(), m_app.m_listModels.end(), [&](const auto &m) {
             return !m.strDriverName.empty() && DriverNamesMatch(m.strDriverName, printer.strDriverName);
@@ -83,26 +83,95 @@ LinkCode CPrinterDiscovery::FindPrinters()
         const auto devMode = GetPrinterDevMode(printer.strPrinterName);
         if (!IsFamilyDevMode(devMode.get()))
             continue;
-        ++installed;
         model->strPrinterName = printer.strPrinterName;
-        if (IsPrinterConnected(printer.strPrinterName)) {
-            m_app.m_strDriverName = printer.strDriverName;
-            m_app.m_strPrinterName = printer.strPrinterName;
-            m_app.m_strModelFile = model->strFileName;
-            ++connected;
-        }
+        family.push_back({printer.strPrinterName, printer.strDriverName, model->strModelName,
+                          model->strFileName, IsPrinterConnected(printer.strPrinterName)});
     }
-    if (installed < 1)
+    m_lastFound = family;
+    return family;
+}
+
+void CPrinterDiscovery::MakeCurrent(const FamilyPrinter &printer)
+{
+    m_app.m_strDriverName = printer.strDriverName;
+    m_app.m_strPrinterName = printer.strPrinterName;
+    m_app.m_strModelFile = printer.strModelFile;
+}
+
+void CPrinterDiscovery::ClearCurrent()
+{
+    m_app.m_strDriverName.clear();
+    m_app.m_strPrinterName.clear();
+    m_app.m_strModelFile.clear();
+}
+
+void CPrinterDiscovery::ChoosePrinter(const std::string &name)
+{
+    m_strChosen = name;
+    if (!name.empty())
+        m_strRemembered = name;
+}
+
+LinkCode CPrinterDiscovery::UseChosen(const std::vector<FamilyPrinter> &printers)
+{
+    const auto chosen = std::find_if(printers.begin(), printers.end(),
+                                     [&](const FamilyPrinter &p) { return p.strPrinterName == m_strChosen; });
+    if (chosen != printers.end()) {
+        MakeCurrent(*chosen);
+    } else {
+        // Gone from the spooler: the exchange fails on opening it, and no other printer takes its place.
+        ClearCurrent();
+        m_app.m_strPrinterName = m_strChosen;
+    }
+    return LINK_OK;
+}
+
+LinkCode CPrinterDiscovery::FindPrinters()
+{
+    const std::vector<FamilyPrinter> printers = ListPrinters();
+    if (printers.empty())
         return LINK_NO_FAMILY_PRINTER;
-    return connected >= 2 ? LINK_SEVERAL_CONNECTED : LINK_OK;
+    if (!m_strChosen.empty())
+        return UseChosen(printers);
+
+    std::vector<FamilyPrinter> connected;
+    std::copy_if(printers.begin(), printers.end(), std::back_inserter(connected),
+                 [](const FamilyPrinter &p) { return p.bConnected; });
+    if (connected.size() == 1)
+        MakeCurrent(connected.front());
+    if (connected.size() < 2)
+        return LINK_OK;
+
+    // Several answer: nothing is sent until the user names one of them.
+    ClearCurrent();
+    const std::string name =
+        m_pChooser ? m_pChooser->ChoosePrinter(connected, m_strRemembered) : std::string();
+    const bool offered = std::any_of(connected.begin(), connected.end(),
+                                     [&](const FamilyPrinter &p) { return p.strPrinterName == name; });
+    if (!offered)
+        return LINK_SEVERAL_CONNECTED;
+    ChoosePrinter(name);
+    return UseChosen(printers);
 }
 
 bool CPrinterDiscovery::GetCurrentModel(ORBELMODELINFO &model) const
 {
-    if (m_app.m_strDriverName.empty())
+    return GetModelOfDriver(m_app.m_strDriverName, model);
+}
+
+bool CPrinterDiscovery::GetPrinterModel(const std::string &printer, ORBELMODELINFO &model) const
+{
+    const auto found = std::find_if(m_lastFound.begin(), m_lastFound.end(),
+                                    [&](const FamilyPrinter &p) { return p.strPrinterName == printer; });
+    return found != m_lastFound.end() && GetModelOfDriver(found->strDriverName, model);
+}
+
+bool CPrinterDiscovery::GetModelOfDriver(const std::string &driver, ORBELMODELINFO &model) const
+{
+    if (driver.empty())
         return false;
     for (const auto &m : m_app.m_listModels) {
-        if (m.strDriverName == m_app.m_strDriverName) {
+        if (m.strDriverName == driver) {
             model = m;
             return true;
         }

@@ -76,9 +76,28 @@ bool CPrinterLink::ValidIndices(const std::vector<int> &indices) const
 
 // ---- connection -------------------------------------------------------------------------------------
 
+LinkCode CPrinterLink::FindTarget()
+{
+    if (m_strTarget.empty())
+        return m_discovery.FindPrinters();
+    const std::vector<FamilyPrinter> printers = m_discovery.ListPrinters();
+    if (printers.empty())
+        return LINK_NO_FAMILY_PRINTER;
+    const bool installed = std::any_of(printers.begin(), printers.end(), [&](const FamilyPrinter &p) {
+        return p.strPrinterName == m_strTarget;
+    });
+    return installed ? LINK_OK : LINK_FAILED;
+}
+
+bool CPrinterLink::GetModel(ORBELMODELINFO &model) const
+{
+    return m_strTarget.empty() ? m_discovery.GetCurrentModel(model)
+                               : m_discovery.GetPrinterModel(m_strTarget, model);
+}
+
 LinkCode CPrinterLink::Open()
 {
-    if (const LinkCode r = m_discovery.FindPrinters(); r != LINK_OK)
+    if (const LinkCode r = FindTarget(); r != LINK_OK)
         return r;
     // Another program of the user may be in the middle of its own exchanges: wait for it a little.
     switch (m_exchangeLock.Acquire(m_discovery.App().m_strWorkDir, kExchangeWait)) {
@@ -98,7 +117,7 @@ LinkCode CPrinterLink::Open()
 LinkCode CPrinterLink::Connect()
 {
     m_hPrinter.reset();
-    m_strPrinterName = m_discovery.GetCurrentPrinterName();
+    m_strPrinterName = m_strTarget.empty() ? m_discovery.GetCurrentPrinterName() : m_strTarget;
 
     m_hPrinter = m_discovery.GetSpooler().OpenPrinter(m_strPrinterName);
     if (!m_hPrinter)
@@ -239,7 +258,7 @@ LinkCode CPrinterLink::WriteEntry(int index, int kind, const MEMORYENTRY &entry)
     } else {
         ORBELMODELINFO model;
         model.nGlyphSizes = -1; // every size passes when no model matches the printer
-        if (m_discovery.GetCurrentModel(model) && model.strModelName == kVx420ModelName) {
+        if (GetModel(model) && model.strModelName == kVx420ModelName) {
             if (kind == DATAKIND_FILE)
                 ConvertFileDataForVX420(copy);
             else if (kind == DATAKIND_GLYPH)

@@ -22,6 +22,7 @@ namespace nubo {
 
 class CPrinterDiscovery;
 class CRequestFiles;
+struct ORBELMODELINFO;
 
 class CPrinterLink {
 public:
@@ -32,6 +33,11 @@ public:
 
     // How long Open waits for another program of the user that is talking to the printer.
     static constexpr std::chrono::milliseconds kExchangeWait{5000};
+
+    // A link that always talks to the named installed printer of the family, whichever printer is
+    // current (empty, the default: the current printer). Open then asks no one which printer to use.
+    void SetTarget(const std::string &printer) { m_strTarget = printer; }
+    const std::string &Target() const { return m_strTarget; }
 
     // Discovery, the work folder's exchange lock (-2 when another program keeps it for kExchangeWait,
     // -1 when it cannot be taken), the spooler, an empty queue (-2 when jobs wait, -1 when unreadable),
@@ -99,10 +105,13 @@ private:
     void StoreEntry(MEMORYIMAGE &image, int number, int group, const Bytes &data) const;
 
     LinkCode Connect();
+    LinkCode FindTarget();
+    bool GetModel(ORBELMODELINFO &model) const;
 
     CPrinterDiscovery &m_discovery;
     std::unique_ptr<SpoolerPrinter> m_hPrinter;
     std::string m_strPrinterName;
+    std::string m_strTarget;
     CExchangeLock m_exchangeLock;
 };
 

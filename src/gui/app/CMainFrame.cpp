@@ -34,6 +34,10 @@ constexpr int kKindPaneSizeId = 59143;
 // The status prompts and tool tips of undo and redo, which are texts of the main view.
 constexpr int kUndoTextId = 4801;
 constexpr int kRedoTextId = 4802;
+// The menu texts of 本体の選択 and 複数の本体へ転送, and the current printer pane's name.
+constexpr int kChoosePrinterTextId = 5401;
+constexpr int kWriteSeveralTextId = 5403;
+constexpr int kPrinterPaneNameId = 5409;
 constexpr char kPlacementKey[] = "Settings/WindowsPosition";
 constexpr char kToolbarStateKey[] = "TBSMain/State";
 
@@ -84,6 +88,8 @@ void CMainFrame::AddCommands()
     t.Add(ID_NAME_READ, QStringLiteral("名前ﾃﾞｰﾀ読み込み..."));
     t.Add(ID_NAME_SAVE, QStringLiteral("名前ﾃﾞｰﾀ保存..."));
     t.Add(ID_FILE_RESTORE_PRINTER, QStringLiteral("本体データの復元(&R)..."));
+    t.Add(ID_FILE_CHOOSE_PRINTER, TableText(kChoosePrinterTextId));
+    t.Add(ID_FILE_WRITE_SEVERAL, TableText(kWriteSeveralTextId));
     t.Add(ID_APP_EXIT, QStringLiteral("終了(&X)"));
     t.Add(ID_EDIT_UNDO, QStringLiteral("元に戻す(&U)\tCtrl+Z"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     t.Add(ID_EDIT_REDO, QStringLiteral("やり直し(&R)\tCtrl+Y"), QKeySequence(Qt::CTRL | Qt::Key_Y));
@@ -139,6 +145,8 @@ void CMainFrame::CreateMenus()
     file->addAction(t.Action(ID_NAME_READ));
     file->addAction(t.Action(ID_NAME_SAVE));
     file->addSeparator();
+    file->addAction(t.Action(ID_FILE_CHOOSE_PRINTER));
+    file->addAction(t.Action(ID_FILE_WRITE_SEVERAL));
     file->addAction(t.Action(ID_FILE_RESTORE_PRINTER));
     file->addSeparator();
     file->addAction(t.Action(ID_APP_EXIT));
@@ -226,6 +234,8 @@ void CMainFrame::CreateStatusBar()
         bar->addPermanentWidget(pane);
         return pane;
     };
+    m_pPrinterPane = makePane(ID_INDICATOR_PRINTER, QString());
+    m_pPrinterPane->setAccessibleName(TableText(kPrinterPaneNameId));
     m_pKindPane = makePane(ID_INDICATOR_KIND, TableText(kKindPaneSizeId));
     m_pKindPane->setAccessibleName(QStringLiteral("データの種類"));
     const int lockIds[] = {ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
@@ -254,6 +264,12 @@ QString CMainFrame::KindPaneText(int kind)
 
 void CMainFrame::UpdatePanes()
 {
+    if (m_pPrinterPane && m_host.printer) {
+        const QString printer = m_host.printer();
+        m_pPrinterPane->setText(printer);
+        m_pPrinterPane->setAccessibleDescription(printer);
+        m_pPrinterPane->setVisible(!printer.isEmpty());
+    }
     if (m_pKindPane && m_host.kind)
         m_pKindPane->setText(KindPaneText(m_host.kind()));
     if (!m_pLockPanes[0])

@@ -27,6 +27,8 @@ public:
     struct Host {
         // The current data kind (0-3) for the kind pane.
         std::function<int()> kind;
+        // The current printer's text for its pane; the pane is hidden while it is empty.
+        std::function<QString()> printer;
         // Offers to save the modified images before the window closes (the document's close).
         std::function<void()> closeDocument;
         // The application title shown in the caption.
@@ -46,6 +48,7 @@ public:
     CCommandTable &Commands() { return *m_pCommands; }
     QToolBar *ToolBar() const { return m_pToolBar; }
     QLabel *KindPane() const { return m_pKindPane; }
+    QLabel *PrinterPane() const { return m_pPrinterPane; }
 
     // The placement that start-up should show the window with (maximised or not).
     bool StartsMaximized() const { return m_bStartMaximized; }
@@ -104,6 +107,7 @@ private:
     QToolBar *m_pToolBar = nullptr;
     QLabel *m_pMessagePane = nullptr;
     QLabel *m_pKindPane = nullptr;
+    QLabel *m_pPrinterPane = nullptr;
     QLabel *m_pLockPanes[4] = {};
     QPointer<CHelpWindow> m_pHelpWindow;
     CCommandTable *m_pGlyphDialog = nullptr;

@@ -19,8 +19,8 @@
 #include "CommandIds.h"
 #include "Profile.h"
 #include "Prompter.h"
-#include "WindowActivation.h"
 #include "QtOwnOptions.h"
+#include "WindowActivation.h"
 #include "app/AppStrings.h"
 #include "app/ProcessSignals.h"
 #include "app/StringTable.h"
@@ -31,6 +31,7 @@
 #include "safety/LeftTemporaries.h"
 #include "view/CFileCommands.h"
 #include "view/CNUBOView.h"
+#include "view/CPrinterChoiceCommands.h"
 #include "view/CViewCommands.h"
 
 namespace nubo {
@@ -156,16 +157,17 @@ bool CNUBOApp::InitInstance(const Options &options)
     if (!CheckSystem(options))
         return false;
 
-    const LinkCode found = m_pPrinters->Discovery().FindPrinters();
-    if (found == LINK_NO_FAMILY_PRINTER) {
+    // Several printers answering are asked about; without a choice the program starts without a
+    // current printer, and the first printer command asks again.
+    CPrinterDiscovery &discovery = m_pPrinters->Discovery();
+    discovery.SetRememberedPrinter(
+        OpenProfile()->value(QLatin1String(kPrinterNameKey)).toString().toStdString());
+    discovery.SetChooser(&m_chooser);
+    if (discovery.FindPrinters() == LINK_NO_FAMILY_PRINTER) {
         // A start that did not ask for the emulated printer is told of it.
         const std::string wayOut = options.emulated ? "" : "\n\n" + LoadString(kIdsEmulatedWayOut);
         GetPrompter().Ask(LoadString(IDS_NO_FAMILY_DRIVER) + wayOut, PromptButtons::Ok,
                           PromptIcon::Exclamation);
-        return false;
-    }
-    if (found == LINK_SEVERAL_CONNECTED) {
-        ShowMessage(IDS_SEVERAL_PRINTERS);
         return false;
     }
 
@@ -203,6 +205,10 @@ bool CNUBOApp::CreateWindows(const Options &options)
     host.closeDocument = [this]() {
         if (m_pDocument)
             m_pDocument->OnCloseDocument();
+    };
+    host.printer = [this]() {
+        return CPrinterChoiceCommands::CurrentText(m_state,
+                                                   m_pPrinters ? &m_pPrinters->Discovery() : nullptr);
     };
     host.title = QString::fromStdString(m_state.m_strTitle);
     host.helpFile = HelpFilePath();
@@ -290,9 +296,14 @@ void CNUBOApp::ExitInstance()
     if (m_bExited || !m_pInstance)
         return;
     m_bExited = true;
-    OpenProfile()->setValue(QLatin1String(kPrinterNameKey), QString::fromStdString(m_state.m_strPrinterName));
-    if (m_pPrinters)
+    std::string printer = m_state.m_strPrinterName;
+    if (printer.empty() && m_pPrinters)
+        printer = m_pPrinters->Discovery().RememberedPrinter();
+    OpenProfile()->setValue(QLatin1String(kPrinterNameKey), QString::fromStdString(printer));
+    if (m_pPrinters) {
+        m_pPrinters->Discovery().SetChooser(nullptr);
         m_pPrinters->Utility().Release();
+    }
 }
 
 void CNUBOApp::OnAppAbout()

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/AppState.h"
+#include "link/CDialogPrinterChooser.h"
 
 namespace nubo {
 
@@ -46,7 +47,8 @@ public:
 
     // Start-up; true to run, false to end at once (its message, if any, has been shown).
     bool InitInstance(const Options &options);
-    // Exit: writes the current printer's name to the profile and lets go of the library.
+    // Exit: writes the current printer's name (without one, the printer chosen last) to the profile and
+    // lets go of the library.
     void ExitInstance();
 
     AppState &State() { return m_state; }
@@ -54,6 +56,8 @@ public:
     CNUBODocument *Document() { return m_pDocument.get(); }
     CMainFrame *MainFrame() { return m_pFrame.get(); }
     CNUBOView *View() { return m_pView; }
+    // The question discovery asks when several printers answer (tests give it a dialog runner).
+    CDialogPrinterChooser &Chooser() { return m_chooser; }
     QString HelpFilePath() const;
 
     // The commands the application handles itself.
@@ -79,6 +83,8 @@ private:
     AppState m_state;
     std::unique_ptr<CSingleInstance> m_pInstance;
     std::unique_ptr<CPrinterEnvironment> m_pPrinters;
+    // Asks which printer to use when several answer and none is chosen.
+    CDialogPrinterChooser m_chooser;
     std::unique_ptr<CNUBODocument> m_pDocument;
     std::unique_ptr<CMainFrame> m_pFrame;
     CNUBOView *m_pView = nullptr;

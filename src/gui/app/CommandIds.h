@@ -23,6 +23,9 @@ enum CommandId : int {
 
     // 本体データの復元...
     ID_FILE_RESTORE_PRINTER = 32960,
+    // 本体の選択... and 複数の本体へ転送... (their prompts are the strings with these ids)
+    ID_FILE_CHOOSE_PRINTER = 5402,
+    ID_FILE_WRITE_SEVERAL = 5404,
     ID_FILE_NEW = 57600,          // the framework's own new document (no menu item)
     ID_FILE_SAVE = 57603,
     ID_FILE_SAVE_AS = 57604,
@@ -45,6 +48,7 @@ enum CommandId : int {
     ID_INDICATOR_NUM = 59138,
     ID_INDICATOR_SCRL = 59139,
     ID_INDICATOR_KIND = 59143,
+    ID_INDICATOR_PRINTER = 5409, // the current printer
 };
 
 // Controls of the main form.

@@ -28,6 +28,10 @@ CComMsg::CComMsg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt:
     auto *text = new QLabel(QString::fromStdString(LoadString(kTextId)), this);
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
+    m_pPrinter = new QLabel(this);
+    m_pPrinter->setAlignment(Qt::AlignCenter);
+    m_pPrinter->hide();
+    layout->addWidget(m_pPrinter);
     m_pBar = new QProgressBar(this);
     CCommandTable::SetId(m_pBar, kProgressId);
     m_pBar->setAccessibleName(QString::fromStdString(LoadString(kCaptionId)));
@@ -39,6 +43,15 @@ CComMsg::CComMsg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt:
 }
 
 CComMsg::~CComMsg() = default;
+
+void CComMsg::SetPrinterText(const QString &text)
+{
+    m_pPrinter->setText(text);
+    m_pPrinter->setVisible(!text.isEmpty());
+    setFixedSize(sizeHint().expandedTo(QSize(320, 110)));
+    if (isVisible())
+        RepaintNow();
+}
 
 void CComMsg::ShowNow()
 {

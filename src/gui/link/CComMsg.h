@@ -8,6 +8,7 @@
 
 #include "link/LinkProgress.h"
 
+class QLabel;
 class QProgressBar;
 
 namespace nubo {
@@ -30,6 +31,8 @@ public:
     void Show() override;
 
     QProgressBar *ProgressBar() const { return m_pBar; }
+    // Names the printer the batch talks to (a write to several printers); empty hides the line.
+    void SetPrinterText(const QString &text);
 
 public slots:
     void accept() override {}
@@ -43,6 +46,7 @@ private:
     void RepaintNow();
 
     QProgressBar *m_pBar = nullptr;
+    QLabel *m_pPrinter = nullptr;
 };
 
 } // namespace nubo

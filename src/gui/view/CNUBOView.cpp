@@ -591,7 +591,7 @@ MEMORYIMAGE *CNUBOView::GetActiveImage()
 std::string CNUBOView::GetRightAddress() const
 {
     if (m_bRightIsPrinter)
-        return m_state.m_strModelFile;
+        return m_printerAddress ? m_printerAddress() : m_state.m_strModelFile;
     return m_pImageRight ? m_pImageRight->strPath : std::string();
 }
 

@@ -78,6 +78,8 @@ public:
     MEMORYIMAGE *Image(Side side) const { return side == Left ? m_pImageLeft : m_pImageRight; }
     // The right pane's address: the model file text while it shows the printer, else its path.
     std::string GetRightAddress() const;
+    // What the address shows for the printer in place of the model file (null: the model file).
+    void SetPrinterAddress(std::function<std::string()> address) { m_printerAddress = std::move(address); }
     // The address of a pane (its path; for the right pane GetRightAddress).
     std::string Address(Side side) const;
     // The first free default document path from number first on; returns the next number.
@@ -172,6 +174,7 @@ private:
     MEMORYIMAGE *m_pImageRight = nullptr;
     std::array<CImageHistory, 2> m_histories;
     bool m_bRightIsPrinter = false;
+    std::function<std::string()> m_printerAddress;
     bool m_bInitialized = false;
 };
 

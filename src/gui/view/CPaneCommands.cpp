@@ -139,18 +139,30 @@ void CPaneCommands::ShowLinkError(int code)
     GetPrompter().Ask(text, PromptButtons::Ok, PromptIcon::None);
 }
 
+LinkCode CPaneCommands::FindCurrentPrinter()
+{
+    return m_pDiscovery ? m_pDiscovery->FindPrinters() : LINK_FAILED;
+}
+
 bool CPaneCommands::GlyphSizeCheck(const std::vector<PayloadView> &glyphs)
 {
     if (!m_pDiscovery)
         return true;
     CPrinterDiscovery &discovery = *m_pDiscovery;
     // Discovery only brings the current printer up to date; when it fails no model is known and every
-    // size passes below.
-    static_cast<void>(discovery.FindPrinters());
+    // size passes below. Several printers and none chosen: the choice was asked for and not made.
+    if (discovery.FindPrinters() == LINK_SEVERAL_CONNECTED) {
+        ShowLinkError(LINK_SEVERAL_CONNECTED);
+        return false;
+    }
     ORBELMODELINFO model;
     if (!discovery.GetCurrentModel(model) || model.nGlyphSizes < 0)
         return true; // no model, or one without a glyph size list: every size passes
-    const int needed = model.nGlyphSizes;
+    return GlyphSizeCheck(glyphs, model.nGlyphSizes);
+}
+
+bool CPaneCommands::GlyphSizeCheck(const std::vector<PayloadView> &glyphs, int needed)
+{
     for (const PayloadView glyph : glyphs) {
         if (glyph.empty())
             continue;

@@ -105,8 +105,13 @@ public:
     // The glyph size check before glyphs go to the printer: true to go on. Entries that lack a size
     // the current model needs make it ask once.
     bool GlyphSizeCheck(const std::vector<PayloadView> &glyphs);
+    // The same for the sizes of needed (a model's glyph size mask).
+    bool GlyphSizeCheck(const std::vector<PayloadView> &glyphs, int needed);
 
     CPrinterLink *Link() { return m_pLink.get(); }
+    // Brings the current printer up to date (asking which one when several answer and none is chosen);
+    // the discovery's code, LINK_FAILED without a printer environment.
+    LinkCode FindCurrentPrinter();
     const std::vector<int> &CutList() const { return m_cutList; }
     int ClipSource() const { return m_nClipSource; }
     void SetManyAsker(ManyAsker asker) { m_askMany = std::move(asker); }

@@ -30,6 +30,12 @@ void CRestoreCommands::Install()
 
 void CRestoreCommands::RestorePrinter()
 {
+    // The snapshots are those of the current printer: with several answering and none chosen yet, the
+    // user names it first.
+    if (m_state.m_strPrinterName.empty() && m_panes.FindCurrentPrinter() == LINK_SEVERAL_CONNECTED) {
+        CPaneCommands::ShowLinkError(LINK_SEVERAL_CONNECTED);
+        return;
+    }
     const CSnapshotStore store = m_panes.Snapshots().Store();
     CRestoreDlg dialog(store, m_state.m_strPrinterName, m_view.window());
     if (!dialog.HasSnapshots()) {

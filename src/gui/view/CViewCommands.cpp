@@ -7,6 +7,7 @@
 #include "view/CListCommands.h"
 #include "view/CNUBOView.h"
 #include "view/CPaneCommands.h"
+#include "view/CPrinterChoiceCommands.h"
 #include "view/CUndoCommands.h"
 #include "view/CRestoreCommands.h"
 
@@ -23,12 +24,15 @@ CViewCommands::CViewCommands(CNUBOView &view, AppState &state, CPrinterEnvironme
     m_pGlyphs = std::make_unique<CGlyphBridge>(view, state, *m_pPanes, *m_pFiles, frameCommands);
     m_pUndo = std::make_unique<CUndoCommands>(view, frameCommands);
     m_pRestores = std::make_unique<CRestoreCommands>(view, state, *m_pPanes);
+    m_pPrinterChoice =
+        std::make_unique<CPrinterChoiceCommands>(view, state, printers, *m_pPanes, frameCommands);
     m_pPanes->Install();
     m_pFiles->Install();
     m_pLists->Install();
     m_pGlyphs->Install();
     m_pUndo->Install();
     m_pRestores->Install();
+    m_pPrinterChoice->Install();
     new CFileDropHandler(view, *m_pFiles, *m_pLists, this);
     new CEntryDragHandler(view, *m_pPanes, this);
 }

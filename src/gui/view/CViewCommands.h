@@ -1,7 +1,8 @@
 #pragma once
 
-// Owns the view's command handlers (panes, files, lists, the glyph editor bridge, undo and redo) and
-// installs them, and the handlers of files dropped on the panes and of entries dragged between the lists.
+// Owns the view's command handlers (panes, files, lists, the glyph editor bridge, undo and redo, the
+// choice of the printer) and installs them, and the handlers of files dropped on the panes and of
+// entries dragged between the lists.
 // It lives as long as the view: it is a child object of it.
 
 #include <QObject>
@@ -17,6 +18,7 @@ class CGlyphBridge;
 class CListCommands;
 class CNUBOView;
 class CPaneCommands;
+class CPrinterChoiceCommands;
 class CPrinterEnvironment;
 class CUndoCommands;
 class CRestoreCommands;
@@ -37,6 +39,7 @@ public:
     CGlyphBridge &Glyphs() { return *m_pGlyphs; }
     CUndoCommands &Undo() { return *m_pUndo; }
     CRestoreCommands &Restores() { return *m_pRestores; }
+    CPrinterChoiceCommands &PrinterChoice() { return *m_pPrinterChoice; }
 
 private:
     std::unique_ptr<CPaneCommands> m_pPanes;
@@ -45,6 +48,7 @@ private:
     std::unique_ptr<CGlyphBridge> m_pGlyphs;
     std::unique_ptr<CUndoCommands> m_pUndo;
     std::unique_ptr<CRestoreCommands> m_pRestores;
+    std::unique_ptr<CPrinterChoiceCommands> m_pPrinterChoice;
 };
 
 } // namespace nubo

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -239,6 +240,57 @@ TEST_F(CupsSpooler, DiscoveryFindsTheFamilyQueueAndTheLinkTalksToIt)
     EXPECT_EQ(env.GetSpooler().OpenPrinter(kQueue)->GetQueuedJobCount(), 1);
     EXPECT_EQ(link.Open(), LINK_BUSY);
     RunProgram({"/usr/bin/cancel", "-a", kQueue});
+}
+
+namespace {
+
+class NamedChooser : public PrinterChooser {
+public:
+    std::string ChoosePrinter(const std::vector<FamilyPrinter> &connected, const std::string &) override
+    {
+        for (const auto &p : connected)
+            offered.push_back(p.strPrinterName + " " + p.strModelName);
+        return "Orbel420";
+    }
+    std::vector<std::string> offered;
+};
+
+} // namespace
+
+// Two family queues: nothing is sent until one is chosen; the chosen queue is the one the link talks to,
+// and once it is gone the link fails instead of taking the other queue.
+TEST_F(CupsSpooler, OfTwoFamilyQueuesTheChosenOneIsUsed)
+{
+    const std::string ppd =
+        std::string(std::getenv("NUBO_SOURCE_DIR")) + "/resources/ppd/zenkor-orbel-vx420.ppd";
+    ASSERT_EQ(RunProgram({kLpadmin, "-p", "Orbel420", "-E", "-v", "file:///dev/null", "-P", ppd}), 0)
+        << s_cupsd->Log();
+    LinkWorld world;
+    ::unsetenv("NUBO_SPOOLER");
+    world.app.m_nKind = DATAKIND_ADDRESS;
+    CPrinterEnvironment env(world.app);
+    ASSERT_TRUE(env.BindChosenSpooler("cups")) << env.Utility().LoadError();
+    CPrinterDiscovery &discovery = env.Discovery();
+    EXPECT_EQ(discovery.FindPrinters(), LINK_SEVERAL_CONNECTED);
+    EXPECT_TRUE(world.app.m_strPrinterName.empty());
+
+    NamedChooser chooser;
+    discovery.SetChooser(&chooser);
+    EXPECT_EQ(discovery.FindPrinters(), LINK_OK);
+    std::sort(chooser.offered.begin(), chooser.offered.end());
+    EXPECT_EQ(chooser.offered, (std::vector<std::string>{"Orbel420 VX420", "Orbel520 VX520"}));
+    EXPECT_EQ(world.app.m_strPrinterName, "Orbel420");
+    EXPECT_EQ(world.app.m_strModelFile, "VX420.zvd");
+    CPrinterLink link(discovery);
+    ASSERT_EQ(link.Open(), LINK_OK);
+    EXPECT_EQ(link.PrinterName(), "Orbel420");
+    link.Close();
+
+    ASSERT_EQ(RunProgram({kLpadmin, "-x", "Orbel420"}), 0);
+    EXPECT_EQ(link.Open(), LINK_FAILED);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(world.app.m_strPrinterName, "Orbel420");
+    discovery.SetChooser(nullptr);
 }
 
 TEST(CupsPpd, TheSignatureKeywordIsRead)

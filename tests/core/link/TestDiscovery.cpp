@@ -51,17 +51,180 @@ TEST(Discovery, TheOnePrinterThatAnswersBecomesCurrent)
     EXPECT_EQ(current.nGlyphSizes, 127);
 }
 
-TEST(Discovery, TwoAnsweringPrintersAreRefusedAndTheLastBecomesCurrent)
+TEST(Discovery, TwoAnsweringPrintersWithoutAChoiceLeaveNoCurrentPrinter)
 {
     LinkWorld world;
     world.AddPrinter({"First", "ZENKOR ORBEL VX300"});
     world.AddPrinter({"Second", "ZENKOR ORBEL VX520"});
+    world.app.m_strPrinterName = "First"; // current before the second one was switched on
     CPrinterDiscovery &discovery = Discover(world);
     EXPECT_EQ(discovery.FindPrinters(), LINK_SEVERAL_CONNECTED);
-    EXPECT_EQ(world.app.m_strPrinterName, "Second");
+    EXPECT_TRUE(world.app.m_strPrinterName.empty());
+    EXPECT_TRUE(world.app.m_strModelFile.empty());
     CPrinterLink link(discovery);
     EXPECT_EQ(link.Open(), LINK_SEVERAL_CONNECTED);
     EXPECT_FALSE(link.IsOpen());
+}
+
+namespace {
+
+// Answers the choice with a fixed name and records what it was offered.
+class FixedChooser : public PrinterChooser {
+public:
+    explicit FixedChooser(std::string answer) : m_answer(std::move(answer)) {}
+    std::string ChoosePrinter(const std::vector<FamilyPrinter> &connected,
+                              const std::string &remembered) override
+    {
+        ++asked;
+        offered.clear();
+        for (const auto &p : connected)
+            offered += p.strPrinterName + "(" + p.strModelName + ") ";
+        preselected = remembered;
+        return m_answer;
+    }
+    int asked = 0;
+    std::string offered;
+    std::string preselected;
+
+private:
+    std::string m_answer;
+};
+
+} // namespace
+
+// Zero to three printers, some switched off: who is asked, what becomes current, what Open says.
+TEST(Discovery, TheUserChoosesAmongSeveralAnsweringPrinters)
+{
+    const struct {
+        const char *what;
+        std::vector<std::pair<std::string, bool>> printers; // name, answers
+        std::string chosenBefore;                           // chosen earlier in the run
+        std::string answer;                                 // the chooser's answer
+        LinkCode found;
+        int asked;
+        std::string offered;
+        std::string current;
+        LinkCode opened;
+    } cases[] = {
+        {"none installed", {}, "", "B", LINK_NO_FAMILY_PRINTER, 0, "", "", LINK_NO_FAMILY_PRINTER},
+        {"one answers", {{"A", true}}, "", "A", LINK_OK, 0, "", "A", LINK_OK},
+        {"one of two answers", {{"A", false}, {"B", true}}, "", "A", LINK_OK, 0, "", "B", LINK_OK},
+        {"two answer, B chosen",
+         {{"A", true}, {"B", true}},
+         "",
+         "B",
+         LINK_OK,
+         1,
+         "A(VX520) B(VX420) ",
+         "B",
+         LINK_OK},
+        {"two answer, the choice cancelled",
+         {{"A", true}, {"B", true}},
+         "",
+         "",
+         LINK_SEVERAL_CONNECTED,
+         1,
+         "A(VX520) B(VX420) ",
+         "",
+         LINK_SEVERAL_CONNECTED},
+        {"an answer that was not offered",
+         {{"A", true}, {"B", false}, {"C", true}},
+         "",
+         "B",
+         LINK_SEVERAL_CONNECTED,
+         1,
+         "A(VX520) C(VX300) ",
+         "",
+         LINK_SEVERAL_CONNECTED},
+        {"three, two answer, C chosen",
+         {{"A", true}, {"B", false}, {"C", true}},
+         "",
+         "C",
+         LINK_OK,
+         1,
+         "A(VX520) C(VX300) ",
+         "C",
+         LINK_OK},
+        {"chosen earlier, still answers", {{"A", true}, {"B", true}}, "A", "B", LINK_OK, 0, "", "A", LINK_OK},
+        {"chosen earlier, switched off",
+         {{"A", false}, {"B", true}},
+         "A",
+         "B",
+         LINK_OK,
+         0,
+         "",
+         "A",
+         LINK_FAILED},
+        {"chosen earlier, gone from the spooler",
+         {{"B", true}, {"C", true}},
+         "A",
+         "B",
+         LINK_OK,
+         0,
+         "",
+         "A",
+         LINK_FAILED},
+    };
+    const char *drivers[] = {"ZENKOR ORBEL VX520", "ZENKOR ORBEL VX420", "ZENKOR ORBEL VX300"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkWorld world;
+        for (const auto &[name, answers] : c.printers) {
+            world.AddPrinter({name, drivers[name[0] - 'A']});
+            if (!answers)
+                world.SetKnobs(name, "[Printer]\nStatus=0\n");
+        }
+        CPrinterDiscovery &discovery = Discover(world);
+        FixedChooser chooser(c.answer);
+        discovery.SetChooser(&chooser);
+        discovery.SetRememberedPrinter("remembered");
+        discovery.ChoosePrinter(c.chosenBefore);
+        EXPECT_EQ(discovery.FindPrinters(), c.found);
+        EXPECT_EQ(chooser.asked, c.asked);
+        EXPECT_EQ(chooser.offered, c.offered);
+        if (c.asked) {
+            EXPECT_EQ(chooser.preselected, "remembered");
+        }
+        EXPECT_EQ(world.app.m_strPrinterName, c.current);
+        discovery.SetChooser(nullptr);
+        CPrinterLink &link = *world.link;
+        EXPECT_EQ(link.Open(), c.opened);
+        if (c.opened == LINK_OK) {
+            EXPECT_EQ(link.PrinterName(), c.current);
+        }
+        link.Close();
+        if (c.found == LINK_OK && c.asked) {
+            EXPECT_EQ(discovery.RememberedPrinter(), c.answer) << "the choice is remembered";
+        }
+    }
+}
+
+// A chosen printer that stops answering is never replaced by the one that still answers: the write fails
+// and the other printer's memory stays as it was.
+TEST(Discovery, AWriteForTheChosenPrinterNeverLandsOnAnother)
+{
+    LinkWorld world;
+    world.AddPrinter({"A", "ZENKOR ORBEL VX520"});
+    world.AddPrinter({"B", "ZENKOR ORBEL VX520"});
+    CPrinterLink &link = world.Link(DATAKIND_ADDRESS);
+    CPrinterDiscovery &discovery = world.env->Discovery();
+    discovery.ChoosePrinter("A");
+    MEMORYIMAGE image;
+    InitImage(image);
+    Put(image, DATAKIND_ADDRESS, 0, AddressEntry(0x41), 1);
+    ASSERT_EQ(link.Open(), LINK_OK);
+    std::vector<int> slots{0};
+    EXPECT_EQ(link.WriteEntries(slots, image, nullptr, nullptr), LINK_OK);
+    link.Close();
+
+    world.SetKnobs("A", "[Printer]\nStatus=0\n"); // A is switched off; only B answers now
+    EXPECT_EQ(link.Open(), LINK_FAILED);
+    EXPECT_EQ(world.app.m_strPrinterName, "A");
+    MEMORYIMAGE a, b;
+    world.ReadMemory("A", a);
+    world.ReadMemory("B", b);
+    EXPECT_TRUE(IsPresent(a, DATAKIND_ADDRESS, 0));
+    EXPECT_FALSE(IsPresent(b, DATAKIND_ADDRESS, 0));
 }
 
 TEST(Discovery, DriverNamesMatchWithoutLetterCaseButTheModelNeedsTheExactName)

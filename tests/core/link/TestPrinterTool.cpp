@@ -347,3 +347,64 @@ TEST_F(PrinterTool, ARestoreKeepsASlotChangedSinceUnlessNamedOrForced)
         EXPECT_EQ(PayloadOf(now, DATAKIND_ADDRESS, 6), PayloadOf(*seeded, DATAKIND_ADDRESS, 6)) << args[0];
     }
 }
+
+// Several printers of the family: listed, refused without --printer, one named with it, all with --all
+// (a printer that fails does not stop the others; each keeps its own snapshot).
+TEST_F(PrinterTool, SeveralPrintersAreNamedOrAllWrittenInTurn)
+{
+    world.AddPrinter({"ORBEL-2", "ZENKOR ORBEL VX420"});
+    world.AddPrinter({"ORBEL-3", "ZENKOR ORBEL VX520"});
+    MEMORYIMAGE source;
+    InitImage(source);
+    Put(source, DATAKIND_ADDRESS, 1, AddressEntry(0x42));
+    const std::string src = world.Dir().File("source.zvd");
+    ASSERT_EQ(SaveImageFile(source, src), 0);
+
+    ToolRun run = Tool({"list"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("printer: ORBEL-2\tdriver: ZENKOR ORBEL VX420\tmodel: VX420\tfamily: yes\tjobs: 0"
+                           "\tconnected: yes\tcurrent: no\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("current: -\nresult: 305\n"), std::string::npos) << run.out;
+
+    run = Tool({"write", "--kind", "address", src});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "nubo-tool printer: " + LinkErrorText(305) +
+                           " (305)\nnubo-tool printer: name the printer with --printer NAME (nubo-tool "
+                           "printer list names them)\n");
+
+    run = Tool({"--printer", "ORBEL-2", "write", "--kind", "address", src});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "written: 2\n");
+    MEMORYIMAGE memory;
+    for (const auto &[name, written] : {std::pair{"ORBEL-1", false}, {"ORBEL-2", true}, {"ORBEL-3", false}}) {
+        world.ReadMemory(name, memory);
+        EXPECT_EQ(IsPresent(memory, DATAKIND_ADDRESS, 1), written) << name;
+    }
+    run = Tool({"list", "--printer", "ORBEL-2"});
+    EXPECT_NE(run.out.find("\tcurrent: yes\n"), std::string::npos) << run.out;
+    run = Tool({"--printer", "ORBEL-9", "write", "--kind", "address", src});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "nubo-tool printer: no printer of the family is named ORBEL-9\n");
+    EXPECT_EQ(Tool({"--all", "read", "--kind", "file", "--out", src}).status, 2);
+
+    // ORBEL-3 is full: its write fails, the others are written.
+    world.SetKnobs("ORBEL-3", "[Printer]\nMemorySize=8\n");
+    run = Tool({"write", "--kind", "address", src, "--all", "--overwrite", "all"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "ORBEL-1\tok\twritten: 2\nORBEL-2\tok\twritten: 2\nORBEL-3\tfailed\twritten: -; " +
+                           LinkErrorText(LINK_MEMORY_FULL) + " (121)\n")
+        << run.err;
+    for (const char *name : {"ORBEL-1", "ORBEL-2"}) {
+        run = Tool({"snapshots", "--printer", name});
+        EXPECT_NE(run.out.find("\twrite\taddress\t"), std::string::npos) << name << run.out;
+    }
+    // ORBEL-3 holds nothing in slot 2 to delete.
+    run = Tool({"delete", "--kind", "address", "--slots", "2", "--all"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.substr(0, run.out.find("ORBEL-3")),
+              "ORBEL-1\tok\tdeleted: 2\nORBEL-2\tok\tdeleted: 2\n");
+    EXPECT_NE(run.out.find("ORBEL-3\tfailed\tdeleted: -; "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("(125)\n"), std::string::npos) << run.out;
+}

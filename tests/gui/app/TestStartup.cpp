@@ -3,9 +3,11 @@
 // and the printer name written at exit.
 
 #include <QApplication>
+#include <QListWidget>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -32,6 +34,7 @@
 #include "controls/CNUBOButton.h"
 #include "controls/CNUBOEdit.h"
 #include "controls/CNUBOListBox.h"
+#include "link/CPrinterChoiceDlg.h"
 #include "link/DocumentSave.h"
 #include "model/CNUBODocument.h"
 #include "model/ZvdFile.h"
@@ -58,7 +61,7 @@ private slots:
     void emulatedLeavesAConfiguredSpoolerAlone();
     void parsesTheCommandLine_data();
     void parsesTheCommandLine();
-    void severalConnectedPrintersEnd();
+    void severalConnectedPrintersAskWhichToUse();
     void installedButSwitchedOffStartsWithoutPrinter();
     void missingLibraryIsReportedAndStartGoesOn();
     void oldSystemEnds();
@@ -271,13 +274,41 @@ void TestStartup::parsesTheCommandLine()
     QCOMPARE(options.splash, !flags.contains('s'));
 }
 
-void TestStartup::severalConnectedPrintersEnd()
+// Several printers answer: the start asks which one, with the one chosen last preselected; ｷｬﾝｾﾙ starts
+// without a current printer. The choice is what the profile keeps at exit.
+void TestStartup::severalConnectedPrintersAskWhichToUse()
 {
     AppTestEnv env;
     env.WriteSpooler({kVX520, kVX300});
-    CNUBOApp app;
-    QVERIFY(!app.InitInstance(env.Options()));
-    QCOMPARE(m_prompter->Texts(), std::vector<std::string>{LoadString(IDS_SEVERAL_PRINTERS)});
+    QSettings(QStringLiteral("ZENKOR"), QStringLiteral("NUBO"))
+        .setValue(QStringLiteral("Printer/DeviceName"), QStringLiteral("ORBEL VX300"));
+    for (const bool accept : {true, false}) {
+        QStringList rows;
+        QString preselected;
+        {
+            CNUBOApp app;
+            app.Chooser().SetDialogRunner([&](CPrinterChoiceDlg &dialog) {
+                for (int i = 0; i < dialog.List()->count(); ++i)
+                    rows.append(dialog.List()->item(i)->text());
+                preselected = dialog.List()->currentItem()->text();
+                return accept ? QDialog::Accepted : QDialog::Rejected;
+            });
+            QVERIFY(app.InitInstance(env.Options()));
+            QVERIFY(m_prompter->Asked().empty());
+            QCOMPARE(app.State().m_strPrinterName, accept ? std::string("ORBEL VX300") : std::string());
+            QCOMPARE(app.MainFrame()->PrinterPane()->text(), accept
+                                                                 ? QStringLiteral("ORBEL VX300 (VX300)")
+                                                                 : QString::fromStdString(LoadString(5406)));
+            app.MainFrame()->close();
+            app.ExitInstance();
+        }
+        QCOMPARE(rows,
+                 QStringList({QStringLiteral("ORBEL VX520 (VX520)"), QStringLiteral("ORBEL VX300 (VX300)")}));
+        QCOMPARE(preselected, QStringLiteral("ORBEL VX300 (VX300)"));
+        QSettings profile(QStringLiteral("ZENKOR"), QStringLiteral("NUBO"));
+        QCOMPARE(profile.value(QStringLiteral("Printer/DeviceName")).toString(),
+                 QStringLiteral("ORBEL VX300"));
+    }
 }
 
 void TestStartup::installedButSwitchedOffStartsWithoutPrinter()

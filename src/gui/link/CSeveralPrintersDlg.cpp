@@ -1,0 +1,154 @@
+#include "CSeveralPrintersDlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "CPrinterChoiceDlg.h"
+#include "app/Prompter.h"
+#include "app/StringTable.h"
+
+namespace nubo {
+
+namespace {
+
+constexpr int kTitleId = 5410;
+constexpr int kPrintersId = 5411;
+constexpr int kUsedSlotsId = 5412;
+constexpr int kAskId = 5413;
+constexpr int kAllId = 5414;
+constexpr int kSkipId = 5415;
+constexpr int kResultTitleId = 5416;
+constexpr int kNoneCheckedId = 5421;
+constexpr int kResultListId = 5423;
+constexpr int kCancelId = 3307;
+constexpr int kOkId = 3308;
+
+QString Text(int id)
+{
+    return QString::fromStdString(LoadString(id));
+}
+
+// A group box's title without its colon, as a screen reader names the group.
+QString GroupName(int id)
+{
+    QString name = Text(id);
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name;
+}
+
+QDialogButtonBox *OkCancel(QDialog *dialog, bool cancel)
+{
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *ok = buttons->addButton(Text(kOkId), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    if (cancel) {
+        QPushButton *no = buttons->addButton(Text(kCancelId), QDialogButtonBox::RejectRole);
+        QObject::connect(no, &QPushButton::clicked, dialog, &QDialog::reject);
+    }
+    return buttons;
+}
+
+} // namespace
+
+CSeveralPrintersDlg::CSeveralPrintersDlg(const std::vector<FamilyPrinter> &printers, QWidget *parent)
+    : QDialog(parent), m_printers(printers)
+{
+    setWindowTitle(Text(kTitleId));
+    auto *printerBox = new QGroupBox(Text(kPrintersId), this);
+    printerBox->setAccessibleName(GroupName(kPrintersId));
+    auto *printerLayout = new QVBoxLayout(printerBox);
+    for (const FamilyPrinter &p : m_printers) {
+        auto *box = new QCheckBox(CPrinterChoiceDlg::Caption(p.strPrinterName, p.strModelName), printerBox);
+        box->setAccessibleName(box->text());
+        box->setChecked(true);
+        printerLayout->addWidget(box);
+        m_boxes.push_back(box);
+    }
+
+    auto *ruleBox = new QGroupBox(Text(kUsedSlotsId), this);
+    ruleBox->setAccessibleName(GroupName(kUsedSlotsId));
+    auto *ruleLayout = new QVBoxLayout(ruleBox);
+    auto *group = new QButtonGroup(this);
+    for (auto [button, id] :
+         {std::pair{&m_pAsk, kAskId}, std::pair{&m_pAll, kAllId}, std::pair{&m_pSkip, kSkipId}}) {
+        *button = new QRadioButton(Text(id), ruleBox);
+        (*button)->setAccessibleName(Text(id));
+        group->addButton(*button);
+        ruleLayout->addWidget(*button);
+    }
+    m_pAsk->setChecked(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(printerBox);
+    layout->addWidget(ruleBox);
+    layout->addWidget(OkCancel(this, true));
+    if (!m_boxes.empty())
+        m_boxes.front()->setFocus();
+}
+
+std::vector<std::string> CSeveralPrintersDlg::Chosen() const
+{
+    std::vector<std::string> chosen;
+    for (size_t i = 0; i < m_boxes.size(); ++i) {
+        if (m_boxes[i]->isChecked())
+            chosen.push_back(m_printers[i].strPrinterName);
+    }
+    return chosen;
+}
+
+UsedSlotRule CSeveralPrintersDlg::Rule() const
+{
+    if (m_pAll->isChecked())
+        return UsedSlotRule::OverwriteAll;
+    if (m_pSkip->isChecked())
+        return UsedSlotRule::Skip;
+    return UsedSlotRule::Ask;
+}
+
+QRadioButton *CSeveralPrintersDlg::RuleButton(UsedSlotRule rule) const
+{
+    switch (rule) {
+    case UsedSlotRule::OverwriteAll:
+        return m_pAll;
+    case UsedSlotRule::Skip:
+        return m_pSkip;
+    case UsedSlotRule::Ask:
+        break;
+    }
+    return m_pAsk;
+}
+
+void CSeveralPrintersDlg::accept()
+{
+    if (Chosen().empty()) {
+        GetPrompter().Ask(LoadString(kNoneCheckedId), PromptButtons::Ok, PromptIcon::Exclamation);
+        return;
+    }
+    QDialog::accept();
+}
+
+CSeveralResultDlg::CSeveralResultDlg(const std::vector<QString> &rows, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(Text(kResultTitleId));
+    auto *list = new QListWidget(this);
+    list->setAccessibleName(Text(kResultListId));
+    for (const QString &row : rows)
+        list->addItem(row);
+    if (!rows.empty())
+        list->setCurrentRow(0);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(list, 1);
+    layout->addWidget(OkCancel(this, false));
+    resize(520, 220);
+}
+
+} // namespace nubo
