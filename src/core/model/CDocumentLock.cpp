@@ -183,9 +183,20 @@ CDocumentLock::Holder CDocumentLock::Classify(const std::optional<LockOwner> &ow
     return ProcessIsAlive(owner->pid) ? Holder::Other : Holder::Stale;
 }
 
+bool CDocumentLock::HeldByOthers(const std::string &document)
+{
+    struct stat st {};
+    if (::lstat(LockPathOf(document).c_str(), &st) != 0)
+        return false;
+    const Holder holder = Classify(ReadOwner(document), Self());
+    return holder != Holder::Self && holder != Holder::Stale;
+}
+
 bool CDocumentLock::Take(const std::string &document)
 {
     Release();
+    if (HeldByOthers(document))
+        return false;
     const LockOwner self = Self();
     const std::string target = LockPathOf(document);
     const std::string staging = target + "." + std::to_string(self.pid) + ".new";

@@ -47,9 +47,14 @@ public:
     static std::optional<LockOwner> Parse(const std::string &text);
     // Who holds the document whose lock names owner.
     static Holder Classify(const std::optional<LockOwner> &owner, const LockOwner &self);
+    // True when a lock file lies beside document that this program may not replace: one of another
+    // user, host or live process, or one it cannot read (another program's, or damaged) and so cannot
+    // prove stale.
+    static bool HeldByOthers(const std::string &document);
 
     // Writes this process's lock beside document (releasing the one held before). False when the
-    // folder takes no lock: the document is then simply not locked.
+    // folder takes no lock, or another's lock lies there (HeldByOthers), which is left as it is: the
+    // document is then simply not locked by this program.
     bool Take(const std::string &document);
     // Removes the lock when it is still this process's; does nothing without one.
     void Release();

@@ -54,6 +54,8 @@ constexpr int kCancelButtonId = 5453;
 constexpr int kReloadedId = 5454;
 constexpr int kReloadQuestionId = 5455;
 constexpr int kLockedId = 5456;
+constexpr int kLockedByUnknownId = 5460;
+constexpr int kLockedTargetId = 5461;
 constexpr int kReadOnlyButtonId = 5457;
 constexpr int kOpenButtonId = 5458;
 constexpr int kReadOnlyPaneId = 5459;
@@ -191,12 +193,16 @@ void CFileCommands::PromptSaveAll()
 bool CFileCommands::AskLockedDocument(const std::string &path, bool &readOnly) const
 {
     readOnly = false;
-    const std::optional<LockOwner> owner = CDocumentLock::ReadOwner(path);
-    if (CDocumentLock::Classify(owner, CDocumentLock::Self()) != CDocumentLock::Holder::Other)
+    if (!CDocumentLock::HeldByOthers(path))
         return true;
+    // A lock that does not read (another program's, or damaged) names nobody, but may still mean that
+    // someone has the document open.
+    const std::optional<LockOwner> owner = CDocumentLock::ReadOwner(path);
+    const std::string question =
+        owner ? FormatString(kLockedId, {FileNameOf(path), owner->user, owner->host, owner->time})
+              : FormatString(kLockedByUnknownId, {FileNameOf(path)});
     const int answer = GetPrompter().AskThree(
-        FormatString(kLockedId, {FileNameOf(path), owner->user, owner->host, owner->time}),
-        {LoadString(kReadOnlyButtonId), LoadString(kOpenButtonId), LoadString(kCancelButtonId)},
+        question, {LoadString(kReadOnlyButtonId), LoadString(kOpenButtonId), LoadString(kCancelButtonId)},
         PromptIcon::Exclamation);
     readOnly = answer == IDYES;
     return answer != IDCANCEL;
@@ -283,6 +289,13 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
                               PromptIcon::Exclamation);
             return false;
         }
+    }
+    // A document that someone else has open is not written over from here: their program would keep
+    // its own copy and save it back over ours.
+    if (QFileInfo::exists(FromLocal(chosen)) && CDocumentLock::HeldByOthers(chosen)) {
+        GetPrompter().Ask(FormatString(kLockedTargetId, {FileNameOf(chosen)}), PromptButtons::Ok,
+                          PromptIcon::Exclamation);
+        return false;
     }
     if (QFileInfo::exists(FromLocal(chosen))) {
         if (!GetPrompter().AskYesNo(LoadString(kFileExistsId), PromptIcon::Question))

@@ -69,6 +69,15 @@ TEST(DocumentLock, TellsWhoHoldsADocument)
         if (c.holder == Holder::Other) {
             EXPECT_EQ(CDocumentLock::Format(*owner), c.text);
         }
+        // Only no lock, this process's own and a stale one may be replaced; every other lock file,
+        // including one that does not read, is left exactly as it is.
+        const bool replaceable = c.text.empty() || c.holder == Holder::Self || c.holder == Holder::Stale;
+        EXPECT_EQ(CDocumentLock::HeldByOthers(document), !replaceable);
+        CDocumentLock taking;
+        EXPECT_EQ(taking.Take(document), replaceable);
+        if (!replaceable) {
+            EXPECT_EQ(ReadWholeFile(dir.File(".~lock.a.zvd#")), c.text);
+        }
     }
 }
 

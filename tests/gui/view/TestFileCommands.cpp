@@ -648,7 +648,7 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addRow("no lock") << "" << 0;
         QTest::addRow("stale lock of this PC") << "stale" << 0;
-        QTest::addRow("damaged lock") << "damaged" << 0;
+        QTest::addRow("damaged lock, 開く") << "damaged" << int(IDNO);
         QTest::addRow("other PC, 開く") << "other" << int(IDNO);
         QTest::addRow("other PC, 読み取り専用で開く") << "other" << int(IDYES);
         QTest::addRow("other PC, ｷｬﾝｾﾙ") << "other" << int(IDCANCEL);
@@ -692,9 +692,13 @@ private slots:
         std::vector<std::string> asked;
         if (lock == "other")
             asked.push_back(FormatString(5456, {"a.zvd", owner.user, "pc-2", "2027-01-03 09:15"}));
+        if (lock == "damaged")
+            asked.push_back(FormatString(5460, {"a.zvd"}));
         QCOMPARE(t.prompter.Texts(), asked);
         QCOMPARE(t.Left().strPath == file, answer != IDCANCEL);
-        const bool oursNow = answer != IDCANCEL && answer != IDYES;
+        // Another's lock, or one that does not read, is never replaced: 開く opens the document unlocked.
+        const bool theirsKept = lock == "other" || lock == "damaged";
+        const bool oursNow = answer != IDCANCEL && !theirsKept;
         QCOMPARE(Head(Q(lockFile), 4096) == theirs, !oursNow);
         if (oursNow) {
             QCOMPARE(CDocumentLock::Classify(CDocumentLock::ReadOwner(file), CDocumentLock::Self()),
@@ -714,8 +718,51 @@ private slots:
         // Another document in the pane: this program's lock goes, another's stays.
         t.view->ActivateSide(CNUBOView::Left);
         t.Files().NewImage();
-        QCOMPARE(QFileInfo::exists(Q(lockFile)),
-                 !oursNow && !lock.isEmpty() && lock != "stale" && lock != "damaged");
+        QCOMPARE(QFileInfo::exists(Q(lockFile)), theirsKept);
+    }
+
+    // 名前を付けて保存 onto a document another PC has open, or whose lock does not read, is refused
+    // before anything is written, and their lock stays.
+    void saveAsOverADocumentSomeoneHasOpenIsRefused_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::addRow("another PC's lock") << true;
+        QTest::addRow("a lock that does not read") << false;
+    }
+    void saveAsOverADocumentSomeoneHasOpenIsRefused()
+    {
+        QFETCH(bool, readable);
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        const std::string theirs = t.DataFile(QStringLiteral("b.zvd"));
+        {
+            MEMORYIMAGE image;
+            PutAddress(image, 5, kC);
+            QCOMPARE(SaveImageFile(image, theirs), 0);
+        }
+        LockOwner other = CDocumentLock::Self();
+        other.host = "pc-2";
+        const QByteArray lock = readable ? QByteArray::fromStdString(CDocumentLock::Format(other))
+                                         : QByteArray(",tanaka,pc-2,03.01.2027 09:15,;");
+        const QString lockFile = Q(t.DataFile(QStringLiteral(".~lock.b.zvd#")));
+        {
+            QFile out(lockFile);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(lock);
+        }
+        const QByteArray before = Head(Q(theirs), 1 << 20);
+        t.view->SelectKind(DATAKIND_ADDRESS);
+        t.view->ActivateSide(CNUBOView::Left);
+        PutAddress(t.Left(), 0, kA);
+        t.Left().bModified = 1;
+        Chooser chooser({Q(theirs)});
+        t.Files().SetFileChooser(chooser.Get());
+        t.prompter.Script({IDYES});
+        t.Files().SaveActiveAs();
+        QCOMPARE(t.prompter.Texts(), std::vector<std::string>({FormatString(5461, {"b.zvd"})}));
+        QCOMPARE(Head(Q(theirs), 1 << 20), before);
+        QCOMPARE(Head(lockFile, 4096), lock);
+        QVERIFY(t.Left().bModified);
     }
 
     void listsFromTheMenu()

@@ -168,16 +168,16 @@ def started_with_a_document_another_pc_has_open(j):
         f.write("user=tanaka\nhost=pc-2\npid=4242\ntime=2027-01-03 09:15\n")
     p = j.start(a)
     v = MainView(p)
-    # 開く: the document opens for changes, and NUBO's lock takes the place of the other one.
+    # 開く: the document opens for changes; the other PC's lock is theirs and stays as it is, also
+    # after NUBO saved and ended, so that a third person is still told.
+    theirs = "user=tanaka\nhost=pc-2\npid=4242\ntime=2027-01-03 09:15\n"
     p.answer(text(5456, "a.zvd", "tanaka", "pc-2", "2027-01-03 09:15"), "開く")
     v.wait_present(LEFT, OURS)
-    with open(lock) as f:
-        held = f.read()
-    if "pid=%d\n" % p.proc.pid not in held:
-        raise JourneyFailure("the lock of a.zvd is not NUBO's: %r" % held)
     delete_row(p, v, 3, {1: "あ一", 2: "あ二"})
     save_asks_nothing(p, v, w, a, {1: "あ一", 2: "あ二"})
     v.menu("ﾌｧｲﾙ(F)", "終了(X)")
     p.wait_ended()
-    if os.path.exists(lock):
-        raise JourneyFailure("the lock of a.zvd is still there after NUBO ended")
+    with open(lock) as f:
+        held = f.read()
+    if held != theirs:
+        raise JourneyFailure("the other PC's lock of a.zvd became %r" % held)
