@@ -137,9 +137,14 @@ LinkCode CPrinterDiscovery::FindPrinters()
     std::vector<FamilyPrinter> connected;
     std::copy_if(printers.begin(), printers.end(), std::back_inserter(connected),
                  [](const FamilyPrinter &p) { return p.bConnected; });
-    if (connected.size() == 1)
-        MakeCurrent(connected.front());
-    if (connected.size() < 2)
+    if (connected.size() == 1) {
+        // The one printer that answers becomes current as if the user had chosen it: shown in the
+        // window, it is the printer the user's commands are meant for, so it is held when it stops
+        // answering and another one comes on.
+        ChoosePrinter(connected.front().strPrinterName);
+        return UseChosen(printers);
+    }
+    if (connected.empty())
         return LINK_OK;
 
     // Several answer: nothing is sent until the user names one of them.

@@ -201,14 +201,23 @@ TEST(Discovery, TheUserChoosesAmongSeveralAnsweringPrinters)
 
 // A chosen printer that stops answering is never replaced by the one that still answers: the write fails
 // and the other printer's memory stays as it was.
-TEST(Discovery, AWriteForTheChosenPrinterNeverLandsOnAnother)
+// Printer A is current — chosen by the user, or the only one answering when it was found — and is then
+// switched off while B comes on: the write fails rather than land on B.
+class ACurrentPrinter : public ::testing::TestWithParam<const char *> {};
+INSTANTIATE_TEST_SUITE_P(Discovery, ACurrentPrinter, ::testing::Values("chosen", "alone answering"));
+
+TEST_P(ACurrentPrinter, NeverLetsAWriteLandOnAnother)
 {
+    const bool chosen = std::string(GetParam()) == "chosen";
     LinkWorld world;
     world.AddPrinter({"A", "ZENKOR ORBEL VX520"});
     world.AddPrinter({"B", "ZENKOR ORBEL VX520"});
+    if (!chosen)
+        world.SetKnobs("B", "[Printer]\nStatus=0\n");
     CPrinterLink &link = world.Link(DATAKIND_ADDRESS);
     CPrinterDiscovery &discovery = world.env->Discovery();
-    discovery.ChoosePrinter("A");
+    if (chosen)
+        discovery.ChoosePrinter("A");
     MEMORYIMAGE image;
     InitImage(image);
     Put(image, DATAKIND_ADDRESS, 0, AddressEntry(0x41), 1);
@@ -217,7 +226,9 @@ TEST(Discovery, AWriteForTheChosenPrinterNeverLandsOnAnother)
     EXPECT_EQ(link.WriteEntries(slots, image, nullptr, nullptr), LINK_OK);
     link.Close();
 
+    EXPECT_EQ(world.app.m_strPrinterName, "A");
     world.SetKnobs("A", "[Printer]\nStatus=0\n"); // A is switched off; only B answers now
+    world.SetKnobs("B", "");
     EXPECT_EQ(link.Open(), LINK_FAILED);
     EXPECT_EQ(world.app.m_strPrinterName, "A");
     MEMORYIMAGE a, b;
