@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/StringTable.h"
+#include "app/TableText.h"
 
 namespace nubo {
 
@@ -19,11 +20,6 @@ constexpr int kListNameId = 5408;
 constexpr int kCancelId = 3307;
 constexpr int kOkId = 3308;
 
-QString Text(int id)
-{
-    return QString::fromStdString(LoadString(id));
-}
-
 } // namespace
 
 QString CPrinterChoiceDlg::Caption(const std::string &name, const std::string &model)
@@ -35,10 +31,10 @@ CPrinterChoiceDlg::CPrinterChoiceDlg(const std::vector<FamilyPrinter> &printers,
                                      const std::string &preselected, QWidget *parent)
     : QDialog(parent), m_printers(printers)
 {
-    setWindowTitle(Text(kTitleId));
-    auto *prompt = new QLabel(Text(kPromptId), this);
+    setWindowTitle(TableText(kTitleId));
+    auto *prompt = new QLabel(TableText(kPromptId), this);
     m_pList = new QListWidget(this);
-    m_pList->setAccessibleName(Text(kListNameId));
+    m_pList->setAccessibleName(TableText(kListNameId));
     prompt->setBuddy(m_pList);
     int current = 0;
     for (size_t i = 0; i < m_printers.size(); ++i) {
@@ -52,8 +48,8 @@ CPrinterChoiceDlg::CPrinterChoiceDlg(const std::vector<FamilyPrinter> &printers,
         m_pList->setCurrentRow(current);
 
     auto *buttons = new QDialogButtonBox(this);
-    m_pOk = buttons->addButton(Text(kOkId), QDialogButtonBox::AcceptRole);
-    QPushButton *cancel = buttons->addButton(Text(kCancelId), QDialogButtonBox::RejectRole);
+    m_pOk = buttons->addButton(TableText(kOkId), QDialogButtonBox::AcceptRole);
+    QPushButton *cancel = buttons->addButton(TableText(kCancelId), QDialogButtonBox::RejectRole);
     m_pOk->setDefault(true);
     m_pOk->setEnabled(!m_printers.empty());
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);

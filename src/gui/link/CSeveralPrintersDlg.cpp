@@ -13,6 +13,7 @@
 #include "CPrinterChoiceDlg.h"
 #include "app/Prompter.h"
 #include "app/StringTable.h"
+#include "app/TableText.h"
 
 namespace nubo {
 
@@ -30,15 +31,10 @@ constexpr int kResultListId = 5423;
 constexpr int kCancelId = 3307;
 constexpr int kOkId = 3308;
 
-QString Text(int id)
-{
-    return QString::fromStdString(LoadString(id));
-}
-
 // A group box's title without its colon, as a screen reader names the group.
 QString GroupName(int id)
 {
-    QString name = Text(id);
+    QString name = TableText(id);
     if (name.endsWith(QLatin1Char(':')))
         name.chop(1);
     return name;
@@ -47,11 +43,11 @@ QString GroupName(int id)
 QDialogButtonBox *OkCancel(QDialog *dialog, bool cancel)
 {
     auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *ok = buttons->addButton(Text(kOkId), QDialogButtonBox::AcceptRole);
+    QPushButton *ok = buttons->addButton(TableText(kOkId), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     if (cancel) {
-        QPushButton *no = buttons->addButton(Text(kCancelId), QDialogButtonBox::RejectRole);
+        QPushButton *no = buttons->addButton(TableText(kCancelId), QDialogButtonBox::RejectRole);
         QObject::connect(no, &QPushButton::clicked, dialog, &QDialog::reject);
     }
     return buttons;
@@ -62,8 +58,8 @@ QDialogButtonBox *OkCancel(QDialog *dialog, bool cancel)
 CSeveralPrintersDlg::CSeveralPrintersDlg(const std::vector<FamilyPrinter> &printers, QWidget *parent)
     : QDialog(parent), m_printers(printers)
 {
-    setWindowTitle(Text(kTitleId));
-    auto *printerBox = new QGroupBox(Text(kPrintersId), this);
+    setWindowTitle(TableText(kTitleId));
+    auto *printerBox = new QGroupBox(TableText(kPrintersId), this);
     printerBox->setAccessibleName(GroupName(kPrintersId));
     auto *printerLayout = new QVBoxLayout(printerBox);
     for (const FamilyPrinter &p : m_printers) {
@@ -74,14 +70,14 @@ CSeveralPrintersDlg::CSeveralPrintersDlg(const std::vector<FamilyPrinter> &print
         m_boxes.push_back(box);
     }
 
-    auto *ruleBox = new QGroupBox(Text(kUsedSlotsId), this);
+    auto *ruleBox = new QGroupBox(TableText(kUsedSlotsId), this);
     ruleBox->setAccessibleName(GroupName(kUsedSlotsId));
     auto *ruleLayout = new QVBoxLayout(ruleBox);
     auto *group = new QButtonGroup(this);
     for (auto [button, id] :
          {std::pair{&m_pAsk, kAskId}, std::pair{&m_pAll, kAllId}, std::pair{&m_pSkip, kSkipId}}) {
-        *button = new QRadioButton(Text(id), ruleBox);
-        (*button)->setAccessibleName(Text(id));
+        *button = new QRadioButton(TableText(id), ruleBox);
+        (*button)->setAccessibleName(TableText(id));
         group->addButton(*button);
         ruleLayout->addWidget(*button);
     }
@@ -138,9 +134,9 @@ void CSeveralPrintersDlg::accept()
 
 CSeveralResultDlg::CSeveralResultDlg(const std::vector<QString> &rows, QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(Text(kResultTitleId));
+    setWindowTitle(TableText(kResultTitleId));
     auto *list = new QListWidget(this);
-    list->setAccessibleName(Text(kResultListId));
+    list->setAccessibleName(TableText(kResultListId));
     for (const QString &row : rows)
         list->addItem(row);
     if (!rows.empty())
