@@ -5,10 +5,13 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QUrl>
 
 #include <iostream>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include "CAboutDlg.h"
 #include "CCommandTable.h"
@@ -19,8 +22,8 @@
 #include "CommandIds.h"
 #include "Profile.h"
 #include "Prompter.h"
-#include "WindowActivation.h"
 #include "QtOwnOptions.h"
+#include "WindowActivation.h"
 #include "app/AppStrings.h"
 #include "app/ProcessSignals.h"
 #include "app/StringTable.h"
@@ -32,6 +35,7 @@
 #include "view/CFileCommands.h"
 #include "view/CNUBOView.h"
 #include "view/CViewCommands.h"
+#include "view/CWorkKeeper.h"
 
 namespace nubo {
 
@@ -221,6 +225,9 @@ bool CNUBOApp::CreateWindows(const Options &options)
     m_pView->SetHandler(ID_EDIT_SELECT_ALL, [this]() { m_pView->SelectAll(); });
     // The view's commands that move and store entries (a child of the view).
     new CViewCommands(*m_pView, m_state, m_pPrinters.get(), &commands);
+    // The unsaved work of the panes, kept for a start after a crash (a child of the view).
+    new CWorkKeeper(*m_pView, CRecoveryStore::FolderIn(m_state.m_strWorkDir));
+    WatchSessionEnds();
 
     // The document: the file named on the command line, or a new one.
     if (!options.documentPath.isEmpty()) {
@@ -285,11 +292,52 @@ void CNUBOApp::OpenHandedDocuments()
     m_pFrame->Commands().UpdateAll();
 }
 
+void CNUBOApp::WatchSessionEnds()
+{
+    const int fd = CatchEndSignals();
+    if (fd >= 0) {
+        auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this, fd]() { OnEndSignal(fd); });
+    }
+    // Where the session manager lets the program ask, the usual save questions come; the work is kept
+    // before and after, so whatever the session does next, nothing unsaved is lost.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
+        keeper->KeepNow();
+        if (manager.allowsInteraction()) {
+            m_pView->PromptSaveAll();
+            manager.release();
+        }
+        keeper->KeepNow();
+    });
+}
+
+void CNUBOApp::OnEndSignal(int fd)
+{
+    unsigned char number = 0;
+    while (::read(fd, &number, 1) == 1) {
+    }
+    if (m_bEndedBySignal)
+        return;
+    m_bEndedBySignal = true;
+    if (CWorkKeeper *keeper = m_pView ? CWorkKeeper::Of(*m_pView) : nullptr)
+        keeper->KeepNow();
+    ExitInstance();
+    // A question or dialog under way would carry on after its loop ended: the program ends here instead.
+    // Locks beside documents left this way count as a dead process's.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        ::_exit(0);
+    QCoreApplication::exit(0);
+}
+
 void CNUBOApp::ExitInstance()
 {
     if (m_bExited || !m_pInstance)
         return;
     m_bExited = true;
+    // A normal end leaves no kept work behind; an end by a signal leaves it for the next start.
+    if (CWorkKeeper *keeper = m_pView ? CWorkKeeper::Of(*m_pView) : nullptr; keeper && !m_bEndedBySignal)
+        keeper->RemoveAll();
     OpenProfile()->setValue(QLatin1String(kPrinterNameKey), QString::fromStdString(m_state.m_strPrinterName));
     if (m_pPrinters)
         m_pPrinters->Utility().Release();

@@ -75,6 +75,10 @@ private:
     // Opens the documents handed over by later starts into the left pane, one after the other, once
     // no dialog or menu is open (until then they wait, and are tried again shortly).
     void OpenHandedDocuments();
+    // Keeping unsaved work across the ends the user did not choose: the end signals and the session
+    // manager's request to save before the session ends.
+    void WatchSessionEnds();
+    void OnEndSignal(int fd);
 
     AppState m_state;
     std::unique_ptr<CSingleInstance> m_pInstance;
@@ -87,6 +91,8 @@ private:
     QStringList m_handedDocuments; // handed over by later starts, not opened yet
     QTimer m_handedRetry;
     bool m_bOpeningHanded = false;
+    // SIGTERM or SIGHUP arrived: the unsaved work was kept for the next start and stays.
+    bool m_bEndedBySignal = false;
 };
 
 } // namespace nubo
