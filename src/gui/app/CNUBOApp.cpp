@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <QUrl>
 
+#include <algorithm>
 #include <iostream>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -25,15 +26,18 @@
 #include "QtOwnOptions.h"
 #include "WindowActivation.h"
 #include "app/AppStrings.h"
+#include "app/PathParts.h"
 #include "app/ProcessSignals.h"
 #include "app/StringTable.h"
 #include "link/CPrinterEnvironment.h"
 #include "link/LinkErrorText.h"
 #include "link/SpoolerChoice.h"
 #include "model/CNUBODocument.h"
+#include "model/FileErrors.h"
 #include "safety/LeftTemporaries.h"
 #include "view/CFileCommands.h"
 #include "view/CNUBOView.h"
+#include "view/CRecoveryDlg.h"
 #include "view/CViewCommands.h"
 #include "view/CWorkKeeper.h"
 
@@ -229,8 +233,14 @@ bool CNUBOApp::CreateWindows(const Options &options)
     new CWorkKeeper(*m_pView, CRecoveryStore::FolderIn(m_state.m_strWorkDir));
     WatchSessionEnds();
 
+    // The work a run left unsaved comes first; the document named on the command line opens after.
+    const std::vector<RecoveryRecord> restored = OfferRecovery();
+    const bool leftRestored = std::any_of(restored.begin(), restored.end(),
+                                          [](const RecoveryRecord &r) { return r.pane == CNUBOView::Left; });
     // The document: the file named on the command line, or a new one.
-    if (!options.documentPath.isEmpty()) {
+    if (!options.documentPath.isEmpty() && leftRestored) {
+        // Opened into the left pane once the window is up, with the question for the restored work.
+    } else if (!options.documentPath.isEmpty()) {
         if (!m_pDocument->OnOpenDocument(QFile::encodeName(options.documentPath).toStdString()))
             return false;
     } else {
@@ -239,8 +249,12 @@ bool CNUBOApp::CreateWindows(const Options &options)
 
     m_pFrame->ShowAsPlaced();
     m_pView->OnInitialUpdate(*m_pDocument);
-    if (CViewCommands *viewCommands = CViewCommands::Of(*m_pView))
+    AdoptRecovered(restored);
+    if (CViewCommands *viewCommands = CViewCommands::Of(*m_pView)) {
         viewCommands->Files().AdoptStartDocument();
+        if (!options.documentPath.isEmpty() && leftRestored)
+            viewCommands->Files().OpenPathInto(CNUBOView::Left, options.documentPath);
+    }
     commands.UpdateAll();
     return true;
 }
@@ -290,6 +304,47 @@ void CNUBOApp::OpenHandedDocuments()
         commands->Files().OpenPathInto(CNUBOView::Left, m_handedDocuments.takeFirst());
     m_bOpeningHanded = false;
     m_pFrame->Commands().UpdateAll();
+}
+
+std::vector<RecoveryRecord> CNUBOApp::OfferRecovery()
+{
+    std::vector<RecoveryRecord> restored;
+    CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
+    if (!keeper)
+        return restored;
+    CRecoveryDlg dialog(keeper->Store());
+    if (!dialog.HasRecords())
+        return restored;
+    CSplashWnd::EnableSplash(false);
+    if (dialog.exec() != QDialog::Accepted)
+        return restored;
+    for (const RecoveryRecord &record : dialog.Chosen()) {
+        MEMORYIMAGE &into =
+            record.pane == CNUBOView::Left ? m_pDocument->m_imageLeft : m_pDocument->m_imageRight;
+        const FileResult r = keeper->Store().Restore(record.id, into);
+        if (r == FILE_OK)
+            restored.push_back(record);
+        else
+            GetPrompter().Ask(ReportFileError(r, false, FileNameOf(record.path)), PromptButtons::Ok,
+                              PromptIcon::Exclamation);
+    }
+    return restored;
+}
+
+void CNUBOApp::AdoptRecovered(const std::vector<RecoveryRecord> &restored)
+{
+    if (restored.empty())
+        return;
+    CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
+    m_pView->SelectKind(restored.front().kind);
+    for (const RecoveryRecord &record : restored)
+        keeper->Changed(static_cast<CNUBOView::Side>(record.pane));
+    keeper->KeepNow();
+    // The old records go only once this run keeps the work itself.
+    for (const RecoveryRecord &record : restored)
+        if (keeper->Store().Keeps(record.pane))
+            static_cast<void>(keeper->Store().Discard(record.id));
+    m_pView->RefreshActivePane(true);
 }
 
 void CNUBOApp::WatchSessionEnds()

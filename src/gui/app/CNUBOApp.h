@@ -11,8 +11,10 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 #include "app/AppState.h"
+#include "safety/RecoveryRecord.h"
 
 namespace nubo {
 
@@ -78,6 +80,11 @@ private:
     // Keeping unsaved work across the ends the user did not choose: the end signals and the session
     // manager's request to save before the session ends.
     void WatchSessionEnds();
+    // Before the document: the unsaved work left by runs that ended unexpectedly is offered back
+    // ("未保存のデータの回復"); the records chosen to be restored are put into the document's images.
+    std::vector<RecoveryRecord> OfferRecovery();
+    // Once the window is up: the restored work is kept anew by this run, and its old records go.
+    void AdoptRecovered(const std::vector<RecoveryRecord> &restored);
     void OnEndSignal(int fd);
 
     AppState m_state;
