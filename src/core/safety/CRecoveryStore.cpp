@@ -69,14 +69,26 @@ std::optional<std::string> ReadSmallFile(const std::string &path)
     return text;
 }
 
-// The writer's pid that starts a record's or an image's name ("<pid>-…"); 0 when there is none.
-int64_t WriterOf(const std::string &name)
+// The writer that starts a record's or an image's name ("<pid>.<start>-…"); empty when there is none.
+std::string WriterOf(const std::string &name)
+{
+    const size_t dash = name.find('-');
+    const size_t dot = name.find('.');
+    if (dash == std::string::npos || dot == 0 || dot == std::string::npos || dot + 1 >= dash || dash > 24)
+        return {};
+    for (size_t i = 0; i < dash; ++i)
+        if (i != dot && (name[i] < '0' || name[i] > '9'))
+            return {};
+    return name.substr(0, dash);
+}
+
+// The process id of a writer.
+int64_t PidOf(const std::string &writer)
 {
     int64_t pid = 0;
-    size_t at = 0;
-    while (at < name.size() && at < 12 && name[at] >= '0' && name[at] <= '9')
-        pid = pid * 10 + (name[at++] - '0');
-    return at > 0 && at < name.size() && name[at] == '-' ? pid : 0;
+    for (size_t i = 0; i < writer.size() && writer[i] != '.'; ++i)
+        pid = pid * 10 + (writer[i] - '0');
+    return pid;
 }
 
 // Takes a write lock of the open file description on fd; false when another holds one.
@@ -115,7 +127,13 @@ std::string LocalTimeNow()
 
 } // namespace
 
-CRecoveryStore::CRecoveryStore(std::string folder) : m_strFolder(std::move(folder)), m_nPid(::getpid()) {}
+// A writer is named by its process and its start, so that a later process given the same number never
+// takes over the records of an earlier one.
+CRecoveryStore::CRecoveryStore(std::string folder)
+    : m_strFolder(std::move(folder)), m_nPid(::getpid()),
+      m_strWriter(std::to_string(m_nPid) + "." + std::to_string(std::time(nullptr)))
+{
+}
 
 CRecoveryStore::~CRecoveryStore()
 {
@@ -130,7 +148,7 @@ std::string CRecoveryStore::FolderIn(const std::string &workFolder)
 
 std::string CRecoveryStore::IdOf(int pane) const
 {
-    return std::to_string(m_nPid) + (pane == 0 ? "-left" : "-right");
+    return m_strWriter + (pane == 0 ? "-left" : "-right");
 }
 
 std::string CRecoveryStore::ImageName(int pane, uint64_t sequence) const
@@ -144,7 +162,7 @@ bool CRecoveryStore::HoldLock()
         return true;
     if (::mkdir(m_strFolder.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    const std::string path = PathOf(std::to_string(m_nPid) + kLockSuffix);
+    const std::string path = PathOf(m_strWriter + kLockSuffix);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
@@ -225,7 +243,7 @@ void CRecoveryStore::RemoveAll()
     Remove(1);
     if (m_lockFd < 0)
         return;
-    ::unlink(PathOf(std::to_string(m_nPid) + kLockSuffix).c_str());
+    ::unlink(PathOf(m_strWriter + kLockSuffix).c_str());
     ::close(m_lockFd);
     m_lockFd = -1;
 }
@@ -245,18 +263,19 @@ std::vector<RecoveryRecord> CRecoveryStore::ListLeft() const
 
 std::optional<RecoveryRecord> CRecoveryStore::FindLeft(const std::string &id) const
 {
-    const int64_t writer = WriterOf(id);
-    if (writer == 0 || writer == m_nPid || id.find('/') != std::string::npos ||
-        WriterIsAlive(PathOf(std::to_string(writer) + kLockSuffix)))
+    const std::string writer = WriterOf(id);
+    if (writer.empty() || writer == m_strWriter || id.find('/') != std::string::npos ||
+        WriterIsAlive(PathOf(writer + kLockSuffix)))
         return std::nullopt;
     const std::optional<std::string> text = ReadSmallFile(PathOf(id + kRecordSuffix));
     if (!text && ::access(PathOf(id + kRecordSuffix).c_str(), F_OK) != 0)
         return std::nullopt;
     std::optional<RecoveryRecord> record = text ? ParseRecoveryRecord(*text) : std::nullopt;
-    if (!record || record->pid != writer || record->image.rfind(id + "-", 0) != 0 || !ImageMatches(*record)) {
+    if (!record || record->pid != PidOf(writer) || record->image.rfind(id + "-", 0) != 0 ||
+        !ImageMatches(*record)) {
         RecoveryRecord damaged;
         damaged.damaged = true;
-        damaged.pid = writer;
+        damaged.pid = PidOf(writer);
         if (record) {
             damaged = *record;
             damaged.damaged = true;
@@ -265,6 +284,45 @@ std::optional<RecoveryRecord> CRecoveryStore::FindLeft(const std::string &id) co
     }
     record->id = id;
     return record;
+}
+
+int CRecoveryStore::RemoveLeftovers() const
+{
+    int removed = 0;
+    const std::vector<std::string> names = NamesIn(m_strFolder);
+    const auto remove = [this, &removed](const std::string &name) {
+        if (::unlink(PathOf(name).c_str()) == 0)
+            ++removed;
+    };
+    for (const std::string &name : names) {
+        const std::string writer = WriterOf(name);
+        if (writer.empty() || writer == m_strWriter || !EndsWith(name, ".zvd") ||
+            WriterIsAlive(PathOf(writer + kLockSuffix)))
+            continue;
+        // "<writer>-<pane>-<n>.zvd" belongs to the record "<writer>-<pane>.rec".
+        const size_t last = name.rfind('-');
+        const std::string id = name.substr(0, last);
+        const std::string recordPath = PathOf(id + kRecordSuffix);
+        const std::optional<std::string> text = ReadSmallFile(recordPath);
+        const std::optional<RecoveryRecord> record = text ? ParseRecoveryRecord(*text) : std::nullopt;
+        // A record that cannot be read keeps every image it may name, until the user discards it.
+        const bool unreadable = !record && ::access(recordPath.c_str(), F_OK) == 0;
+        if (!unreadable && (!record || record->image != name))
+            remove(name);
+    }
+    for (const std::string &name : names) {
+        if (!EndsWith(name, kLockSuffix))
+            continue;
+        const std::string writer = name.substr(0, name.size() - (sizeof kLockSuffix - 1));
+        if (writer == m_strWriter || WriterOf(writer + "-") != writer || WriterIsAlive(PathOf(name)))
+            continue;
+        const bool hasFiles = std::any_of(names.begin(), names.end(), [&](const std::string &other) {
+            return other.rfind(writer + "-", 0) == 0 && ::access(PathOf(other).c_str(), F_OK) == 0;
+        });
+        if (!hasFiles)
+            remove(name);
+    }
+    return removed;
 }
 
 bool CRecoveryStore::ImageMatches(const RecoveryRecord &record) const
@@ -305,7 +363,7 @@ bool CRecoveryStore::Discard(const std::string &id) const
     if (!FindLeft(id))
         return false;
     ::unlink(PathOf(id + kRecordSuffix).c_str());
-    const std::string writer = std::to_string(WriterOf(id));
+    const std::string writer = WriterOf(id);
     bool othersLeft = false;
     for (const std::string &name : NamesIn(m_strFolder)) {
         if (name.rfind(id + "-", 0) == 0 && EndsWith(name, ".zvd"))

@@ -2,12 +2,13 @@
 
 // The unsaved work of the panes, kept in the recovery folder of the work folder so that a crash, a kill
 // or the end of the session loses none of it. Per pane this process keeps one image (a document file,
-// "<pid>-<pane>-<n>.zvd") and its record ("<pid>-<pane>.rec", see RecoveryRecord.h), both written through
+// "<writer>-<pane>-<n>.zvd") and its record ("<writer>-<pane>.rec", see RecoveryRecord.h; the writer is
+// "<pid>.<start time>"), both written through
 // the safe replacement: a new image under a new name first, then the record that names it, then the
 // previous image goes. Whenever the process dies, the record on disk is the previous one or the new one,
 // and names an image that is whole.
 //
-// While a store keeps anything, it holds a lock on "<pid>.lock" in the folder (a lock of the open file
+// While a store keeps anything, it holds a lock on "<writer>.lock" in the folder (a lock of the open file
 // description, released by the system when the process dies), so a later start tells the records of a
 // live process from those left by a dead one: only the latter are listed, restored or discarded.
 
@@ -41,6 +42,11 @@ public:
     void Remove(int pane);
     // Removes every record of this process and its lock (a normal end).
     void RemoveAll();
+    // Removes what dead writers left that no record needs: an image their record does not name (a
+    // keeping cut short) and the lock file of a writer without records. Returns how many files went.
+    int RemoveLeftovers() const;
+    // The start of the names of this process's files.
+    const std::string &Writer() const { return m_strWriter; }
     // Whether this process keeps a record of pane.
     bool Keeps(int pane) const { return m_nSequence[pane] != 0; }
 
@@ -68,6 +74,7 @@ private:
 
     std::string m_strFolder;
     int64_t m_nPid = 0;
+    std::string m_strWriter; // "<pid>.<start>": the start of the names of this process's files
     int m_lockFd = -1;
     uint64_t m_nSequence[2] = {0, 0}; // the number of the pane's current image, 0 when none is kept
 };

@@ -1,5 +1,7 @@
 #include "RecoveryRecord.h"
 
+#include "app/DataKind.h"
+
 #include <charconv>
 #include <map>
 #include <sstream>
@@ -78,8 +80,8 @@ std::optional<RecoveryRecord> ParseRecoveryRecord(const std::string &text)
     record.path = fields->at("path");
     const auto identity = FileIdentity::Parse(record.path, fields->at("identity"));
     if (!pane || (*pane != 0 && *pane != 1) || !untitled || (*untitled != 0 && *untitled != 1) || !kind ||
-        *kind < 0 || !pid || *pid <= 0 || !size || !hash || !identity || !IsPlainName(fields->at("image")) ||
-        record.path.empty() || fields->at("time").size() > 32)
+        *kind < 0 || *kind >= kKindCount || !pid || *pid <= 0 || !size || !hash || !identity ||
+        !IsPlainName(fields->at("image")) || record.path.empty() || fields->at("time").size() > 32)
         return std::nullopt;
     record.pane = *pane;
     record.untitled = *untitled == 1;

@@ -312,6 +312,7 @@ std::vector<RecoveryRecord> CNUBOApp::OfferRecovery()
     CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
     if (!keeper)
         return restored;
+    static_cast<void>(keeper->Store().RemoveLeftovers());
     CRecoveryDlg dialog(keeper->Store());
     if (!dialog.HasRecords())
         return restored;

@@ -42,6 +42,16 @@ std::vector<std::string> Names(const std::string &folder)
     return names;
 }
 
+// The ids of the records in folder.
+std::vector<std::string> RecordIds(const std::string &folder)
+{
+    std::vector<std::string> ids;
+    for (const std::string &name : Names(folder))
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".rec") == 0)
+            ids.push_back(name.substr(0, name.size() - 4));
+    return ids;
+}
+
 class RecoveryStore : public ::testing::Test {
 protected:
     void SetUp() override
@@ -90,7 +100,7 @@ protected:
 TEST_F(RecoveryStore, EachKeepingReplacesThePanesRecordAndEachRemovalTakesItAway)
 {
     CRecoveryStore store(folder);
-    const std::string pid = std::to_string(getpid());
+    const std::string pid = store.Writer();
     ASSERT_EQ(store.Keep(0, *loaded, DATAKIND_ADDRESS), FILE_OK);
     EXPECT_EQ(Names(folder),
               (std::vector<std::string>{pid + "-left-1.zvd", pid + "-left.rec", pid + ".lock"}));
@@ -174,9 +184,11 @@ TEST_F(RecoveryStore, TheRecordsOfALiveWriterAreNotLeftOnes)
     ASSERT_EQ(ok, 'y');
     CRecoveryStore store(folder);
     EXPECT_TRUE(store.ListLeft().empty());
+    const std::string id = RecordIds(folder).at(0);
     auto into = ImageWith({});
-    EXPECT_EQ(store.Restore(std::to_string(child) + "-left", *into), FILE_NOT_FOUND);
-    EXPECT_FALSE(store.Discard(std::to_string(child) + "-left"));
+    EXPECT_EQ(store.Restore(id, *into), FILE_NOT_FOUND);
+    EXPECT_FALSE(store.Discard(id));
+    EXPECT_EQ(store.RemoveLeftovers(), 0);
 
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
@@ -184,6 +196,54 @@ TEST_F(RecoveryStore, TheRecordsOfALiveWriterAreNotLeftOnes)
     close(ready[1]);
     ASSERT_EQ(store.ListLeft().size(), 1u);
     EXPECT_FALSE(store.ListLeft()[0].damaged);
+}
+
+// A dead run whose process number this one got again: its records are left ones, and this run's
+// keeping never touches them. What a keeping cut short left (an image no record names) and the lock of
+// a writer without records go at the next start; the images of a record that cannot be read stay.
+TEST_F(RecoveryStore, AnEarlierRunOfTheSameNumberKeepsItsRecordsAndLeftoversGo)
+{
+    KeepInDeadChild(false);
+    const std::string child = RecordIds(folder).at(0);
+    CRecoveryStore store(folder);
+    const std::string mine = std::to_string(getpid()) + ".1";
+    for (const std::string &name : Names(folder)) {
+        if (name.find('-') == std::string::npos) { // the dead writer's lock
+            std::filesystem::remove(folder + "/" + name);
+            continue;
+        }
+        const std::string renamed = mine + name.substr(name.find('-'));
+        std::string bytes = ReadWholeFile(folder + "/" + name);
+        if (name.find(".rec") != std::string::npos) {
+            bytes.replace(bytes.find("pid="), bytes.find('\n', bytes.find("pid=")) - bytes.find("pid="),
+                          "pid=" + std::to_string(getpid()));
+            bytes.replace(bytes.find("image=") + 6, child.size() - 5, mine);
+        }
+        WriteWholeFile(folder + "/" + renamed, bytes);
+        std::filesystem::remove(folder + "/" + name);
+    }
+    ASSERT_EQ(store.Keep(0, *loaded, DATAKIND_ADDRESS), FILE_OK);
+    const std::vector<RecoveryRecord> left = store.ListLeft();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].id, mine + "-left");
+    EXPECT_FALSE(left[0].damaged);
+
+    WriteWholeFile(folder + "/" + mine + "-left-7.zvd", "cut short");
+    WriteWholeFile(folder + "/" + "99.5-right-1.zvd", "no record");
+    WriteWholeFile(folder + "/" + "99.5.lock", "");
+    WriteWholeFile(folder + "/" + "98.5-left.rec", "unreadable");
+    WriteWholeFile(folder + "/" + "98.5-left-3.zvd", "kept");
+    WriteWholeFile(folder + "/notes.txt", "not ours");
+    EXPECT_EQ(store.RemoveLeftovers(), 3);
+    const std::vector<std::string> names = Names(folder);
+    for (const char *gone : {"-left-7.zvd", "99.5-right-1.zvd", "99.5.lock"})
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [gone](const std::string &n) { return n.find(gone) != std::string::npos; }),
+                  0)
+            << gone;
+    for (const std::string &kept : {mine + "-left.rec", mine + "-left-1.zvd", std::string("98.5-left-3.zvd"),
+                                    std::string("notes.txt"), store.Writer() + "-left.rec"})
+        EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end()) << kept;
 }
 
 // Damaged records are listed as damaged and never loaded: the image they would go into stays.

@@ -569,8 +569,12 @@ TEST_F(NuboTool, RecoveryListsRestoresAndDiscardsTheRecordsOfEndedRuns)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_EQ(status, 0);
-    const std::string left = std::to_string(child) + "-left";
-    const std::string right = std::to_string(child) + "-right";
+    std::string writer;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".lock")
+            writer = entry.path().stem().string();
+    const std::string left = writer + "-left";
+    const std::string right = writer + "-right";
     WriteWholeFile(folder + "/" + right + ".rec", "damaged");
 
     setenv("XDG_DATA_HOME", share.c_str(), 1);

@@ -26,10 +26,9 @@ QString RecoveryFolder(PaneTestEnv &t)
 
 bool HasRecord(PaneTestEnv &t, const char *pane)
 {
-    return QFileInfo::exists(QDir(RecoveryFolder(t))
-                                 .filePath(QStringLiteral("%1-%2.rec")
-                                               .arg(QCoreApplication::applicationPid())
-                                               .arg(QLatin1String(pane))));
+    const QString writer = QString::fromStdString(CWorkKeeper::Of(*t.view)->Store().Writer());
+    return QFileInfo::exists(
+        QDir(RecoveryFolder(t)).filePath(QStringLiteral("%1-%2.rec").arg(writer, QLatin1String(pane))));
 }
 
 // Changes the address in slot 0 of the left pane as an edit does.
