@@ -12,6 +12,7 @@
 #include "app/PathParts.h"
 #include "app/Prompter.h"
 #include "app/StringTable.h"
+#include "app/TableText.h"
 
 namespace nubo {
 
@@ -30,15 +31,10 @@ constexpr int kCannotRestoreId = 5663;
 constexpr int kDiscardQuestionId = 5664;
 constexpr int kListNameId = 5665;
 
-QString Text(int id)
-{
-    return QString::fromStdString(LoadString(id));
-}
-
 QPushButton *AddButton(QDialogButtonBox *box, int id, QDialogButtonBox::ButtonRole role)
 {
-    QPushButton *button = box->addButton(Text(id), role);
-    button->setAccessibleName(Text(id));
+    QPushButton *button = box->addButton(TableText(id), role);
+    button->setAccessibleName(TableText(id));
     return button;
 }
 
@@ -47,19 +43,19 @@ QPushButton *AddButton(QDialogButtonBox *box, int id, QDialogButtonBox::ButtonRo
 CRecoveryDlg::CRecoveryDlg(const CRecoveryStore &store, QWidget *parent)
     : QDialog(parent), m_store(store), m_records(store.ListLeft())
 {
-    setWindowTitle(Text(kTitleId));
-    setAccessibleName(Text(kTitleId));
-    auto *explanation = new QLabel(Text(kExplanationId), this);
+    setWindowTitle(TableText(kTitleId));
+    setAccessibleName(TableText(kTitleId));
+    auto *explanation = new QLabel(TableText(kExplanationId), this);
     explanation->setWordWrap(true);
-    explanation->setAccessibleName(Text(kExplanationId));
+    explanation->setAccessibleName(TableText(kExplanationId));
 
     m_pList = new QTreeWidget(this);
-    m_pList->setAccessibleName(Text(kListNameId));
+    m_pList->setAccessibleName(TableText(kListNameId));
     m_pList->setRootIsDecorated(false);
     m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     QStringList headers;
     for (int id : kColumnIds)
-        headers.append(Text(id));
+        headers.append(TableText(id));
     m_pList->setHeaderLabels(headers);
     Fill();
 
@@ -86,9 +82,10 @@ void CRecoveryDlg::Fill()
         auto *item = new QTreeWidgetItem(m_pList);
         const std::string name = r.damaged && r.path.empty() ? r.id : FileNameOf(r.path);
         item->setText(0, QString::fromStdString(name));
-        item->setText(1, r.damaged && r.path.empty() ? QString() : Text(r.pane == 0 ? kLeftId : kRightId));
+        item->setText(1,
+                      r.damaged && r.path.empty() ? QString() : TableText(r.pane == 0 ? kLeftId : kRightId));
         item->setText(2, QString::fromStdString(r.time));
-        item->setText(3, r.damaged ? Text(kDamagedId) : QString());
+        item->setText(3, r.damaged ? TableText(kDamagedId) : QString());
         item->setSelected(true);
     }
     if (m_pList->topLevelItemCount() > 0)

@@ -1,5 +1,4 @@
 #include "CUndoCommands.h"
-#include "view/CWorkKeeper.h"
 
 #include <QObject>
 
@@ -7,6 +6,7 @@
 #include "app/CommandIds.h"
 #include "app/StringTable.h"
 #include "view/CNUBOView.h"
+#include "view/CWorkKeeper.h"
 
 namespace nubo {
 
