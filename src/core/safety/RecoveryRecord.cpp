@@ -47,12 +47,38 @@ std::optional<std::map<std::string, std::string>> FieldsOf(const std::string &te
     return fields;
 }
 
+// A path may hold any byte but the zero byte: line ends and '%' are written as %0A, %0D and %25.
+std::string EscapedPath(const std::string &path)
+{
+    std::string out;
+    for (const char c : path)
+        out += c == '\n' ? "%0A" : c == '\r' ? "%0D" : c == '%' ? "%25" : std::string(1, c);
+    return out;
+}
+
+std::optional<std::string> UnescapedPath(const std::string &text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        const std::string code = text.substr(i + 1, 2);
+        if (code != "0A" && code != "0D" && code != "25")
+            return std::nullopt;
+        out += code == "0A" ? '\n' : code == "0D" ? '\r' : '%';
+        i += 2;
+    }
+    return out;
+}
+
 } // namespace
 
 std::string FormatRecoveryRecord(const RecoveryRecord &record)
 {
     std::ostringstream out;
-    out << kMagicLine << "\npane=" << record.pane << "\npath=" << record.path
+    out << kMagicLine << "\npane=" << record.pane << "\npath=" << EscapedPath(record.path)
         << "\nuntitled=" << record.untitled << "\nidentity=" << record.identity.Format()
         << "\nkind=" << record.kind << "\ntime=" << record.time << "\npid=" << record.pid
         << "\nimage=" << record.image << "\nimage-size=" << record.imageSize
@@ -77,7 +103,10 @@ std::optional<RecoveryRecord> ParseRecoveryRecord(const std::string &text)
     const auto pid = NumberOf<int64_t>(fields->at("pid"));
     const auto size = NumberOf<uint64_t>(fields->at("image-size"));
     const auto hash = NumberOf<uint64_t>(fields->at("image-hash"));
-    record.path = fields->at("path");
+    const auto path = UnescapedPath(fields->at("path"));
+    if (!path)
+        return std::nullopt;
+    record.path = *path;
     const auto identity = FileIdentity::Parse(record.path, fields->at("identity"));
     if (!pane || (*pane != 0 && *pane != 1) || !untitled || (*untitled != 0 && *untitled != 1) || !kind ||
         *kind < 0 || *kind >= kKindCount || !pid || *pid <= 0 || !size || !hash || !identity ||

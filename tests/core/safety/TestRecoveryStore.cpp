@@ -297,7 +297,7 @@ TEST(RecoveryRecordText, ReadsBackWhatItWritesAndRefusesWhatIsOff)
 {
     RecoveryRecord record;
     record.pane = 1;
-    record.path = "/home/a/宛名 一覧.zvd";
+    record.path = "/home/a/宛名 一覧\n100%.zvd";
     record.kind = 2;
     record.time = "2026-01-02 03:04:05";
     record.pid = 4242;
@@ -308,6 +308,7 @@ TEST(RecoveryRecordText, ReadsBackWhatItWritesAndRefusesWhatIsOff)
     const auto back = ParseRecoveryRecord(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(FormatRecoveryRecord(*back), text);
+    EXPECT_EQ(back->path, record.path);
 
     const std::pair<std::string, std::string> damages[] = {
         {"pane=1", "pane=2"},
@@ -317,6 +318,8 @@ TEST(RecoveryRecordText, ReadsBackWhatItWritesAndRefusesWhatIsOff)
         {"identity=-", "identity=1 2"},
         {"path=", "paht="},
         {"image-size=1234", "image-size=12x"},
+        {"kind=2", "kind=4"},
+        {"%0A", "%0B"},
     };
     for (const auto &[from, to] : damages) {
         std::string bad = text;

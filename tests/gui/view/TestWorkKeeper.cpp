@@ -106,6 +106,26 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
+    // A printer batch keeps the file panes' work before it changes the printer, without the delay.
+    void aPrinterBatchKeepsTheWorkAtOnce()
+    {
+        PaneTestEnv t;
+        MEMORYIMAGE seed;
+        PutAddress(seed, 2, kA);
+        t.SeedPrinter(seed);
+        QVERIFY(t.Start());
+        t.view->SelectKind(DATAKIND_ADDRESS);
+        t.ReadPrinter(DATAKIND_ADDRESS);
+        ChangeFirst(t);
+        QVERIFY(!HasRecord(t, "left"));
+        t.Select(CNUBOView::Right, {2});
+        t.prompter.Script({IDYES});
+        t.Panes().DeleteSelection();
+        QVERIFY(PresentSlots(*t.Printer(), DATAKIND_ADDRESS).empty());
+        QVERIFY(HasRecord(t, "left"));
+        QVERIFY(!HasRecord(t, "right")); // the printer pane keeps nothing
+    }
+
     void aFailedKeepingIsToldOnceInTheStatusBar()
     {
         PaneTestEnv t;
