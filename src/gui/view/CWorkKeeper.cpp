@@ -40,13 +40,9 @@ void CWorkKeeper::Changed(CNUBOView::Side side)
 void CWorkKeeper::KeepNow()
 {
     m_timer.stop();
+    Sync();
     for (const CNUBOView::Side side : {CNUBOView::Left, CNUBOView::Right}) {
-        if (!HoldsUnsavedWork(side)) {
-            m_store.Remove(side);
-            m_changed[side] = false;
-            continue;
-        }
-        if (m_declined[side] || (!m_changed[side] && m_store.Keeps(side)))
+        if (!HoldsUnsavedWork(side) || m_declined[side] || (!m_changed[side] && m_store.Keeps(side)))
             continue;
         if (m_store.Keep(side, *m_view.Image(side), m_view.CurrentKind()) == FILE_OK) {
             m_changed[side] = false;
