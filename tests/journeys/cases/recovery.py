@@ -189,3 +189,25 @@ def damaged_recovery_record(j):
     v.wait_present(LEFT, {})
     if damaged not in records(w):
         raise JourneyFailure("the damaged record went: %r" % records(w))
+
+
+@journey("restored_work_of_a_document_changed_since")
+def restored_work_of_a_document_changed_since(j):
+    w = j.world
+    a, _ = end_abruptly(j, signal.SIGKILL)
+    # Another program saves a.zvd before the next start: the restored work does not overwrite it unasked.
+    os.replace(w.document("theirs.zvd", files={7: "他七"}), a)
+    theirs = read_bytes(a)
+    p, d = recovery_dialog(j)
+    p.press(d, text(5660))
+    p.window_gone(d)
+    v = MainView(p)
+    p.main_window(timeout=30)
+    v.kind("ファイル")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    v.click_row(LEFT, 1)
+    v.key("ctrl+s")
+    p.answer(text(5450, "a.zvd"), "ｷｬﾝｾﾙ")
+    settle(p, v.window)
+    if read_bytes(a) != theirs:
+        raise JourneyFailure("the restored work was saved over a.zvd that another program changed")
