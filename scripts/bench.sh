@@ -17,12 +17,12 @@ elif [ -n "${1:-}" ]; then
 fi
 
 cmake --preset default >/dev/null
-programs=(BenchZvdFile BenchPrinterRead BenchListImport BenchGlyphCanvas StartupTiming)
+programs=(BenchZvdFile BenchPrinterRead BenchListImport BenchGlyphCanvas BenchRecoveryKeep StartupTiming)
 cmake --build --preset default -j "$(nproc)" --target "${programs[@]}"
 
 out=$(mktemp -d "${TMPDIR:-/tmp}/nubo-bench-XXXXXX")
 trap 'rm -rf "$out"' EXIT
-for program in BenchZvdFile BenchPrinterRead BenchListImport BenchGlyphCanvas; do
+for program in BenchZvdFile BenchPrinterRead BenchListImport BenchGlyphCanvas BenchRecoveryKeep; do
   echo "== $program"
   "build/bench/$program" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_out="$out/$program.json" --benchmark_out_format=json
@@ -56,6 +56,10 @@ for tool in ("LineToolMove", "FilledEllipseToolMove"):
         real, cpu = median[tool]
         verdict = "met" if real < 1000 else "missed"
         print(f"{'mouse move + repaint, 48x48, ' + tool:44s} {real:7.0f} us (CPU {cpu:5.0f} us)  goal < 1000 us  {verdict}")
+if "KeepFullDocument" in median:
+    real, cpu = median["KeepFullDocument"]
+    verdict = "met" if real < 30000 else "missed"
+    print(f"{'keeping a full 6 MB document':44s} {real / 1000:7.1f} ms (CPU {cpu / 1000:5.1f} ms)  goal < 30 ms  {verdict}")
 text = (out / "startup.txt").read_text()
 m = re.search(r"ratio time ([0-9.]+) .*memory ([0-9.]+)", text)
 if m:

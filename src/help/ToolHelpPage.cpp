@@ -112,7 +112,17 @@ const HelpPage &ToolHelpPage()
               "names other entries instead, one a line, fields separated by tabs: file SLOT TITLE, address "
               "SLOT "
               "FIELDS..., name SLOT FIELDS..., glyph SLOT READING.",
-              {{"--entries LIST", "The file listing the entries to write."}}}},
+              {{"--entries LIST", "The file listing the entries to write."}}},
+             {"recovery",
+              {"recovery list", "recovery restore ID --out FILE.zvd", "recovery discard ID"},
+              "The unsaved work that NUBO kept and left behind when it ended without a save (a crash, a "
+              "kill, "
+              "the end of the session), as the next start offers it: only records of processes that no "
+              "longer run. list prints {\"records\":[{\"id\":...,\"pane\":\"left\"|\"right\",\"kind\":...,"
+              "\"time\":...,\"path\":...,\"untitled\":...,\"damaged\":...}]}; restore writes a record's "
+              "image as a document and keeps the record; discard removes the record. A damaged record is "
+              "never restored.",
+              {{"--out FILE.zvd", "The document to write the kept image to."}}}},
         .exitStatus = {{"0", "The command did what was asked."},
                        {"1",
                         "The command ran and failed: a damaged or missing file, a missing slot, a printer "

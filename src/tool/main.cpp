@@ -12,6 +12,7 @@
 #include "GlyphFromTextCommand.h"
 #include "ListCommands.h"
 #include "PrinterCommand.h"
+#include "RecoveryCommand.h"
 #include "SampleCommand.h"
 #include "ToolCommand.h"
 #include "ToolHelpPage.h"
@@ -35,6 +36,7 @@ constexpr Command kCommands[] = {
     {"import-list", nubo::RunImportList},
     {"export-list", nubo::RunExportList},
     {"sample", nubo::RunSample},
+    {"recovery", nubo::RunRecovery},
 };
 
 } // namespace

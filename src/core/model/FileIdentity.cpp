@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 #include <fcntl.h>
@@ -114,6 +115,35 @@ bool FileIdentity::ChangedOnDisk(const std::string &path) const
     const FileIdentity read = OfOpenFile(fd, path, m_nSize);
     ::close(fd);
     return !read.IsKnown() || !read.SameStatus(now) || read.m_nHash != m_nHash;
+}
+
+std::string FileIdentity::Format() const
+{
+    if (!m_bKnown)
+        return "-";
+    std::ostringstream out;
+    out << m_nDevice << ' ' << m_nInode << ' ' << m_nSize << ' ' << m_nSeconds << ' ' << m_nNanoseconds << ' '
+        << m_nHash;
+    return out.str();
+}
+
+std::optional<FileIdentity> FileIdentity::Parse(const std::string &path, const std::string &text)
+{
+    if (text == "-")
+        return FileIdentity{};
+    if (text.find_first_not_of("0123456789 -") != std::string::npos)
+        return std::nullopt;
+    std::istringstream in(text);
+    FileIdentity id;
+    if (!(in >> id.m_nDevice >> id.m_nInode >> id.m_nSize >> id.m_nSeconds >> id.m_nNanoseconds >>
+          id.m_nHash))
+        return std::nullopt;
+    in >> std::ws;
+    if (!in.eof() || id.m_nNanoseconds < 0 || id.m_nNanoseconds >= 1000000000)
+        return std::nullopt;
+    id.m_strPath = path;
+    id.m_bKnown = true;
+    return id;
 }
 
 } // namespace nubo

@@ -6,6 +6,7 @@
 // is never overwritten unasked.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -31,6 +32,15 @@ public:
     // number), its size differs, or its time differs and so do its bytes. A file written again with the
     // same bytes counts as unchanged. False for an unknown identity or another path.
     bool ChangedOnDisk(const std::string &path) const;
+
+    // The size and the hash of the bytes the identity was taken of.
+    uint64_t Size() const { return m_nSize; }
+    uint64_t Hash() const { return m_nHash; }
+
+    // The identity as one line of numbers, to be kept in a file ("-" for an unknown identity); its
+    // parse for the given path (none when the text is damaged).
+    std::string Format() const;
+    static std::optional<FileIdentity> Parse(const std::string &path, const std::string &text);
 
     // A 64-bit hash of bytes (not for secrets: it tells a file's own changes apart, fast).
     static uint64_t HashBytes(std::span<const uint8_t> bytes);

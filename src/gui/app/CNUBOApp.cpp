@@ -5,10 +5,14 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QUrl>
 
+#include <algorithm>
 #include <iostream>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include "CAboutDlg.h"
 #include "CCommandTable.h"
@@ -22,17 +26,21 @@
 #include "QtOwnOptions.h"
 #include "WindowActivation.h"
 #include "app/AppStrings.h"
+#include "app/PathParts.h"
 #include "app/ProcessSignals.h"
 #include "app/StringTable.h"
 #include "link/CPrinterEnvironment.h"
 #include "link/LinkErrorText.h"
 #include "link/SpoolerChoice.h"
 #include "model/CNUBODocument.h"
+#include "model/FileErrors.h"
 #include "safety/LeftTemporaries.h"
 #include "view/CFileCommands.h"
 #include "view/CNUBOView.h"
 #include "view/CPrinterChoiceCommands.h"
+#include "view/CRecoveryDlg.h"
 #include "view/CViewCommands.h"
+#include "view/CWorkKeeper.h"
 
 namespace nubo {
 
@@ -227,9 +235,18 @@ bool CNUBOApp::CreateWindows(const Options &options)
     m_pView->SetHandler(ID_EDIT_SELECT_ALL, [this]() { m_pView->SelectAll(); });
     // The view's commands that move and store entries (a child of the view).
     new CViewCommands(*m_pView, m_state, m_pPrinters.get(), &commands);
+    // The unsaved work of the panes, kept for a start after a crash (a child of the view).
+    new CWorkKeeper(*m_pView, CRecoveryStore::FolderIn(m_state.m_strWorkDir));
+    WatchSessionEnds();
 
+    // The work a run left unsaved comes first; the document named on the command line opens after.
+    const std::vector<RecoveryRecord> restored = OfferRecovery();
+    const bool leftRestored = std::any_of(restored.begin(), restored.end(),
+                                          [](const RecoveryRecord &r) { return r.pane == CNUBOView::Left; });
     // The document: the file named on the command line, or a new one.
-    if (!options.documentPath.isEmpty()) {
+    if (!options.documentPath.isEmpty() && leftRestored) {
+        // Opened into the left pane once the window is up, with the question for the restored work.
+    } else if (!options.documentPath.isEmpty()) {
         if (!m_pDocument->OnOpenDocument(QFile::encodeName(options.documentPath).toStdString()))
             return false;
     } else {
@@ -238,8 +255,12 @@ bool CNUBOApp::CreateWindows(const Options &options)
 
     m_pFrame->ShowAsPlaced();
     m_pView->OnInitialUpdate(*m_pDocument);
-    if (CViewCommands *viewCommands = CViewCommands::Of(*m_pView))
+    AdoptRecovered(restored);
+    if (CViewCommands *viewCommands = CViewCommands::Of(*m_pView)) {
         viewCommands->Files().AdoptStartDocument();
+        if (!options.documentPath.isEmpty() && leftRestored)
+            viewCommands->Files().OpenPathInto(CNUBOView::Left, options.documentPath);
+    }
     commands.UpdateAll();
     return true;
 }
@@ -291,11 +312,94 @@ void CNUBOApp::OpenHandedDocuments()
     m_pFrame->Commands().UpdateAll();
 }
 
+std::vector<RecoveryRecord> CNUBOApp::OfferRecovery()
+{
+    std::vector<RecoveryRecord> restored;
+    CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
+    if (!keeper)
+        return restored;
+    static_cast<void>(keeper->Store().RemoveLeftovers());
+    CRecoveryDlg dialog(keeper->Store());
+    if (!dialog.HasRecords())
+        return restored;
+    CSplashWnd::EnableSplash(false);
+    if (dialog.exec() != QDialog::Accepted)
+        return restored;
+    for (const RecoveryRecord &record : dialog.Chosen()) {
+        MEMORYIMAGE &into =
+            record.pane == CNUBOView::Left ? m_pDocument->m_imageLeft : m_pDocument->m_imageRight;
+        const FileResult r = keeper->Store().Restore(record.id, into);
+        if (r == FILE_OK)
+            restored.push_back(record);
+        else
+            GetPrompter().Ask(ReportFileError(r, false, FileNameOf(record.path)), PromptButtons::Ok,
+                              PromptIcon::Exclamation);
+    }
+    return restored;
+}
+
+void CNUBOApp::AdoptRecovered(const std::vector<RecoveryRecord> &restored)
+{
+    if (restored.empty())
+        return;
+    CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
+    m_pView->SelectKind(restored.front().kind);
+    for (const RecoveryRecord &record : restored)
+        keeper->Changed(static_cast<CNUBOView::Side>(record.pane));
+    keeper->KeepNow();
+    // The old records go only once this run keeps the work itself.
+    for (const RecoveryRecord &record : restored)
+        if (keeper->Store().Keeps(record.pane))
+            static_cast<void>(keeper->Store().Discard(record.id));
+    m_pView->RefreshActivePane(true);
+}
+
+void CNUBOApp::WatchSessionEnds()
+{
+    const int fd = CatchEndSignals();
+    if (fd >= 0) {
+        auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this, fd]() { OnEndSignal(fd); });
+    }
+    // Where the session manager lets the program ask, the usual save questions come; the work is kept
+    // before and after, so whatever the session does next, nothing unsaved is lost.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
+        keeper->KeepNow();
+        if (manager.allowsInteraction()) {
+            m_pView->PromptSaveAll();
+            manager.release();
+        }
+        keeper->KeepNow();
+    });
+}
+
+void CNUBOApp::OnEndSignal(int fd)
+{
+    unsigned char number = 0;
+    while (::read(fd, &number, 1) == 1) {
+    }
+    if (m_bEndedBySignal)
+        return;
+    m_bEndedBySignal = true;
+    if (CWorkKeeper *keeper = m_pView ? CWorkKeeper::Of(*m_pView) : nullptr)
+        keeper->KeepNow();
+    ExitInstance();
+    // A question or dialog under way would carry on after its loop ended: the program ends here instead.
+    // Locks beside documents left this way count as a dead process's.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        ::_exit(0);
+    QCoreApplication::exit(0);
+}
+
 void CNUBOApp::ExitInstance()
 {
     if (m_bExited || !m_pInstance)
         return;
     m_bExited = true;
+    // A normal end leaves no kept work behind; an end by a signal leaves it for the next start.
+    if (CWorkKeeper *keeper = m_pView ? CWorkKeeper::Of(*m_pView) : nullptr; keeper && !m_bEndedBySignal)
+        keeper->RemoveAll();
     std::string printer = m_state.m_strPrinterName;
     if (printer.empty() && m_pPrinters)
         printer = m_pPrinters->Discovery().RememberedPrinter();

@@ -11,9 +11,11 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 #include "app/AppState.h"
 #include "link/CDialogPrinterChooser.h"
+#include "safety/RecoveryRecord.h"
 
 namespace nubo {
 
@@ -79,6 +81,15 @@ private:
     // Opens the documents handed over by later starts into the left pane, one after the other, once
     // no dialog or menu is open (until then they wait, and are tried again shortly).
     void OpenHandedDocuments();
+    // Keeping unsaved work across the ends the user did not choose: the end signals and the session
+    // manager's request to save before the session ends.
+    void WatchSessionEnds();
+    // Before the document: the unsaved work left by runs that ended unexpectedly is offered back
+    // ("未保存のデータの回復"); the records chosen to be restored are put into the document's images.
+    std::vector<RecoveryRecord> OfferRecovery();
+    // Once the window is up: the restored work is kept anew by this run, and its old records go.
+    void AdoptRecovered(const std::vector<RecoveryRecord> &restored);
+    void OnEndSignal(int fd);
 
     AppState m_state;
     std::unique_ptr<CSingleInstance> m_pInstance;
@@ -93,6 +104,8 @@ private:
     QStringList m_handedDocuments; // handed over by later starts, not opened yet
     QTimer m_handedRetry;
     bool m_bOpeningHanded = false;
+    // SIGTERM or SIGHUP arrived: the unsaved work was kept for the next start and stays.
+    bool m_bEndedBySignal = false;
 };
 
 } // namespace nubo

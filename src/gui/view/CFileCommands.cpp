@@ -31,6 +31,7 @@
 #include "safety/CSnapshotStore.h"
 #include "view/CPaneChange.h"
 #include "view/CPaneCommands.h"
+#include "view/CWorkKeeper.h"
 
 namespace nubo {
 
@@ -167,8 +168,11 @@ bool CFileCommands::PromptSaveActive()
     MEMORYIMAGE *image = m_view.GetActiveImage();
     if (!image || !image->bModified)
         return true;
-    if (!GetPrompter().AskYesNo(LoadString(kSaveChangesId), PromptIcon::Question))
+    if (!GetPrompter().AskYesNo(LoadString(kSaveChangesId), PromptIcon::Question)) {
+        if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
+            keeper->Declined(m_view.ActiveSide());
         return true;
+    }
     return SaveImagePrompted(*image);
 }
 
@@ -182,8 +186,11 @@ void CFileCommands::PromptSaveAll()
         // again: the changes are only dropped when the user answers No.
         while (image->bModified) {
             const std::string name = FileNameOf(image->strPath);
-            if (!GetPrompter().AskYesNo(FormatString(kSaveChangesToId, {name}), PromptIcon::Question))
+            if (!GetPrompter().AskYesNo(FormatString(kSaveChangesToId, {name}), PromptIcon::Question)) {
+                if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
+                    keeper->Declined(side);
                 break;
+            }
             if (SaveImagePrompted(*image))
                 break;
         }
@@ -225,6 +232,9 @@ void CFileCommands::SyncLocks()
         if (!document.empty() && m_readOnly[side].empty())
             static_cast<void>(m_locks[side].Take(document));
     }
+    // The kept work of a pane goes with its unsaved changes (saved, or another document shown).
+    if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
+        keeper->Sync();
 }
 
 bool CFileCommands::IsReadOnly(const MEMORYIMAGE &image) const
@@ -555,9 +565,11 @@ void CFileCommands::SaveActive()
         return;
     }
     const FileResult code = SaveImageFile(*image, image->strPath);
-    if (code == FILE_OK)
+    if (code == FILE_OK) {
         image->bModified = 0;
-    else
+        if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
+            keeper->Sync();
+    } else
         GetPrompter().Ask(ReportDocumentSaveError(code, FileNameOf(image->strPath)), PromptButtons::Ok,
                           PromptIcon::Exclamation);
 }

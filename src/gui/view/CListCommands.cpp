@@ -18,6 +18,7 @@
 #include "lists/ListStrings.h"
 #include "view/CListImportDialog.h"
 #include "view/CPaneChange.h"
+#include "view/CWorkKeeper.h"
 
 namespace nubo {
 
@@ -113,6 +114,9 @@ void CListCommands::ImportList(int kind, const QString &given)
     MEMORYIMAGE *image = m_view.Image(side);
     if (!image)
         return;
+    // The work so far is kept before the import changes many slots at once.
+    if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
+        keeper->KeepNow();
     ListCommandResult result;
     {
         // The imported entries are unsaved changes like any other edit, so closing asks to save them;

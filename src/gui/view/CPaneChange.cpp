@@ -1,6 +1,7 @@
 #include "CPaneChange.h"
 
 #include "app/StringTable.h"
+#include "view/CWorkKeeper.h"
 
 namespace nubo {
 
@@ -10,7 +11,7 @@ constexpr int kStepsDroppedId = 5500;
 
 } // namespace
 
-CPaneChange::CPaneChange(CNUBOView &view, CNUBOView::Side side) : m_view(view)
+CPaneChange::CPaneChange(CNUBOView &view, CNUBOView::Side side) : m_view(view), m_side(side)
 {
     MEMORYIMAGE *image = view.Image(side);
     if (!image || view.IsPrinterSide(side))
@@ -28,6 +29,9 @@ CPaneChange::~CPaneChange()
     // The history keeps a bounded number of steps and bytes; the user learns when the oldest went.
     if (m_pHistory->DroppedSteps() > 0)
         m_view.ShowStatusText(QString::fromStdString(LoadString(kStepsDroppedId)));
+    // The unsaved work is kept a little later, once the changes pause.
+    if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
+        keeper->Changed(m_side);
 }
 
 } // namespace nubo

@@ -20,6 +20,7 @@ public:
 
 private:
     CNUBOView &m_view;
+    CNUBOView::Side m_side;
     CImageHistory *m_pHistory = nullptr;
     MEMORYIMAGE *m_pImage = nullptr;
 };

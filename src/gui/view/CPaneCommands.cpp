@@ -27,6 +27,7 @@
 #include "model/FileErrors.h"
 #include "safety/SnapshotRestore.h"
 #include "view/CPaneChange.h"
+#include "view/CWorkKeeper.h"
 
 namespace nubo {
 
@@ -178,6 +179,8 @@ bool CPaneCommands::BeginPrinterBatch(const char *command, const std::vector<int
     code = LINK_FAILED;
     if (!m_pLink || m_pBatch)
         return false;
+    if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
+        keeper->KeepNow(); // the unsaved work is kept before the printer is changed
     m_pBatch = std::make_unique<CPrinterBatch>(*m_pLink, &m_snapshots, &progress);
     m_pBatch->SetClock(m_snapshots.Clock());
     m_pBatch->SetSnapshotLimits(m_snapshots.Limits());

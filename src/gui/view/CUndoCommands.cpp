@@ -6,6 +6,7 @@
 #include "app/CommandIds.h"
 #include "app/StringTable.h"
 #include "view/CNUBOView.h"
+#include "view/CWorkKeeper.h"
 
 namespace nubo {
 
@@ -65,6 +66,8 @@ void CUndoCommands::Step(bool undo)
     const std::optional<int> kind = undo ? history.UndoKind() : history.RedoKind();
     if (!(undo ? history.Undo(*image) : history.Redo(*image)))
         m_view.ShowStatusText(QString::fromStdString(LoadString(kHistoryLostId)));
+    if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
+        keeper->Changed(side);
     if (kind && *kind != m_view.CurrentKind()) {
         // A change of another kind than the one shown is brought into view, so that no undo or redo
         // happens unseen.

@@ -25,6 +25,7 @@
 #include "link/Vx420Conversion.h"
 #include "model/EntryText.h"
 #include "model/ZvdFile.h"
+#include "safety/CRecoveryStore.h"
 
 namespace nubo {
 namespace {
@@ -543,6 +544,69 @@ TEST_F(NuboTool, GlyphFromTextRefusesWithTheMessageAndWritesNothing)
     // Without the character or the target the command line itself is wrong.
     EXPECT_EQ(Tool({"glyph-from-text", path, "--slot", "4", "--reading", "たか", "--out", target}).status, 2);
     EXPECT_EQ(Tool({"glyph-from-text", path, "--slot", "4", "--text", "髙", "--reading", "たか"}).status, 2);
+}
+
+// The records a killed run left: listed, written out as a document, discarded; a damaged one is
+// listed as damaged and never written.
+TEST_F(NuboTool, RecoveryListsRestoresAndDiscardsTheRecordsOfEndedRuns)
+{
+    const std::string share = m_dir.File("share");
+    const std::string folder = share + "/ZENKOR/NUBO/recovery";
+    std::filesystem::create_directories(share + "/ZENKOR/NUBO");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) { // a run that keeps both panes and dies
+        CRecoveryStore store(folder);
+        auto image = std::make_unique<MEMORYIMAGE>();
+        InitImage(*image);
+        BuildAddressEntry(image->addresses[2], {"", "", "", "", "", "\x82\x60", ""});
+        image->bModified = 1;
+        image->strPath = "/docs/a.zvd";
+        const bool ok = store.Keep(0, *image, DATAKIND_ADDRESS) == FILE_OK &&
+                        store.Keep(1, *image, DATAKIND_ADDRESS) == FILE_OK;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+    std::string writer;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".lock")
+            writer = entry.path().stem().string();
+    const std::string left = writer + "-left";
+    const std::string right = writer + "-right";
+    WriteWholeFile(folder + "/" + right + ".rec", "damaged");
+
+    setenv("XDG_DATA_HOME", share.c_str(), 1);
+    const ToolRun list = Tool({"recovery", "list"});
+    const std::string out = m_dir.File("back.zvd");
+    const ToolRun damaged = Tool({"recovery", "restore", right, "--out", out});
+    const bool damagedWroteNothing = !std::filesystem::exists(out);
+    const ToolRun restored = Tool({"recovery", "restore", left, "--out", out});
+    const ToolRun discarded = Tool({"recovery", "discard", left});
+    const ToolRun again = Tool({"recovery", "discard", left});
+    const ToolRun wrong = Tool({"recovery", "restore", left});
+    unsetenv("XDG_DATA_HOME");
+
+    EXPECT_EQ(list.status, 0);
+    EXPECT_NE(list.out.find("{\"id\":\"" + left + "\",\"pane\":\"left\",\"kind\":\"address\""),
+              std::string::npos)
+        << list.out;
+    EXPECT_NE(list.out.find("\"path\":\"/docs/a.zvd\",\"untitled\":false,\"damaged\":false"),
+              std::string::npos);
+    EXPECT_NE(list.out.find("{\"id\":\"" + right + "\""), std::string::npos);
+    EXPECT_NE(list.out.find("\"damaged\":true"), std::string::npos);
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_TRUE(damagedWroteNothing);
+    EXPECT_EQ(restored.status, 0) << restored.err;
+    auto back = std::make_unique<MEMORYIMAGE>();
+    InitImage(*back);
+    ASSERT_EQ(LoadImageFile(*back, out), FILE_OK);
+    EXPECT_TRUE(IsPresent(*back, DATAKIND_ADDRESS, 2));
+    EXPECT_EQ(discarded.status, 0);
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + left + ".rec"));
 }
 
 } // namespace

@@ -15,3 +15,4 @@ from . import entry_drags  # noqa: F401
 from . import import_preview  # noqa: F401
 from . import shared_documents  # noqa: F401
 from . import several_printers  # noqa: F401
+from . import recovery  # noqa: F401

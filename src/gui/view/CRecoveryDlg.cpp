@@ -1,0 +1,143 @@
+#include "CRecoveryDlg.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/PathParts.h"
+#include "app/Prompter.h"
+#include "app/StringTable.h"
+#include "app/TableText.h"
+
+namespace nubo {
+
+namespace {
+
+constexpr int kTitleId = 5651;
+constexpr int kExplanationId = 5652;
+constexpr int kColumnIds[] = {5653, 5654, 5655, 5656};
+constexpr int kLeftId = 5657;
+constexpr int kRightId = 5658;
+constexpr int kDamagedId = 5659;
+constexpr int kRestoreId = 5660;
+constexpr int kDiscardId = 5661;
+constexpr int kLaterId = 5662;
+constexpr int kCannotRestoreId = 5663;
+constexpr int kDiscardQuestionId = 5664;
+constexpr int kListNameId = 5665;
+
+QPushButton *AddButton(QDialogButtonBox *box, int id, QDialogButtonBox::ButtonRole role)
+{
+    QPushButton *button = box->addButton(TableText(id), role);
+    button->setAccessibleName(TableText(id));
+    return button;
+}
+
+} // namespace
+
+CRecoveryDlg::CRecoveryDlg(const CRecoveryStore &store, QWidget *parent)
+    : QDialog(parent), m_store(store), m_records(store.ListLeft())
+{
+    setWindowTitle(TableText(kTitleId));
+    setAccessibleName(TableText(kTitleId));
+    auto *explanation = new QLabel(TableText(kExplanationId), this);
+    explanation->setWordWrap(true);
+    explanation->setAccessibleName(TableText(kExplanationId));
+
+    m_pList = new QTreeWidget(this);
+    m_pList->setAccessibleName(TableText(kListNameId));
+    m_pList->setRootIsDecorated(false);
+    m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QStringList headers;
+    for (int id : kColumnIds)
+        headers.append(TableText(id));
+    m_pList->setHeaderLabels(headers);
+    Fill();
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *restore = AddButton(buttons, kRestoreId, QDialogButtonBox::AcceptRole);
+    QPushButton *discard = AddButton(buttons, kDiscardId, QDialogButtonBox::DestructiveRole);
+    QPushButton *later = AddButton(buttons, kLaterId, QDialogButtonBox::RejectRole);
+    restore->setDefault(true);
+    connect(restore, &QPushButton::clicked, this, [this]() { ChooseAndRestore(); });
+    connect(discard, &QPushButton::clicked, this, [this]() { DiscardChosen(); });
+    connect(later, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(explanation);
+    layout->addWidget(m_pList, 1);
+    layout->addWidget(buttons);
+    resize(560, 300);
+}
+
+void CRecoveryDlg::Fill()
+{
+    m_pList->clear();
+    for (const RecoveryRecord &r : m_records) {
+        auto *item = new QTreeWidgetItem(m_pList);
+        const std::string name = r.damaged && r.path.empty() ? r.id : FileNameOf(r.path);
+        item->setText(0, QString::fromStdString(name));
+        item->setText(1,
+                      r.damaged && r.path.empty() ? QString() : TableText(r.pane == 0 ? kLeftId : kRightId));
+        item->setText(2, QString::fromStdString(r.time));
+        item->setText(3, r.damaged ? TableText(kDamagedId) : QString());
+        item->setSelected(true);
+    }
+    if (m_pList->topLevelItemCount() > 0)
+        m_pList->setCurrentItem(m_pList->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+    m_pList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+std::vector<size_t> CRecoveryDlg::SelectedRows() const
+{
+    std::vector<size_t> rows;
+    for (int i = 0; i < m_pList->topLevelItemCount(); ++i)
+        if (m_pList->topLevelItem(i)->isSelected())
+            rows.push_back(size_t(i));
+    return rows;
+}
+
+void CRecoveryDlg::ChooseAndRestore()
+{
+    m_chosen.clear();
+    bool damagedChosen = false;
+    // Newest first, so that of two records for one pane the later work wins.
+    std::vector<size_t> rows = SelectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [this](size_t a, size_t b) { return m_records[a].time > m_records[b].time; });
+    for (size_t row : rows) {
+        const RecoveryRecord &r = m_records[row];
+        damagedChosen = damagedChosen || r.damaged;
+        const bool paneTaken = std::any_of(m_chosen.begin(), m_chosen.end(),
+                                           [&r](const RecoveryRecord &c) { return c.pane == r.pane; });
+        if (!r.damaged && !paneTaken)
+            m_chosen.push_back(r);
+    }
+    if (m_chosen.empty()) {
+        if (damagedChosen)
+            GetPrompter().Ask(LoadString(kCannotRestoreId), PromptButtons::Ok, PromptIcon::Exclamation);
+        return;
+    }
+    accept();
+}
+
+void CRecoveryDlg::DiscardChosen()
+{
+    const std::vector<size_t> rows = SelectedRows();
+    if (rows.empty() || !GetPrompter().AskYesNo(LoadString(kDiscardQuestionId), PromptIcon::Exclamation))
+        return;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        static_cast<void>(m_store.Discard(m_records[*row].id));
+        m_records.erase(m_records.begin() + std::ptrdiff_t(*row));
+    }
+    Fill();
+    if (m_records.empty())
+        reject();
+}
+
+} // namespace nubo

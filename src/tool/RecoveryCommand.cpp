@@ -1,0 +1,84 @@
+#include "RecoveryCommand.h"
+
+#include <memory>
+
+#include "JsonText.h"
+#include "app/WorkFolder.h"
+#include "link/DocumentSave.h"
+#include "model/FileErrors.h"
+#include "safety/CRecoveryStore.h"
+
+namespace nubo {
+
+namespace {
+
+constexpr char kUsage[] = "recovery";
+
+int List(const CRecoveryStore &store, std::ostream &out)
+{
+    out << "{\"records\":[";
+    bool first = true;
+    for (const RecoveryRecord &r : store.ListLeft()) {
+        out << (first ? "" : ",") << "{\"id\":";
+        first = false;
+        WriteJsonString(out, r.id);
+        out << ",\"pane\":\"" << (r.pane == 0 ? "left" : "right") << "\",\"kind\":\""
+            << KindName(static_cast<DATAKIND>(r.kind)) << "\",\"time\":";
+        WriteJsonString(out, r.time);
+        out << ",\"path\":";
+        WriteJsonString(out, r.path);
+        out << ",\"untitled\":" << (r.untitled ? "true" : "false")
+            << ",\"damaged\":" << (r.damaged ? "true" : "false") << '}';
+    }
+    out << "]}\n";
+    return kToolOk;
+}
+
+int Restore(const CRecoveryStore &store, const std::string &id, const std::string &path, std::ostream &err)
+{
+    auto image = std::make_unique<MEMORYIMAGE>();
+    InitImage(*image);
+    const FileResult loaded = store.Restore(id, *image);
+    if (loaded == FILE_NOT_FOUND) {
+        err << "nubo-tool: no left record " << id << '\n';
+        return kToolFailed;
+    }
+    if (loaded != FILE_OK) {
+        err << "nubo-tool: the record " << id << " is damaged and is not restored\n";
+        return kToolFailed;
+    }
+    const FileResult saved = SaveImageFile(*image, path);
+    if (saved != FILE_OK) {
+        err << ReportFileError(saved, true, path) << '\n';
+        return kToolFailed;
+    }
+    return kToolOk;
+}
+
+} // namespace
+
+int RunRecovery(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    const bool list = args.size() == 1 && args[0] == "list";
+    const bool restore = args.size() == 4 && args[0] == "restore" && args[2] == "--out";
+    const bool discard = args.size() == 2 && args[0] == "discard";
+    if (!list && !restore && !discard)
+        return BadUsage(err, "recovery takes list, restore ID --out FILE.zvd or discard ID", kUsage);
+    const std::string work = MakeWorkFolder();
+    if (work.empty()) {
+        err << "nubo-tool: there is no work folder\n";
+        return kToolFailed;
+    }
+    const CRecoveryStore store(CRecoveryStore::FolderIn(work));
+    if (list)
+        return List(store, out);
+    if (restore)
+        return Restore(store, args[1], args[3], err);
+    if (!store.Discard(args[1])) {
+        err << "nubo-tool: no left record " << args[1] << '\n';
+        return kToolFailed;
+    }
+    return kToolOk;
+}
+
+} // namespace nubo

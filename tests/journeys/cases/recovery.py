@@ -1,0 +1,213 @@
+"""Unsaved work kept while the program runs and offered back when it ended without a save."""
+import glob
+import os
+import signal
+
+from journeylib.dialogs import choose_file, confirm_import
+from journeylib.failure import JourneyFailure
+from journeylib.mainview import LEFT, RIGHT, MainView
+from journeylib.program import settle
+from journeylib.runner import journey
+from journeylib.tree import wait_for
+from journeylib.world import KIND_ADDRESS, KIND_FILE, text
+
+A_FILES = {1: "あ一", 2: "あ二", 3: "あ三"}
+TITLE = text(5651)
+
+
+def recovery_folder(w):
+    return os.path.join(w.share, "ZENKOR", "NUBO", "recovery")
+
+
+def records(w):
+    return sorted(glob.glob(os.path.join(recovery_folder(w), "*.rec")))
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def make_unsaved_work(j):
+    """a.zvd in the left pane with its third entry deleted, a list read into the untitled right pane;
+    returns the program, its view, a.zvd's path and its bytes."""
+    w = j.world
+    a = w.document("a.zvd", files=A_FILES)
+    source = os.path.join(w.files, "in.csv")
+    with open(source, "wb") as f:
+        f.write("100-0001,東京都千代田区,,,,山田 太郎,\r\n".encode("cp932"))
+    p = j.start(a)
+    v = MainView(p)
+    v.wait_present(LEFT, A_FILES)
+    v.select_rows(LEFT, 3)
+    v.key("Delete")
+    p.answer(text(4205), "はい")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    v.kind("あて名")
+    v.click_row(RIGHT, 1)
+    v.menu("ﾌｧｲﾙ(F)", "あて名ﾃﾞｰﾀ読み込み...")
+    choose_file(p, p.window("あて名ﾃﾞｰﾀ読み込み"), source)
+    confirm_import(p)
+    v.wait_present(RIGHT, {1: "東京都千代田区"})
+    return p, v, a, read_bytes(a)
+
+
+def end_abruptly(j, how):
+    """Makes the unsaved work and ends the program: SIGKILL once both panes were kept, or SIGTERM at
+    once (the program keeps the work itself before it ends)."""
+    p, v, a, before = make_unsaved_work(j)
+    if how == signal.SIGKILL:
+        wait_for(lambda: len(records(j.world)) == 2, "both panes to be kept", timeout=15)
+        p.proc.kill()
+        p.proc.wait()
+    else:
+        p.proc.send_signal(signal.SIGTERM)
+        p.wait_ended()
+    p.stopped = True
+    if len(records(j.world)) != 2:
+        raise JourneyFailure("after the end %d records are kept, not 2" % len(records(j.world)))
+    return a, before
+
+
+def recovery_dialog(j, *args):
+    p = j.start(*args, wait_main=False)
+    return p, p.window(TITLE, timeout=30)
+
+
+def rows_of(dialog):
+    listing = dialog.get(None, text(5665))
+    cells = [c.name for c in listing.find_all(role="table cell")]
+    return [cells[i:i + 4] for i in range(0, len(cells), 4)]
+
+
+def restore_and_save(j, how):
+    w = j.world
+    a, before = end_abruptly(j, how)
+    p, d = recovery_dialog(j)
+    rows = rows_of(d)
+    panes = sorted(r[1] for r in rows)
+    if len(rows) != 2 or panes != sorted([text(5657), text(5658)]) or "a.zvd" not in [r[0] for r in rows]:
+        raise JourneyFailure("the recovery question lists %r" % rows)
+    p.press(d, text(5660))
+    p.window_gone(d)
+    v = MainView(p)
+    p.main_window(timeout=30)
+    v.kind("ファイル")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    v.kind("あて名")
+    v.wait_present(RIGHT, {1: "東京都千代田区"})
+    if read_bytes(a) != before:
+        raise JourneyFailure("the restore changed a.zvd on disk")
+    if v.address(LEFT) != a:
+        raise JourneyFailure("the left pane carries %r, not a.zvd" % v.address(LEFT))
+    # The restored panes are modified: Ctrl+S writes the left one to a.zvd, the right one asks a name.
+    v.click_row(LEFT, 1)
+    v.key("ctrl+s")
+    settle(p, v.window)
+    p.no_message_box()
+    if w.slots(a, KIND_FILE) != {1: "あ一", 2: "あ二"}:
+        raise JourneyFailure("Ctrl+S left a.zvd holding %r" % w.slots(a, KIND_FILE))
+    out = os.path.join(w.files, "right.zvd")
+    v.click_row(RIGHT, 1)
+    v.key("ctrl+s")
+    choose_file(p, p.window(text(4303)), out)
+    settle(p, v.window)
+    if w.slots(out, KIND_ADDRESS) != {1: "東京都千代田区"}:
+        raise JourneyFailure("the right pane saved %r" % (w.slots(out, KIND_ADDRESS) if os.path.exists(out) else None))
+    # Saved: nothing is kept any more, and a normal end leaves the folder empty.
+    wait_for(lambda: records(w) == [], "the records to go once both panes are saved")
+    v.menu("ﾌｧｲﾙ(F)", "終了(X)")
+    p.wait_ended()
+    left = os.listdir(recovery_folder(w))
+    if left:
+        raise JourneyFailure("a normal end left %r in the recovery folder" % left)
+
+
+@journey("unsaved_work_back_after_a_kill")
+def unsaved_work_back_after_a_kill(j):
+    restore_and_save(j, signal.SIGKILL)
+
+
+@journey("unsaved_work_back_after_sigterm")
+def unsaved_work_back_after_sigterm(j):
+    restore_and_save(j, signal.SIGTERM)
+
+
+@journey("unsaved_work_kept_for_later_then_discarded")
+def unsaved_work_kept_for_later_then_discarded(j):
+    w = j.world
+    a, before = end_abruptly(j, signal.SIGKILL)
+    # あとで: the document given on the command line opens after the question, the records stay.
+    p, d = recovery_dialog(j, a)
+    p.press(d, text(5662))
+    p.window_gone(d)
+    v = MainView(p)
+    p.main_window(timeout=30)
+    v.kind("ファイル")
+    v.wait_present(LEFT, A_FILES)
+    v.menu("ﾌｧｲﾙ(F)", "終了(X)")
+    p.wait_ended()
+    if len(records(w)) != 2:
+        raise JourneyFailure("あとで kept %d records, not 2" % len(records(w)))
+    # 破棄, answered はい: the records go, and the next start asks nothing.
+    p, d = recovery_dialog(j)
+    p.press(d, text(5661))
+    p.answer(text(5664), "はい")
+    p.window_gone(d)
+    p.main_window(timeout=30)
+    if records(w) or os.listdir(recovery_folder(w)):
+        raise JourneyFailure("破棄 left %r" % os.listdir(recovery_folder(w)))
+    if read_bytes(a) != before:
+        raise JourneyFailure("破棄 changed a.zvd")
+
+
+@journey("damaged_recovery_record")
+def damaged_recovery_record(j):
+    w = j.world
+    end_abruptly(j, signal.SIGKILL)
+    damaged = next(r for r in records(w) if r.endswith("-left.rec"))
+    with open(damaged, "r+b") as f:
+        f.truncate(30)
+    p, d = recovery_dialog(j)
+    rows = rows_of(d)
+    marked = [r for r in rows if r[3] == text(5659)]
+    if len(rows) != 2 or len(marked) != 1:
+        raise JourneyFailure("the recovery question lists %r" % rows)
+    # Only the damaged row chosen: 復元 says it cannot be restored and loads nothing.
+    p.click(d.get("table cell", marked[0][0]))
+    p.press(d, text(5660))
+    p.answer(text(5663), "OK")
+    # Both chosen: the sound one is restored, the damaged one stays for another start.
+    p.click(d.get("table cell", marked[0][0]))
+    p.key(d, "ctrl+a")
+    p.press(d, text(5660))
+    p.window_gone(d)
+    v = MainView(p)
+    p.main_window(timeout=30)
+    v.kind("あて名")
+    v.wait_present(RIGHT, {1: "東京都千代田区"})
+    v.wait_present(LEFT, {})
+    if damaged not in records(w):
+        raise JourneyFailure("the damaged record went: %r" % records(w))
+
+
+@journey("restored_work_of_a_document_changed_since")
+def restored_work_of_a_document_changed_since(j):
+    w = j.world
+    a, _ = end_abruptly(j, signal.SIGKILL)
+    # Another program saves a.zvd before the next start: the restored work does not overwrite it unasked.
+    os.replace(w.document("theirs.zvd", files={7: "他七"}), a)
+    theirs = read_bytes(a)
+    p, d = recovery_dialog(j)
+    p.press(d, text(5660))
+    p.window_gone(d)
+    v = MainView(p)
+    p.main_window(timeout=30)
+    v.kind("ファイル")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    v.click_row(LEFT, 1)
+    v.key("ctrl+s")
+    p.answer(text(5450, "a.zvd"), "ｷｬﾝｾﾙ")
+    settle(p, v.window)
+    if read_bytes(a) != theirs:
+        raise JourneyFailure("the restored work was saved over a.zvd that another program changed")
