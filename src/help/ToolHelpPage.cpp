@@ -118,8 +118,9 @@ const HelpPage &ToolHelpPage()
               "The unsaved work that NUBO kept and left behind when it ended without a save (a crash, a "
               "kill, "
               "the end of the session), as the next start offers it: only records of processes that no "
-              "longer run. list prints {\"records\":[{\"id\":...,\"pane\":\"left\"|\"right\",\"kind\":...,"
-              "\"time\":...,\"path\":...,\"untitled\":...,\"damaged\":...}]}; restore writes a record's "
+              "longer run. list prints them as JSON: an object whose \"records\" array holds, for each "
+              "record, its id, pane (left or right), kind, time, path, and whether it is untitled or "
+              "damaged; restore writes a record's "
               "image as a document and keeps the record; discard removes the record. A damaged record is "
               "never restored.",
               {{"--out FILE.zvd", "The document to write the kept image to."}}}},
