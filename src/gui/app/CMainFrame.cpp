@@ -239,10 +239,8 @@ void CMainFrame::CreateStatusBar()
     m_pKindPane = makePane(ID_INDICATOR_KIND, TableText(kKindPaneSizeId));
     m_pKindPane->setAccessibleName(QStringLiteral("データの種類"));
     const int lockIds[] = {ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         m_pLockPanes[i] = makePane(lockIds[i], TableText(lockIds[i]));
-        m_pLockPanes[i]->setAccessibleName(TableText(lockIds[i]));
-    }
     UpdatePanes();
 }
 
@@ -270,15 +268,24 @@ void CMainFrame::UpdatePanes()
         m_pPrinterPane->setAccessibleDescription(printer);
         m_pPrinterPane->setVisible(!printer.isEmpty());
     }
-    if (m_pKindPane && m_host.kind)
-        m_pKindPane->setText(KindPaneText(m_host.kind()));
+    if (m_pKindPane && m_host.kind) {
+        // Like the printer pane: named for what it is, described by what it shows now.
+        const QString kind = KindPaneText(m_host.kind());
+        m_pKindPane->setText(kind);
+        m_pKindPane->setAccessibleDescription(kind);
+    }
     if (!m_pLockPanes[0])
         return;
     const KeyboardLocks locks = KeyboardLocks::Query();
     const bool on[] = {locks.kana, locks.caps, locks.num, locks.scroll};
     const int ids[] = {ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
-    for (int i = 0; i < 4; ++i)
-        m_pLockPanes[i]->setText(on[i] ? TableText(ids[i]) : QString());
+    for (int i = 0; i < 4; ++i) {
+        // A lock that is off shows nothing and tells a screen reader nothing either.
+        const QString text = on[i] ? TableText(ids[i]) : QString();
+        m_pLockPanes[i]->setText(text);
+        m_pLockPanes[i]->setAccessibleName(text);
+        m_pLockPanes[i]->setAccessibleDescription(text);
+    }
 }
 
 void CMainFrame::SetIdlePrompt()
