@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
