@@ -16,6 +16,7 @@
 
 #include "CCommandTable.h"
 #include "CHelpWindow.h"
+#include "CRecentFiles.h"
 #include "CommandIds.h"
 #include "KeyboardLocks.h"
 #include "Profile.h"
@@ -38,6 +39,9 @@ constexpr int kRedoTextId = 4802;
 constexpr int kChoosePrinterTextId = 5401;
 constexpr int kWriteSeveralTextId = 5403;
 constexpr int kPrinterPaneNameId = 5409;
+// The recent-file submenu's title and its items' prompt.
+constexpr int kRecentMenuTextId = 5700;
+constexpr int kRecentItemPromptId = 5701;
 constexpr char kPlacementKey[] = "Settings/WindowsPosition";
 constexpr char kToolbarStateKey[] = "TBSMain/State";
 
@@ -90,6 +94,10 @@ void CMainFrame::AddCommands()
     t.Add(ID_FILE_RESTORE_PRINTER, QStringLiteral("本体データの復元(&R)..."));
     t.Add(ID_FILE_CHOOSE_PRINTER, TableText(kChoosePrinterTextId));
     t.Add(ID_FILE_WRITE_SEVERAL, TableText(kWriteSeveralTextId));
+    for (int i = 0; i < CRecentFiles::kSize; ++i) {
+        QAction *recent = t.Add(ID_FILE_MRU_FILE1 + i, QString());
+        recent->setStatusTip(PromptText(kRecentItemPromptId));
+    }
     t.Add(ID_APP_EXIT, QStringLiteral("終了(&X)"));
     t.Add(ID_EDIT_UNDO, QStringLiteral("元に戻す(&U)\tCtrl+Z"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     t.Add(ID_EDIT_REDO, QStringLiteral("やり直し(&R)\tCtrl+Y"), QKeySequence(Qt::CTRL | Qt::Key_Y));
@@ -149,6 +157,11 @@ void CMainFrame::CreateMenus()
     file->addAction(t.Action(ID_FILE_WRITE_SEVERAL));
     file->addAction(t.Action(ID_FILE_RESTORE_PRINTER));
     file->addSeparator();
+    QMenu *recent = file->addMenu(TableText(kRecentMenuTextId));
+    for (int i = 0; i < CRecentFiles::kSize; ++i)
+        recent->addAction(t.Action(ID_FILE_MRU_FILE1 + i));
+    connect(file, &QMenu::aboutToShow, this, [this, recent]() { ShowRecentFiles(*recent); });
+    file->addSeparator();
     file->addAction(t.Action(ID_APP_EXIT));
 
     QMenu *edit = bar->addMenu(QStringLiteral("編集(&E)"));
@@ -176,10 +189,27 @@ void CMainFrame::CreateMenus()
     help->addSeparator();
     help->addAction(t.Action(ID_APP_ABOUT));
 
-    for (QMenu *menu : {file, open, edit, view, help}) {
+    for (QMenu *menu : {file, open, recent, edit, view, help}) {
         menu->setToolTipsVisible(false);
         menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));
     }
+}
+
+void CMainFrame::ShowRecentFiles(QMenu &menu)
+{
+    const QStringList entries = CRecentFiles::Entries();
+    for (int i = 0; i < CRecentFiles::kSize; ++i) {
+        QAction *item = m_pCommands->Action(ID_FILE_MRU_FILE1 + i);
+        const bool shown = i < entries.size();
+        item->setVisible(shown);
+        if (!shown)
+            continue;
+        // "&1 /home/…", numbered as file menus number their recent files.
+        QString path = entries[i];
+        item->setText(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(path.replace(QLatin1Char('&'), QStringLiteral("&&"))));
+    }
+    menu.menuAction()->setEnabled(!entries.isEmpty());
 }
 
 void CMainFrame::CreateToolBar()
@@ -239,10 +269,8 @@ void CMainFrame::CreateStatusBar()
     m_pKindPane = makePane(ID_INDICATOR_KIND, TableText(kKindPaneSizeId));
     m_pKindPane->setAccessibleName(QStringLiteral("データの種類"));
     const int lockIds[] = {ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         m_pLockPanes[i] = makePane(lockIds[i], TableText(lockIds[i]));
-        m_pLockPanes[i]->setAccessibleName(TableText(lockIds[i]));
-    }
     UpdatePanes();
 }
 
@@ -270,15 +298,24 @@ void CMainFrame::UpdatePanes()
         m_pPrinterPane->setAccessibleDescription(printer);
         m_pPrinterPane->setVisible(!printer.isEmpty());
     }
-    if (m_pKindPane && m_host.kind)
-        m_pKindPane->setText(KindPaneText(m_host.kind()));
+    if (m_pKindPane && m_host.kind) {
+        // Like the printer pane: named for what it is, described by what it shows now.
+        const QString kind = KindPaneText(m_host.kind());
+        m_pKindPane->setText(kind);
+        m_pKindPane->setAccessibleDescription(kind);
+    }
     if (!m_pLockPanes[0])
         return;
     const KeyboardLocks locks = KeyboardLocks::Query();
     const bool on[] = {locks.kana, locks.caps, locks.num, locks.scroll};
     const int ids[] = {ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
-    for (int i = 0; i < 4; ++i)
-        m_pLockPanes[i]->setText(on[i] ? TableText(ids[i]) : QString());
+    for (int i = 0; i < 4; ++i) {
+        // A lock that is off shows nothing and tells a screen reader nothing either.
+        const QString text = on[i] ? TableText(ids[i]) : QString();
+        m_pLockPanes[i]->setText(text);
+        m_pLockPanes[i]->setAccessibleName(text);
+        m_pLockPanes[i]->setAccessibleDescription(text);
+    }
 }
 
 void CMainFrame::SetIdlePrompt()

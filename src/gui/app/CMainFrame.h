@@ -94,6 +94,8 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    // Fills the recent-file submenu from the profile's list just before the file menu opens.
+    void ShowRecentFiles(QMenu &menu);
     void AddCommands();
     void ApplyStoredPlacement();
     void CentreWindow();

@@ -26,9 +26,10 @@ enum CommandId : int {
     // 本体の選択... and 複数の本体へ転送... (their prompts are the strings with these ids)
     ID_FILE_CHOOSE_PRINTER = 5402,
     ID_FILE_WRITE_SEVERAL = 5404,
-    ID_FILE_NEW = 57600,          // the framework's own new document (no menu item)
+    ID_FILE_NEW = 57600, // the framework's own new document (no menu item)
     ID_FILE_SAVE = 57603,
     ID_FILE_SAVE_AS = 57604,
+    ID_FILE_MRU_FILE1 = 57616, // the recent files' first item; the other four follow
     ID_EDIT_COPY = 57634,
     ID_EDIT_CUT = 57635,
     ID_EDIT_PASTE = 57637,

@@ -15,6 +15,7 @@
 
 #include "app/AppState.h"
 #include "app/CMainFrame.h"
+#include "app/CRecentFiles.h"
 #include "app/CommandIds.h"
 #include "app/PathParts.h"
 #include "app/Prompter.h"
@@ -142,6 +143,8 @@ void CFileCommands::Install()
         m_view.ActivateSide(CNUBOView::Right);
         OpenFileInto(CNUBOView::Right);
     });
+    for (int i = 0; i < CRecentFiles::kSize; ++i)
+        m_view.SetHandler(ID_FILE_MRU_FILE1 + i, [this, i]() { OpenRecentFile(i); });
     m_view.SetHandler(ID_FILE_SAVE, [this]() { SaveActive(); });
     m_view.SetHandler(ID_FILE_SAVE_AS, [this]() { SaveActiveAs(); });
     m_view.SetHandler(ID_VIEW_REFRESH, [this]() { Refresh(); });
@@ -356,6 +359,7 @@ bool CFileCommands::SaveImageReported(MEMORYIMAGE &image, const std::string &pat
         return false;
     }
     SyncLocks();
+    CRecentFiles::Add(FromLocal(path));
     return true;
 }
 
@@ -436,6 +440,23 @@ void CFileCommands::OpenPathInto(Side side, const QString &chosen)
     m_view.RefreshActivePane(false);
     SyncLocks();
     m_view.UpdateAddressBoxes();
+    CRecentFiles::Add(FromLocal(path));
+}
+
+void CFileCommands::OpenRecentFile(int index)
+{
+    const QStringList entries = CRecentFiles::Entries();
+    if (index < 0 || index >= entries.size())
+        return;
+    const QString path = entries[index];
+    if (!QFileInfo(path).isFile()) {
+        // Gone since: said before anything else is asked, and off the list.
+        CRecentFiles::Remove(path);
+        GetPrompter().Ask(ReportFileError(FILE_OPEN_FAILED, false, Local(path)), PromptButtons::Ok,
+                          PromptIcon::Exclamation);
+        return;
+    }
+    OpenPathInto(m_view.ActiveSide(), path);
 }
 
 void CFileCommands::AdoptStartDocument()
@@ -450,6 +471,7 @@ void CFileCommands::AdoptStartDocument()
         }
         if (readOnly)
             m_readOnly[CNUBOView::Left] = image->strPath;
+        CRecentFiles::Add(FromLocal(image->strPath));
     }
     SyncLocks();
 }
@@ -569,9 +591,11 @@ void CFileCommands::SaveActive()
         image->bModified = 0;
         if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
             keeper->Sync();
-    } else
+        CRecentFiles::Add(FromLocal(image->strPath));
+    } else {
         GetPrompter().Ask(ReportDocumentSaveError(code, FileNameOf(image->strPath)), PromptButtons::Ok,
                           PromptIcon::Exclamation);
+    }
 }
 
 void CFileCommands::SaveActiveAs()
@@ -598,6 +622,8 @@ void CFileCommands::SaveActiveAs()
     if (code != FILE_OK) {
         GetPrompter().Ask(ReportDocumentSaveError(code, FileNameOf(chosen)), PromptButtons::Ok,
                           PromptIcon::Exclamation);
+    } else {
+        CRecentFiles::Add(FromLocal(chosen));
     }
     m_view.RefreshActivePane(false);
     SyncLocks();

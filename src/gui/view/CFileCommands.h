@@ -42,6 +42,9 @@ public:
     // After the start: the document named on the command line is locked, or opened read-only, or not
     // at all, as its lock and the user decide (see OpenPathInto).
     void AdoptStartDocument();
+    // 最近使ったﾌｧｲﾙ: opens entry index of the list into the active pane as OpenPathInto does; an entry
+    // whose file is gone is taken off the list with the not-found message.
+    void OpenRecentFile(int index);
     void ReadPrinter();
     // Button 本体: the right pane, the read, then input made during the read is dropped.
     void ReadPrinterButton();

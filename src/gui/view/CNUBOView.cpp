@@ -44,16 +44,26 @@ struct ControlTemplate {
 
 // The form's controls in tab order, positions in dialog units.
 constexpr ControlTemplate kControls[] = {
-    {IDC_KIND_FILE, "ファイル", 7, 10, 82, 30},   {IDC_KIND_ADDRESS, "あて名", 7, 43, 82, 30},
-    {IDC_KIND_NAME, "名前", 7, 76, 82, 30},       {IDC_KIND_GLYPH, "外字", 7, 109, 82, 30},
-    {IDC_GLYPH_EDIT, "外字編集", 9, 154, 78, 30}, {IDC_OPEN_LEFT, "ﾌｧｲﾙ左", 99, 11, 22, 23},
-    {IDC_LABEL_LEFT, "ｱﾄﾞﾚｽ:", 100, 40, 25, 8},   {IDC_ADDRESS_LEFT, "左アドレス", 127, 38, 76, 12},
-    {IDC_CONTAINER_LEFT, "", 99, 53, 104, 171},   {IDC_LIST_LEFT, "左リスト", 99, 53, 104, 108},
-    {IDC_PREVIEW_LEFT, "左プレビュー", 99, 173, 104, 51}, {IDC_TRANSFER, "転送", 210, 53, 28, 30},
-    {IDC_COPY, "コピー", 210, 89, 28, 30},        {IDC_PASTE, "貼り付け", 210, 125, 28, 30},
-    {IDC_OPEN_RIGHT, "ﾌｧｲﾙ右", 244, 11, 22, 23}, {IDC_READ_PRINTER, "本体", 266, 11, 22, 23},
-    {IDC_LABEL_RIGHT, "ｱﾄﾞﾚｽ:", 244, 40, 25, 8}, {IDC_ADDRESS_RIGHT, "右アドレス", 271, 38, 76, 12},
-    {IDC_CONTAINER_RIGHT, "", 244, 53, 104, 171}, {IDC_LIST_RIGHT, "右リスト", 244, 53, 104, 117},
+    {IDC_KIND_FILE, "ファイル", 7, 10, 82, 30},
+    {IDC_KIND_ADDRESS, "あて名", 7, 43, 82, 30},
+    {IDC_KIND_NAME, "名前", 7, 76, 82, 30},
+    {IDC_KIND_GLYPH, "外字", 7, 109, 82, 30},
+    {IDC_GLYPH_EDIT, "外字編集", 9, 154, 78, 30},
+    {IDC_OPEN_LEFT, "ﾌｧｲﾙ左", 99, 11, 22, 23},
+    {IDC_LABEL_LEFT, "ｱﾄﾞﾚｽ:", 100, 40, 25, 8},
+    {IDC_ADDRESS_LEFT, "左アドレス", 127, 38, 76, 12},
+    {IDC_CONTAINER_LEFT, "", 99, 53, 104, 171},
+    {IDC_LIST_LEFT, "左リスト", 99, 53, 104, 108},
+    {IDC_PREVIEW_LEFT, "左プレビュー", 99, 173, 104, 51},
+    {IDC_TRANSFER, "転送", 210, 53, 28, 30},
+    {IDC_COPY, "コピー", 210, 89, 28, 30},
+    {IDC_PASTE, "貼り付け", 210, 125, 28, 30},
+    {IDC_OPEN_RIGHT, "ﾌｧｲﾙ右", 244, 11, 22, 23},
+    {IDC_READ_PRINTER, "本体", 266, 11, 22, 23},
+    {IDC_LABEL_RIGHT, "ｱﾄﾞﾚｽ:", 244, 40, 25, 8},
+    {IDC_ADDRESS_RIGHT, "右アドレス", 271, 38, 76, 12},
+    {IDC_CONTAINER_RIGHT, "", 244, 53, 104, 171},
+    {IDC_LIST_RIGHT, "右リスト", 244, 53, 104, 117},
     {IDC_PREVIEW_RIGHT, "右プレビュー", 244, 173, 104, 51},
 };
 
@@ -64,16 +74,16 @@ struct ButtonPictures {
 };
 
 constexpr ButtonPictures kPictures[] = {
-    {IDC_KIND_FILE, "kind-file", false},      {IDC_KIND_ADDRESS, "kind-address", false},
-    {IDC_KIND_NAME, "kind-name", false},      {IDC_KIND_GLYPH, "kind-glyph", false},
-    {IDC_GLYPH_EDIT, "glyph-edit", false},    {IDC_OPEN_LEFT, "open-file", true},
-    {IDC_OPEN_RIGHT, "open-file", true},      {IDC_READ_PRINTER, "printer", true},
-    {IDC_TRANSFER, "transfer", false},        {IDC_COPY, "copy", false},
+    {IDC_KIND_FILE, "kind-file", false},   {IDC_KIND_ADDRESS, "kind-address", false},
+    {IDC_KIND_NAME, "kind-name", false},   {IDC_KIND_GLYPH, "kind-glyph", false},
+    {IDC_GLYPH_EDIT, "glyph-edit", false}, {IDC_OPEN_LEFT, "open-file", true},
+    {IDC_OPEN_RIGHT, "open-file", true},   {IDC_READ_PRINTER, "printer", true},
+    {IDC_TRANSFER, "transfer", false},     {IDC_COPY, "copy", false},
     {IDC_PASTE, "paste", false},
 };
 
 // The buttons walked by the hover update, in its order.
-constexpr int kHoverButtons[] = {IDC_KIND_FILE,  IDC_KIND_ADDRESS, IDC_KIND_NAME,  IDC_KIND_GLYPH,
+constexpr int kHoverButtons[] = {IDC_KIND_FILE,  IDC_KIND_ADDRESS, IDC_KIND_NAME,    IDC_KIND_GLYPH,
                                  IDC_GLYPH_EDIT, IDC_OPEN_LEFT,    IDC_READ_PRINTER, IDC_OPEN_RIGHT,
                                  IDC_TRANSFER,   IDC_COPY,         IDC_PASTE};
 
@@ -84,11 +94,16 @@ struct LayoutRow {
 };
 
 constexpr LayoutRow kLayout[] = {
-    {IDC_ADDRESS_LEFT, 0, 448, 0, 124, 1, 75, 0, 166},    {IDC_TRANSFER, 1, 97, 0, 172, 1, 193, 0, 268},
-    {IDC_COPY, 1, 97, 0, 290, 1, 193, 0, 386},            {IDC_PASTE, 1, 97, 0, 406, 1, 193, 0, 502},
-    {IDC_OPEN_RIGHT, 1, 219, 0, 36, 1, 295, 0, 112},      {IDC_READ_PRINTER, 1, 295, 0, 36, 1, 371, 0, 112},
-    {IDC_ADDRESS_RIGHT, 1, 313, 0, 124, 2, -60, 0, 166},  {IDC_LABEL_RIGHT, 1, 215, 0, 130, 1, 303, 0, 156},
-    {IDC_CONTAINER_LEFT, 0, 346, 0, 172, 1, 71, 2, -58},  {IDC_CONTAINER_RIGHT, 1, 215, 0, 172, 2, -60, 2, -58},
+    {IDC_ADDRESS_LEFT, 0, 448, 0, 124, 1, 75, 0, 166},
+    {IDC_TRANSFER, 1, 97, 0, 172, 1, 193, 0, 268},
+    {IDC_COPY, 1, 97, 0, 290, 1, 193, 0, 386},
+    {IDC_PASTE, 1, 97, 0, 406, 1, 193, 0, 502},
+    {IDC_OPEN_RIGHT, 1, 219, 0, 36, 1, 295, 0, 112},
+    {IDC_READ_PRINTER, 1, 295, 0, 36, 1, 371, 0, 112},
+    {IDC_ADDRESS_RIGHT, 1, 313, 0, 124, 2, -60, 0, 166},
+    {IDC_LABEL_RIGHT, 1, 215, 0, 130, 1, 303, 0, 156},
+    {IDC_CONTAINER_LEFT, 0, 346, 0, 172, 1, 71, 2, -58},
+    {IDC_CONTAINER_RIGHT, 1, 215, 0, 172, 2, -60, 2, -58},
 };
 
 // Form buttons whose handlers come with the pane commands; disabled until they have one.
@@ -118,6 +133,9 @@ CNUBOView::CNUBOView(AppState &state, QWidget *parent) : QScrollArea(parent), m_
     setObjectName(QStringLiteral("CNUBOView"));
     setFrameStyle(QFrame::NoFrame);
     setWidgetResizable(false);
+    // The form's controls take the focus; the scroll area around them is no stop of its own (it would
+    // be an unnamed one for a screen reader) and still scrolls to the control that has the focus.
+    setFocusPolicy(Qt::NoFocus);
     m_pForm = new QWidget;
     CCommandTable::SetId(m_pForm, 101);
     m_pForm->setFont(MainFormFont());
@@ -242,7 +260,8 @@ void CNUBOView::CreateControls()
     }
     for (int side = 0; side < 2; ++side) {
         m_pContainers[side]->LinkPanes(m_pLists[side], m_pPreviews[side]);
-        m_pContainers[side]->SetGeometry(m_templateRects[side == Left ? IDC_CONTAINER_LEFT : IDC_CONTAINER_RIGHT]);
+        m_pContainers[side]->SetGeometry(
+            m_templateRects[side == Left ? IDC_CONTAINER_LEFT : IDC_CONTAINER_RIGHT]);
     }
     m_controls[IDC_GLYPH_EDIT]->hide();
     LoadButtonPictures();
@@ -322,12 +341,11 @@ void CNUBOView::RegisterCommands()
     if (!m_pFrame)
         return;
     CCommandTable &t = m_pFrame->Commands();
-    const int ids[] = {ID_FILE_NEW_NUBO, ID_FILE_OPEN_PRINTER, ID_FILE_OPEN_PC,   ID_FILE_SAVE,
-                       ID_FILE_SAVE_AS,  ID_VIEW_REFRESH,      ID_EDIT_DELETE,    ID_EDIT_COPY,
-                       ID_EDIT_CUT,      ID_EDIT_PASTE,        ID_EDIT_TRANSFER_ALL, ID_EDIT_SELECT_ALL,
-                       ID_ADDRESS_READ,  ID_ADDRESS_SAVE,      ID_NAME_READ,      ID_NAME_SAVE,
-                       ID_EDIT_UNDO,     ID_EDIT_REDO,
-                       ID_FILE_RESTORE_PRINTER};
+    const int ids[] = {ID_FILE_NEW_NUBO, ID_FILE_OPEN_PRINTER, ID_FILE_OPEN_PC,        ID_FILE_SAVE,
+                       ID_FILE_SAVE_AS,  ID_VIEW_REFRESH,      ID_EDIT_DELETE,         ID_EDIT_COPY,
+                       ID_EDIT_CUT,      ID_EDIT_PASTE,        ID_EDIT_TRANSFER_ALL,   ID_EDIT_SELECT_ALL,
+                       ID_ADDRESS_READ,  ID_ADDRESS_SAVE,      ID_NAME_READ,           ID_NAME_SAVE,
+                       ID_EDIT_UNDO,     ID_EDIT_REDO,         ID_FILE_RESTORE_PRINTER};
     for (int id : ids) {
         t.SetRule(id, [this, id]() { return IsCommandEnabled(id); });
         if (HasHandler(id))
@@ -462,11 +480,13 @@ bool CNUBOView::IsCommandEnabled(int id) const
     case ID_ADDRESS_READ:
         return kind == DATAKIND_ADDRESS && !ActiveAddressEmpty() && !ActiveIsPrinter();
     case ID_ADDRESS_SAVE:
-        return kind == DATAKIND_ADDRESS && !ActiveAddressEmpty() && !ActiveIsPrinter() && ActiveHasPresentEntry();
+        return kind == DATAKIND_ADDRESS && !ActiveAddressEmpty() && !ActiveIsPrinter() &&
+               ActiveHasPresentEntry();
     case ID_NAME_READ:
         return kind == DATAKIND_NAME && !ActiveAddressEmpty() && !ActiveIsPrinter();
     case ID_NAME_SAVE:
-        return kind == DATAKIND_NAME && !ActiveAddressEmpty() && !ActiveIsPrinter() && ActiveHasPresentEntry();
+        return kind == DATAKIND_NAME && !ActiveAddressEmpty() && !ActiveIsPrinter() &&
+               ActiveHasPresentEntry();
     default:
         return false;
     }
@@ -767,7 +787,8 @@ QWidget *CNUBOView::UpdateHover()
     if (!chosen)
         chosen = QApplication::focusWidget();
     if (chosen != old) {
-        if (auto *button = qobject_cast<CNUBOButton *>(chosen); button && m_controls.count(CCommandTable::IdOf(button)))
+        if (auto *button = qobject_cast<CNUBOButton *>(chosen);
+            button && m_controls.count(CCommandTable::IdOf(button)))
             button->SetHot(true);
         if (old)
             old->SetHot(false);
@@ -807,7 +828,8 @@ bool CNUBOView::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         if (button)
-            QMetaObject::invokeMethod(this, [this]() { UpdateHover(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this]() { UpdateHover(); }, Qt::QueuedConnection);
         break;
     case QEvent::MouseMove:
     case QEvent::HoverMove:

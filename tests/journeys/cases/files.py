@@ -136,3 +136,53 @@ def open_documents_each_way(j):
     choose_file(p, p.window("開く"), a)
     p.answer(text(4307, "a.zvd"), "OK")
     v.wait_address(RIGHT, b)
+
+
+def recent_items(p, v):
+    """The names of the items of ﾌｧｲﾙ ▸ 最近使ったﾌｧｲﾙ, the menu closed again."""
+    popup = p.open_menu(v.window, "ﾌｧｲﾙ(F)")
+    item = popup.get("menu item", "最近使ったﾌｧｲﾙ", showing=True)
+    p.click(item)
+    sub = wait_for(lambda: p._open_popup(item), "the menu 最近使ったﾌｧｲﾙ to open")
+    names = [n.name for n in sub.children() if n.role == "menu item" and n.showing]
+    p.close_menu(sub)
+    p.close_menu(popup)
+    return names
+
+
+@journey("recent_files_listed_newest_first_and_opened")
+def recent_files_listed_newest_first_and_opened(j):
+    w = j.world
+    w.make_data_folders()
+    a = w.document("a.zvd", folder=w.data_folder(), files=A_FILES)
+    copy = os.path.join(w.data_folder(), "copy.zvd")
+    p = j.start()
+    v = MainView(p)
+    # One document opened, another saved: both listed, the newest first.
+    v.press("ﾌｧｲﾙ左")
+    choose_file(p, p.window("開く"), a)
+    v.wait_present(LEFT, A_FILES)
+    v.menu("ﾌｧｲﾙ(F)", "名前を付けて保存(A)...")
+    choose_file(p, p.window(text(4303)), copy)
+    v.wait_address(LEFT, copy)
+    listed = ["1 " + copy, "2 " + a]
+    if recent_items(p, v) != listed:
+        raise JourneyFailure("最近使ったﾌｧｲﾙ lists %r, expected %r" % (recent_items(p, v), listed))
+    # The desktop's list has both too.
+    xbel = os.path.join(w.share, "recently-used.xbel")
+    with open(xbel, encoding="utf-8") as f:
+        desktop = f.read()
+    for path in (a, copy):
+        if 'href="file://%s"' % path not in desktop:
+            raise JourneyFailure("recently-used.xbel lacks %s:\n%s" % (path, desktop))
+    # Choosing one opens it into the active pane.
+    v.click_row(RIGHT, 1)
+    v.menu("ﾌｧｲﾙ(F)", "最近使ったﾌｧｲﾙ", "2 " + a)
+    v.wait_address(RIGHT, a)
+    v.wait_present(RIGHT, A_FILES)
+    # A document gone since gives the not-found message and leaves the list.
+    os.remove(copy)
+    v.menu("ﾌｧｲﾙ(F)", "最近使ったﾌｧｲﾙ", "2 " + copy)
+    p.answer(text(206, copy), "OK")
+    if recent_items(p, v) != ["1 " + a]:
+        raise JourneyFailure("after the missing file 最近使ったﾌｧｲﾙ lists %r" % recent_items(p, v))
