@@ -88,8 +88,10 @@ void AppState::ReadModelList()
 void AppState::SetUpWorkFolder()
 {
     m_strWorkDir = MakeWorkFolder();
+    // The program's own folder is shared by every user and often read-only: the work goes to a private
+    // folder of the user's instead.
     if (m_strWorkDir.empty())
-        m_strWorkDir = m_strProgramDir;
+        m_strWorkDir = MakePrivateWorkFolder();
 }
 
 std::string AppState::GetProgramFolder() const

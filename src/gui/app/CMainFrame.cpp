@@ -355,9 +355,11 @@ void CMainFrame::ApplyStoredPlacement()
         CentreWindow();
         return;
     }
-    // A placement stored while minimised is never applied.
-    if (stored->IsMinimized())
+    // A placement stored while minimised is never applied: the window opens as without one.
+    if (stored->IsMinimized()) {
+        CentreWindow();
         return;
+    }
     const QRect r = stored->NormalRect();
     const QScreen *primary = QApplication::primaryScreen();
     if (r.width() > 0 && r.height() > 0 && primary) {

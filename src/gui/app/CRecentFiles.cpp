@@ -32,7 +32,7 @@ void RecordOnDesktop(const QString &path)
     entry.path = QFile::encodeName(path).toStdString();
     entry.mimeType = kMimeType;
     entry.appName = "NUBO";
-    entry.exec = "nubo %u";
+    entry.exec = "nubo %f"; // the program takes file names, as its desktop entry says
     entry.time = QDateTime::currentSecsSinceEpoch();
     RecentlyUsedList::Record(folder + "/recently-used.xbel", entry);
 }

@@ -19,6 +19,10 @@ std::optional<WindowPlacement> WindowPlacement::Parse(const QString &text)
         if (!ok || values[i] < low || values[i] > high)
             return std::nullopt;
     }
+    // A width or height that does not fit a whole number of the window system is no placement at all.
+    for (const long long extent : {values[8] - values[6], values[9] - values[7]})
+        if (extent < -2147483648LL || extent > 2147483647LL)
+            return std::nullopt;
     WindowPlacement p;
     p.flags = static_cast<unsigned>(values[0]);
     p.showCmd = static_cast<unsigned>(values[1]);

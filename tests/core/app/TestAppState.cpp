@@ -183,32 +183,37 @@ TEST(AppState, WorkFolderIsMadePrivateUnderTheDataHome)
     EXPECT_EQ(app.m_strWorkDir, dir.File("data/share/ZENKOR/NUBO")) << "an existing folder is taken";
 }
 
-TEST(AppState, WorkFolderFallsBackToTheProgramFolder)
+TEST(AppState, WorkFolderFallsBackToAPrivateFolderNeverTheProgramFolder)
 {
     TempDir dir;
     WriteWholeFile(dir.File("file"), "not a folder");
     std::filesystem::create_directories(dir.File("home"));
+    std::filesystem::create_directories(dir.File("tmp"));
+    const std::string fallback = dir.File("tmp/nubo-work-" + std::to_string(::geteuid()));
     const struct {
         std::optional<std::string> dataHome;
         std::string expected;
     } cases[] = {
-        {dir.File("file"), dir.Path().string()}, // ZENKOR cannot be made under a file
-        {dir.File("file") + "/deeper", dir.Path().string()},
+        {dir.File("file"), fallback}, // ZENKOR cannot be made under a file
+        {dir.File("file") + "/deeper", fallback},
         {"relative/path", dir.File("home/.local/share/ZENKOR/NUBO")}, // ignored: the default is used
     };
     for (const auto &c : cases) {
-        ScopedEnv env{{"XDG_DATA_HOME", c.dataHome}, {"HOME", dir.File("home")}};
+        ScopedEnv env{{"XDG_DATA_HOME", c.dataHome}, {"HOME", dir.File("home")}, {"TMPDIR", dir.File("tmp")}};
         AppState app = StateIn(dir);
         app.SetUpWorkFolder();
         EXPECT_EQ(app.m_strWorkDir, c.expected) << c.dataHome.value_or("(unset)");
+        EXPECT_EQ(ModeOf(app.m_strWorkDir), 0700u);
     }
-    WriteWholeFile(dir.File("home/.local/share/ZENKOR/x"), "");
-    std::filesystem::remove_all(dir.File("home/.local/share/ZENKOR/NUBO"));
-    WriteWholeFile(dir.File("home/.local/share/ZENKOR/NUBO"), "a file in the way");
-    ScopedEnv env{{"XDG_DATA_HOME", std::nullopt}, {"HOME", dir.File("home")}};
+    // The fallback's name taken by a folder that is not private: another folder of the user's own.
+    std::filesystem::remove_all(fallback);
+    ASSERT_EQ(::mkdir(fallback.c_str(), 0755), 0);
+    ScopedEnv env{{"XDG_DATA_HOME", dir.File("file")}, {"TMPDIR", dir.File("tmp")}};
     AppState app = StateIn(dir);
     app.SetUpWorkFolder();
-    EXPECT_EQ(app.m_strWorkDir, dir.Path().string());
+    EXPECT_EQ(app.m_strWorkDir.rfind(fallback + "-", 0), 0u) << app.m_strWorkDir;
+    EXPECT_EQ(ModeOf(app.m_strWorkDir), 0700u);
+    EXPECT_NE(app.m_strWorkDir, dir.Path().string());
 }
 
 TEST(AppState, DataFoldersFollowTheKindAndTheChosenRoot)

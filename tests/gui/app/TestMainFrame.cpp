@@ -267,6 +267,17 @@ void TestMainFrame::aPlaceOffTheScreenIsNotApplied()
     auto large = MakeFrame();
     QCOMPARE(large->size(), area.size());
     QCOMPARE(large->pos(), area.topLeft());
+    large.reset();
+
+    // A placement stored minimised, or one whose width does not fit a number, opens as without one.
+    StorePlacement(QString());
+    const QRect without = MakeFrame()->geometry();
+    for (const QString &text :
+         {QStringLiteral("0,2,-1,-1,-1,-1,10,10,430,340"),
+          QStringLiteral("0,1,-1,-1,-1,-1,-2147483648,-2147483648,2147483647,2147483647")}) {
+        StorePlacement(text);
+        QCOMPARE(MakeFrame()->geometry(), without);
+    }
 }
 
 void TestMainFrame::longWorkShowsTheWaitCursorAndItsPrompt()
