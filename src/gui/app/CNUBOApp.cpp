@@ -241,8 +241,19 @@ bool CNUBOApp::CreateWindows(const Options &options)
 
     // The work a run left unsaved comes first; the document named on the command line opens after.
     const std::vector<RecoveryRecord> restored = OfferRecovery();
-    const bool leftRestored = std::any_of(restored.begin(), restored.end(),
-                                          [](const RecoveryRecord &r) { return r.pane == CNUBOView::Left; });
+    const auto restoredInto = [&restored](int pane) {
+        return std::any_of(restored.begin(), restored.end(),
+                           [pane](const RecoveryRecord &r) { return r.pane == pane; });
+    };
+    const bool leftRestored = restoredInto(CNUBOView::Left);
+    // The work just brought back is not put at risk by the document asked for: one that a restored pane
+    // already shows is not opened again, and the other pane takes it while that one holds no restored
+    // work; only with both panes restored does it go to the left one, after the save question.
+    const std::string asked = QFile::encodeName(options.documentPath).toStdString();
+    const bool alreadyShown =
+        std::any_of(restored.begin(), restored.end(),
+                    [&asked](const RecoveryRecord &r) { return !r.untitled && r.path == asked; });
+    const CNUBOView::Side askedInto = restoredInto(CNUBOView::Right) ? CNUBOView::Left : CNUBOView::Right;
     // The document: the file named on the command line, or a new one.
     if (!options.documentPath.isEmpty() && leftRestored) {
         // Opened into the left pane once the window is up, with the question for the restored work.
@@ -258,8 +269,8 @@ bool CNUBOApp::CreateWindows(const Options &options)
     AdoptRecovered(restored);
     if (CViewCommands *viewCommands = CViewCommands::Of(*m_pView)) {
         viewCommands->Files().AdoptStartDocument();
-        if (!options.documentPath.isEmpty() && leftRestored)
-            viewCommands->Files().OpenPathInto(CNUBOView::Left, options.documentPath);
+        if (!options.documentPath.isEmpty() && leftRestored && !alreadyShown)
+            viewCommands->Files().OpenPathInto(askedInto, options.documentPath);
     }
     commands.UpdateAll();
     return true;

@@ -34,7 +34,10 @@ void CWorkKeeper::Changed(CNUBOView::Side side)
 {
     m_changed[side] = true;
     m_declined[side] = false;
-    m_timer.start();
+    // Counted from the first change not yet kept: steady editing is kept every few seconds, not only
+    // once it pauses.
+    if (!m_timer.isActive())
+        m_timer.start();
 }
 
 void CWorkKeeper::KeepNow()

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "PaneTestEnv.h"
 #include "app/CMainFrame.h"
@@ -59,10 +60,15 @@ private slots:
         t.Files().OpenPathInto(CNUBOView::Left, QString::fromStdString(path));
         QCOMPARE(t.Left().strPath, path);
 
-        // A change is kept within the delay.
+        // A change is kept within the delay, also while changes go on more often than the delay:
+        // the keeping counts from the first change not yet kept.
         QVERIFY(!HasRecord(t, "left"));
         ChangeFirst(t);
+        QTimer steady;
+        QObject::connect(&steady, &QTimer::timeout, [&t]() { ChangeFirst(t); });
+        steady.start(CWorkKeeper::kDelayMs / 4);
         QTRY_VERIFY_WITH_TIMEOUT(HasRecord(t, "left"), CWorkKeeper::kDelayMs + 2000);
+        steady.stop();
         QVERIFY(!HasRecord(t, "right"));
 
         // Saved: the record goes.

@@ -211,3 +211,23 @@ def restored_work_of_a_document_changed_since(j):
     settle(p, v.window)
     if read_bytes(a) != theirs:
         raise JourneyFailure("the restored work was saved over a.zvd that another program changed")
+
+
+@journey("restored_work_kept_when_its_document_is_named_again")
+def restored_work_kept_when_its_document_is_named_again(j):
+    # Started again with the document whose work was just restored: the restored pane is not replaced
+    # by the file on disk and nothing asks to throw the work away.
+    a, before = end_abruptly(j, signal.SIGTERM)
+    p, d = recovery_dialog(j, a)
+    p.press(d, text(5660))
+    p.window_gone(d)
+    v = MainView(p)
+    p.main_window(timeout=30)
+    v.kind("ファイル")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    settle(p, v.window)
+    p.no_message_box()
+    if v.address(LEFT) != a:
+        raise JourneyFailure("the left pane carries %r, not a.zvd" % v.address(LEFT))
+    if read_bytes(a) != before:
+        raise JourneyFailure("a.zvd changed on disk")
