@@ -13,7 +13,7 @@ void IgnoreFileSizeSignal();
 // left it at its default action (ending the process), so a handler or choice of its own stays.
 void IgnoreFileSizeSignalIfDefault();
 
-// For the window program: SIGTERM and SIGHUP no longer end the process at once; each one writes its
+// For the window program: SIGTERM, SIGHUP and SIGINT no longer end the process at once; each one writes its
 // number as one byte to a pipe, whose reading end (non-blocking) is returned, so that the program keeps
 // its unsaved work and then ends. -1 when no pipe can be made (the signals then keep their action).
 int CatchEndSignals();

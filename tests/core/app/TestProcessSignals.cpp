@@ -1,4 +1,4 @@
-// The end signals of the window program: SIGTERM and SIGHUP no longer end the process; each one is
+// The end signals of the window program: SIGTERM, SIGHUP and SIGINT no longer end the process; each one is
 // handed to the program as its number through the pipe, so the program can keep its work first.
 
 #include "app/ProcessSignals.h"
@@ -20,7 +20,7 @@ TEST(ProcessSignals, EndSignalsArriveThroughThePipeAndEndNothing)
         const int fd = nubo::CatchEndSignals();
         if (fd < 0)
             _exit(10);
-        for (const int number : {SIGTERM, SIGHUP}) {
+        for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
             raise(number);
             pollfd ready{fd, POLLIN, 0};
             unsigned char byte = 0;
