@@ -163,7 +163,7 @@ void CEntryDragHandler::OnDragMove(QObject *watched, QDropEvent &event)
 {
     Target target;
     const Decision decision = DecideAt(watched, event, target);
-    m_view.ShowStatusText(StatusText(target, decision));
+    m_view.ShowDragStatus(StatusText(target, decision));
     FollowEdge(watched, event, target);
     if (decision.action != Action::Copy && decision.action != Action::Move) {
         event.ignore();
@@ -206,7 +206,7 @@ void CEntryDragHandler::OnDrop(QObject *watched, QDropEvent &event)
 {
     Target target;
     const Decision decision = DecideAt(watched, event, target);
-    m_view.ShowStatusText(QString());
+    m_view.ShowDragStatus(QString());
     m_scrollTimer.stop();
     if (decision.action != Action::Copy && decision.action != Action::Move) {
         event.ignore();

@@ -126,7 +126,7 @@ bool CFileDropHandler::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::DragLeave:
-        m_view.ShowStatusText(QString());
+        m_view.ShowDragStatus(QString());
         return false;
     case QEvent::Drop: {
         auto &drop = static_cast<QDropEvent &>(*event);
@@ -146,10 +146,10 @@ void CFileDropHandler::OnDragMove(QObject *watched, QDropEvent &event)
     const Decision decision = DecideAt(watched, event, side);
     if (!side) {
         event.ignore();
-        m_view.ShowStatusText(QString());
+        m_view.ShowDragStatus(QString());
         return;
     }
-    m_view.ShowStatusText(StatusText(*side, decision));
+    m_view.ShowDragStatus(StatusText(*side, decision));
     if (decision.action == Action::Refuse) {
         event.ignore();
         return;
@@ -162,7 +162,7 @@ void CFileDropHandler::OnDrop(QObject *watched, QDropEvent &event)
 {
     std::optional<Side> side;
     const Decision decision = DecideAt(watched, event, side);
-    m_view.ShowStatusText(QString());
+    m_view.ShowDragStatus(QString());
     if (!side) {
         event.ignore();
         return;

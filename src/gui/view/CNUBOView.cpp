@@ -796,8 +796,18 @@ QWidget *CNUBOView::UpdateHover()
     return chosen;
 }
 
+void CNUBOView::ShowDragStatus(const QString &text)
+{
+    m_bDragStatus = !text.isEmpty();
+    ShowStatusText(text);
+}
+
 void CNUBOView::UpdateStatusPrompt()
 {
+    // The events of a drag's way over the window (enter, leave, hover) would put the hover prompt over
+    // what the drag would do.
+    if (m_bDragStatus)
+        return;
     QWidget *chosen = UpdateHover();
     if (!m_pFrame)
         return;

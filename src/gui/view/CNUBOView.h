@@ -125,6 +125,9 @@ public:
     QRect PaneRect(Side side) const;
     // A text in the status bar (empty: the idle prompt again).
     void ShowStatusText(const QString &text);
+    // What a drag over the panes would do, in the status bar, until it is over (empty text): meanwhile
+    // the pointer's hover prompts leave it standing.
+    void ShowDragStatus(const QString &text);
 
     QSize sizeHint() const override;
     QSize FormSize() const;
@@ -176,6 +179,7 @@ private:
     bool m_bRightIsPrinter = false;
     std::function<std::string()> m_printerAddress;
     bool m_bInitialized = false;
+    bool m_bDragStatus = false;
 };
 
 } // namespace nubo
