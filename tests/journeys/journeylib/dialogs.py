@@ -19,6 +19,27 @@ def choose_file(program, dialog, path):
     wait_for(lambda: field.text() == path,
              lambda: "the typed name %r in the file dialog (shows %r)" % (path, field.text()))
     program.keys.key("Return")
+    # The name field's completion list, when it opened while typing, takes the first Enter to close
+    # itself, as a user sees: the dialog still stands, alone and active, with the name in it, and a
+    # second Enter is what the user presses then.
+    for _ in range(2):
+        if _dialog_left_or_answered(program, dialog):
+            return
+        if dialog.has_state("active") and field.text() == path:
+            program.keys.key("Return")
+
+
+def _dialog_left_or_answered(program, dialog, timeout=3.0):
+    """Waits a little for the file dialog to close or for another window (a question it asks) to come;
+    True when either happened."""
+    others = {w.name for w in program.windows() if w.name != dialog.name}
+    try:
+        wait_for(lambda: dialog.gone() or any(w.name not in others and w.name != dialog.name
+                                              for w in program.windows()),
+                 "the file dialog to take the name", timeout * program.slowness())
+        return True
+    except JourneyFailure:
+        return False
 
 
 def folder_of(dialog):
