@@ -1,5 +1,7 @@
 #include "RecentlyUsedList.h"
 
+#include "app/XmlText.h"
+
 #include <expat.h>
 
 #include <algorithm>
@@ -22,46 +24,22 @@ namespace {
 constexpr char kBookmarkNs[] = "http://www.freedesktop.org/standards/desktop-bookmarks";
 constexpr char kMimeNs[] = "http://www.freedesktop.org/standards/shared-mime-info";
 
-std::string Escaped(const std::string &text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string ApplicationElement(const RecentlyUsedList::Entry &entry, long count)
 {
-    return "<bookmark:application name=\"" + Escaped(entry.appName) + "\" exec=\"" + Escaped(entry.exec) +
-           "\" modified=\"" + RecentlyUsedList::IsoTime(entry.time) + "\" count=\"" + std::to_string(count) +
-           "\"/>";
+    return "<bookmark:application name=\"" + XmlEscaped(entry.appName) + "\" exec=\"" +
+           XmlEscaped(entry.exec) + "\" modified=\"" + RecentlyUsedList::IsoTime(entry.time) + "\" count=\"" +
+           std::to_string(count) + "\"/>";
 }
 
 // A whole bookmark; its namespaces are declared on its own metadata, whatever the file declares.
 std::string BookmarkElement(const RecentlyUsedList::Entry &entry, const std::string &added, long count)
 {
     const std::string now = RecentlyUsedList::IsoTime(entry.time);
-    return "<bookmark href=\"" + Escaped(RecentlyUsedList::FileUri(entry.path)) + "\" added=\"" + added +
+    return "<bookmark href=\"" + XmlEscaped(RecentlyUsedList::FileUri(entry.path)) + "\" added=\"" + added +
            "\" modified=\"" + now + "\" visited=\"" + now +
            "\">\n    <info>\n      <metadata owner=\"http://freedesktop.org\" xmlns:bookmark=\"" +
            kBookmarkNs + "\" xmlns:mime=\"" + kMimeNs + "\">\n        <mime:mime-type type=\"" +
-           Escaped(entry.mimeType) + "\"/>\n        <bookmark:applications>\n          " +
+           XmlEscaped(entry.mimeType) + "\"/>\n        <bookmark:applications>\n          " +
            ApplicationElement(entry, count) +
            "\n        </bookmark:applications>\n      </metadata>\n    </info>\n  </bookmark>";
 }
@@ -200,7 +178,7 @@ std::string UpdatedStartTag(const Scan &s, const std::string &now)
         if (name.find(' ') != std::string::npos)
             continue; // a namespaced attribute cannot be written back without its prefix
         const bool renewed = name == "modified" || name == "visited";
-        tag += ' ' + name + "=\"" + (renewed ? now : Escaped(value)) + '"';
+        tag += ' ' + name + "=\"" + (renewed ? now : XmlEscaped(value)) + '"';
     }
     for (const char *name : {"modified", "visited"})
         if (std::none_of(s.bookmarkAttributes.begin(), s.bookmarkAttributes.end(),
@@ -226,7 +204,7 @@ std::string Updated(const std::string &bytes, const Scan &s, const RecentlyUsedL
     std::string added = now;
     for (const auto &[name, value] : s.bookmarkAttributes)
         if (name == "added")
-            added = Escaped(value);
+            added = XmlEscaped(value);
     return bytes.substr(0, s.bookmarkStart) + BookmarkElement(entry, added, 1) + bytes.substr(s.bookmarkEnd);
 }
 

@@ -2,41 +2,13 @@
 
 #include "CZipArchive.h"
 #include "XlsxPackage.h"
+#include "app/XmlText.h"
 
 #include <algorithm>
 
 namespace nubo {
 
 namespace {
-
-// Text for an XML element or attribute: the markup characters escaped and characters that XML does
-// not allow left out.
-std::string XmlEscaped(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            if (b >= 0x20 || c == '\t')
-                out += c;
-        }
-    }
-    return out;
-}
 
 std::string SheetDataXml(const std::string &prefix, const std::vector<SheetRow> &rows)
 {
