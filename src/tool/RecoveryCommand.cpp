@@ -27,6 +27,11 @@ int List(const CRecoveryStore &store, std::ostream &out)
         WriteJsonString(out, r.time);
         out << ",\"path\":";
         WriteJsonString(out, r.path);
+        out << ",\"glyph-slot\":";
+        if (r.HasGlyph())
+            out << r.glyphSlot + 1;
+        else
+            out << "null";
         out << ",\"untitled\":" << (r.untitled ? "true" : "false")
             << ",\"damaged\":" << (r.damaged ? "true" : "false") << '}';
     }

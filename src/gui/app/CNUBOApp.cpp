@@ -339,7 +339,7 @@ std::vector<RecoveryRecord> CNUBOApp::OfferRecovery()
     for (const RecoveryRecord &record : dialog.Chosen()) {
         MEMORYIMAGE &into =
             record.pane == CNUBOView::Left ? m_pDocument->m_imageLeft : m_pDocument->m_imageRight;
-        const FileResult r = keeper->Store().Restore(record.id, into);
+        const FileResult r = keeper->Restore(record, into);
         if (r == FILE_OK)
             restored.push_back(record);
         else
@@ -355,6 +355,7 @@ void CNUBOApp::AdoptRecovered(const std::vector<RecoveryRecord> &restored)
         return;
     CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
     m_pView->SelectKind(restored.front().kind);
+    keeper->PutBackDrawings();
     for (const RecoveryRecord &record : restored)
         keeper->Changed(static_cast<CNUBOView::Side>(record.pane));
     keeper->KeepNow();

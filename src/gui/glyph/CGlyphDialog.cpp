@@ -335,7 +335,7 @@ void CGlyphDialog::LoadGlyphEntry(const MEMORYENTRY &entry)
             glyph.LoadStoredBlock(entry.Payload(), kGlyphSizes[i], kGlyphSizes[i]);
     }
     m_savedGlyphs = m_glyphs;
-    m_bDialogModified = false;
+    m_strSavedReading = m_strReading;
     m_pending.Clear();
 }
 
@@ -460,6 +460,8 @@ void CGlyphDialog::MarkSize(int index)
     // of size, so it cannot tell whether a size holds unsaved dots.
     CGlyph &glyph = m_glyphs[size_t(index)];
     glyph.SetModified(!glyph.SameDots(m_savedGlyphs[size_t(index)]));
+    if (m_pHost)
+        m_pHost->EditorChanged();
 }
 
 void CGlyphDialog::OnBack()
@@ -481,9 +483,9 @@ void CGlyphDialog::OnNext()
         const std::optional<std::string> reading = m_askReading(this, m_strReading);
         if (!reading)
             return;
-        if (*reading != m_strReading)
-            m_bDialogModified = true;
         m_strReading = *reading;
+        if (m_pHost)
+            m_pHost->EditorChanged();
         accept();
         return;
     }
@@ -608,7 +610,15 @@ bool CGlyphDialog::IsModified() const
 {
     const bool anyGlyph =
         std::any_of(m_glyphs.begin(), m_glyphs.end(), [](const CGlyph &g) { return g.IsModified(); });
-    return anyGlyph || m_bDialogModified;
+    return anyGlyph || m_strReading != m_strSavedReading;
+}
+
+std::optional<MEMORYENTRY> CGlyphDialog::UnsavedEntry() const
+{
+    MEMORYENTRY entry;
+    if (!IsModified() || !BuildGlyphEntry(entry, m_glyphs, m_strReading))
+        return std::nullopt;
+    return entry;
 }
 
 bool CGlyphDialog::BuildEntry()
@@ -628,7 +638,8 @@ void CGlyphDialog::OnSave()
     for (CGlyph &glyph : m_glyphs)
         glyph.SetModified(false);
     m_savedGlyphs = m_glyphs;
-    m_bDialogModified = false;
+    m_strSavedReading = m_strReading;
+    m_pHost->EditorChanged();
 }
 
 // ---- ending ----

@@ -84,12 +84,19 @@ public:
     // Set when the entry belongs to the live printer: changes reach it only through "次へ".
     void SetSaveDisabled(bool disabled) { m_bSaveDisabled = disabled; }
     // The reading in code page 932 bytes.
-    void SetReading(std::string cp932) { m_strReading = std::move(cp932); }
+    void SetReading(std::string cp932)
+    {
+        m_strReading = std::move(cp932);
+        m_strSavedReading = m_strReading;
+    }
 
     // Results.
     // True when the dots of a size differ from the entry as it was loaded or last saved (drawn or
     // filled from the first size), or the reading was changed.
     bool IsModified() const;
+    // The entry the editor would store now, while it holds something unsaved; none otherwise or when
+    // it cannot be built.
+    std::optional<MEMORYENTRY> UnsavedEntry() const;
     // The entry rebuilt from the glyphs and the reading (after Accepted, or after a save).
     const MEMORYENTRY &Entry() const { return m_entry; }
     const std::string &Reading() const { return m_strReading; }
@@ -175,8 +182,8 @@ private:
     std::vector<ORBELMODELINFO> m_models;
     bool m_bSaveDisabled = false;
     MEMORYENTRY m_entry;
-    // The reading was changed.
-    bool m_bDialogModified = false;
+    // The reading as loaded or last saved: the reading is modified when it differs.
+    std::string m_strSavedReading;
     bool m_bScalePaste = true;
     bool m_bInitialised = false;
     bool m_bRegistered = false;

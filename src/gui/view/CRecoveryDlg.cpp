@@ -30,6 +30,7 @@ constexpr int kLaterId = 5662;
 constexpr int kCannotRestoreId = 5663;
 constexpr int kDiscardQuestionId = 5664;
 constexpr int kListNameId = 5665;
+constexpr int kDrawingId = 5750;
 
 QPushButton *AddButton(QDialogButtonBox *box, int id, QDialogButtonBox::ButtonRole role)
 {
@@ -85,7 +86,7 @@ void CRecoveryDlg::Fill()
         item->setText(1,
                       r.damaged && r.path.empty() ? QString() : TableText(r.pane == 0 ? kLeftId : kRightId));
         item->setText(2, QString::fromStdString(r.time));
-        item->setText(3, r.damaged ? TableText(kDamagedId) : QString());
+        item->setText(3, r.damaged ? TableText(kDamagedId) : r.HasGlyph() ? TableText(kDrawingId) : QString());
         item->setSelected(true);
     }
     if (m_pList->topLevelItemCount() > 0)
