@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "CGlyphCharacterDrawer.h"
 #include "CGlyphDialogCommands.h"
 #include "CGlyphEditCtrl.h"
 #include "CGlyphListBox.h"
@@ -27,7 +28,6 @@
 #include "glyph/CharacterFont.h"
 #include "glyph/MonoBitmap.h"
 #include "glyph/MonoStretch.h"
-#include "glyph/commands/CCharacterCommand.h"
 
 namespace nubo {
 
@@ -137,6 +137,7 @@ void CGlyphDialog::CreateControls()
     m_pList = new CGlyphListBox(m_pClient);
     m_pList->SetGlyphs(&m_state.Glyphs());
     place(m_pList, kListRect);
+    m_pCharacters = std::make_unique<CGlyphCharacterDrawer>(*m_pCanvas, *m_pList, m_state);
 
     m_pScroll = new QScrollBar(Qt::Vertical, m_pClient);
     CCommandTable::SetId(m_pScroll, IDC_GLYPH_SCROLL);
@@ -177,7 +178,7 @@ void CGlyphDialog::LoadGlyphEntry(const MEMORYENTRY &entry)
     if (!CopyEntry(m_entry, entry))
         ClearEntry(m_entry);
     m_state.Load(entry);
-    m_pending.Clear();
+    m_pCharacters->Forget();
 }
 
 void CGlyphDialog::showEvent(QShowEvent *event)
@@ -244,18 +245,11 @@ void CGlyphDialog::ShowSelectedSize()
     m_pBack->setEnabled(row > 0);
     const CGlyph *glyph = m_pList->GlyphAt(row);
     if (glyph) {
-        // Characters drawn into this size while another one was shown become its history again.
-        if (auto history = m_pending.Take(m_pList->GlyphIndexAt(row), *glyph)) {
-            m_pCanvas->SetGlyph(history->before);
-            for (const CGlyph &drawn : history->drawn)
-                m_pCanvas->DrawCharacter(drawn);
-        } else {
-            m_pCanvas->SetGlyph(*glyph);
-        }
+        m_pCharacters->ShowSize(m_pList->GlyphIndexAt(row), *glyph);
         m_pList->SetTopIndex(row);
         m_pScroll->setValue(row);
     }
-    UpdateTrace();
+    m_pCharacters->UpdateTrace();
     m_pList->viewport()->update();
     m_pCommands->UpdateAll();
 }
@@ -352,77 +346,36 @@ void CGlyphDialog::FillFromFirst(CGlyph &target)
 
 void CGlyphDialog::OnFromCharacter()
 {
-    const CharacterRequest preset = m_lastCharacter.value_or(CharacterRequest{});
+    const CharacterRequest preset = LastCharacter().value_or(CharacterRequest{});
     CCharacterDialog dialog(
         CCharacterDialog::OfferedFamilies(JapaneseFontFamilies()), preset,
         [this](const CharacterRequest &request) { return DrawCharacter(request); }, this);
     dialog.exec();
 }
 
-std::vector<int> CGlyphDialog::OfferedSizes() const
-{
-    std::vector<int> sizes;
-    for (int row = 0; row < m_pList->count(); ++row) {
-        const int index = m_pList->GlyphIndexAt(row);
-        if (index >= 0)
-            sizes.push_back(index);
-    }
-    return sizes;
-}
-
 std::optional<std::string> CGlyphDialog::DrawCharacter(const CharacterRequest &request)
 {
-    const int current = m_pList->GlyphIndexAt(m_pList->currentRow());
-    if (current < 0)
-        return std::nullopt;
-    // Everything is rendered before anything changes, so a refusal leaves every size as it was.
-    CGlyph onCanvas;
-    const int side = CCharacterCommand::TargetSide(m_pCanvas->CharacterArea());
-    if (auto problem = RenderCharacterSquare(request.choice, side, onCanvas))
-        return problem;
-    int otherSizes = 0;
-    if (request.allSizes) {
-        for (int index : OfferedSizes())
-            otherSizes |= index == current ? 0 : 1 << index;
-    }
-    std::array<CGlyph, kGlyphSizeCount> rendered = m_state.Glyphs();
-    if (auto problem = RenderCharacterGlyphs(request.choice, otherSizes, rendered))
-        return problem;
-
-    for (int i = 0; i < kGlyphSizeCount; ++i) {
-        if ((otherSizes & (1 << i)) == 0)
-            continue;
-        m_pending.Draw(i, m_state.Glyph(i), rendered[size_t(i)]);
-        m_state.Compare(i);
-    }
+    std::optional<std::string> problem = m_pCharacters->Draw(request);
     TellChanged();
-    m_pCanvas->DrawCharacter(onCanvas);
-    m_lastCharacter = request;
-    UpdateTrace();
     m_pList->viewport()->update();
     m_pCommands->UpdateAll();
-    return std::nullopt;
+    return problem;
+}
+
+const std::optional<CharacterRequest> &CGlyphDialog::LastCharacter() const
+{
+    return m_pCharacters->LastCharacter();
+}
+
+bool CGlyphDialog::IsTraceShown() const
+{
+    return m_pCharacters->IsTraceShown();
 }
 
 void CGlyphDialog::SetTraceShown(bool shown)
 {
-    m_bTrace = shown && m_lastCharacter.has_value();
-    UpdateTrace();
+    m_pCharacters->SetTraceShown(shown);
     m_pCommands->UpdateAll();
-}
-
-void CGlyphDialog::UpdateTrace()
-{
-    if (!m_bTrace || !m_lastCharacter) {
-        m_pCanvas->SetTracePicture(std::nullopt);
-        return;
-    }
-    CGlyph picture;
-    const int side = m_pCanvas->Glyph().Width();
-    if (RenderCharacterSquare(m_lastCharacter->choice, side, picture))
-        m_pCanvas->SetTracePicture(std::nullopt);
-    else
-        m_pCanvas->SetTracePicture(picture);
 }
 
 // ---- commands ----

@@ -23,7 +23,6 @@
 
 #include "CCharacterDialog.h"
 #include "CGlyphEditState.h"
-#include "CPendingCharacters.h"
 #include "GlyphToolTable.h"
 #include "app/ORBELMODELINFO.h"
 #include "glyph/CGlyph.h"
@@ -41,6 +40,7 @@ class QToolBar;
 namespace nubo {
 
 class CCommandTable;
+class CGlyphCharacterDrawer;
 class CGlyphDialogCommands;
 class CGlyphEditCtrl;
 class CGlyphListBox;
@@ -129,9 +129,9 @@ public:
     // once its size is shown. The program's message, and nothing changed, when it cannot be drawn.
     std::optional<std::string> DrawCharacter(const CharacterRequest &request);
     // The last character drawn (the next opening of the dialog starts from it); none before the first.
-    const std::optional<CharacterRequest> &LastCharacter() const { return m_lastCharacter; }
+    const std::optional<CharacterRequest> &LastCharacter() const;
     // "下絵": the last character shown behind the dots of the size on the canvas.
-    bool IsTraceShown() const { return m_bTrace; }
+    bool IsTraceShown() const;
     void SetTraceShown(bool shown);
 
     // OK: only after the entry has been rebuilt.
@@ -159,10 +159,6 @@ private:
     void LayoutControls(int cw, int ch);
     // Fills a blank glyph from the first offered size, stretched to its size.
     void FillFromFirst(CGlyph &target);
-    // The standard size indexes (0 … 6) that the size list offers.
-    std::vector<int> OfferedSizes() const;
-    // Renders the trace picture for the size on the canvas, or takes it away.
-    void UpdateTrace();
     // Rebuilds m_entry; shows a message and answers false when that fails.
     bool BuildEntry();
     void Unregister();
@@ -175,9 +171,7 @@ private:
     bool m_bInitialised = false;
     bool m_bRegistered = false;
     ReadingAsker m_askReading;
-    std::optional<CharacterRequest> m_lastCharacter;
-    bool m_bTrace = false;
-    CPendingCharacters m_pending;
+    std::unique_ptr<CGlyphCharacterDrawer> m_pCharacters;
 
     CCommandTable *m_pCommands = nullptr;
     std::unique_ptr<CGlyphDialogCommands> m_pCommandSet;
