@@ -128,7 +128,7 @@ void CWorkKeeper::RemoveAll()
 
 void CWorkKeeper::EditorOpened(CNUBOView::Side side, int slot, EditorDrawing drawing)
 {
-    m_editor = OpenEditor{side, slot, std::move(drawing)};
+    m_editor = OpenEditor{side, slot, std::move(drawing), false};
 }
 
 void CWorkKeeper::EditorChanged()
@@ -136,12 +136,18 @@ void CWorkKeeper::EditorChanged()
     if (!m_editor)
         return;
     const CNUBOView::Side side = m_editor->side;
-    m_changed[side] = true;
-    m_declined[side] = false;
-    if (!DrawingOn(side))
+    const bool held = m_editor->held;
+    m_editor->held = DrawingOn(side).has_value();
+    if (m_editor->held) {
+        m_changed[side] = true;
+        m_declined[side] = false;
+        if (!m_timer.isActive())
+            m_timer.start();
+    } else if (held) {
+        // Saved, or undone back to what was saved: the drawing's keeping goes now.
+        m_changed[side] = true;
         KeepNow();
-    else if (!m_timer.isActive())
-        m_timer.start();
+    }
 }
 
 void CWorkKeeper::EditorClosed()

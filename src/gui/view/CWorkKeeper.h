@@ -82,6 +82,7 @@ private:
         CNUBOView::Side side = CNUBOView::Left;
         int slot = -1;
         EditorDrawing drawing;
+        bool held = false; // it held a drawing when last heard of
     };
     std::optional<OpenEditor> m_editor;
     std::vector<std::pair<CNUBOView::Side, CRecoveryStore::Glyph>> m_restoredDrawings;

@@ -234,11 +234,11 @@ def restored_work_kept_when_its_document_is_named_again(j):
         raise JourneyFailure("a.zvd changed on disk")
 
 
-@journey("glyph_drawing_back_after_a_kill")
-def glyph_drawing_back_after_a_kill(j):
-    # A pane with an unsaved deletion, and a dot drawn in the glyph editor open on its first slot; the
-    # program is killed while the editor is open. The next start brings back both: the deletion and
-    # the drawing, the drawing a change of its own; the document on disk stays as it was.
+def glyph_drawing_back(j, how):
+    """A pane with an unsaved deletion, and a dot drawn in the glyph editor open on its first slot; the
+    program ends by a signal while the editor is open (SIGKILL once the drawing was kept, SIGTERM at
+    once). The next start brings back both: the deletion and the drawing, the drawing a change of its
+    own; the document on disk stays as it was."""
     w = j.world
     a = w.document("a.zvd", glyphs={2: "はーと", 3: "ほし"})
     before = read_bytes(a)
@@ -254,11 +254,18 @@ def glyph_drawing_back_after_a_kill(j):
     v.press("外字編集")
     g = GlyphEditor(p)
     g.draw_dot(0.5, 0.5)
-    wait_for(lambda: glob.glob(os.path.join(recovery_folder(w), "*-left-g*.zvd")), "the drawing to be kept",
-             timeout=15)
-    p.proc.kill()
-    p.proc.wait()
+    drawings = lambda: glob.glob(os.path.join(recovery_folder(w), "*-left-g*.zvd"))
+    if how == signal.SIGKILL:
+        wait_for(drawings, "the drawing to be kept", timeout=15)
+        p.proc.kill()
+        p.proc.wait()
+    else:
+        wait_for(lambda: g.menu_item_enabled("編集(E)", "元に戻す(U)"), "the dot to be drawn")
+        p.proc.send_signal(signal.SIGTERM)
+        p.wait_ended()
     p.stopped = True
+    if len(drawings()) != 1:
+        raise JourneyFailure("after the end %r are kept" % os.listdir(recovery_folder(w)))
 
     p, d = recovery_dialog(j)
     rows = rows_of(d)
@@ -284,3 +291,13 @@ def glyph_drawing_back_after_a_kill(j):
     rows = w.tool("glyph", a, "--slot", "1", "--size", "16").split()
     if w.slots(a, KIND_GLYPH) != {1: "", 2: "はーと"} or "#" not in "".join(rows):
         raise JourneyFailure("Ctrl+S left a.zvd holding %r, slot 1:\n%s" % (w.slots(a, KIND_GLYPH), "\n".join(rows)))
+
+
+@journey("glyph_drawing_back_after_a_kill")
+def glyph_drawing_back_after_a_kill(j):
+    glyph_drawing_back(j, signal.SIGKILL)
+
+
+@journey("glyph_drawing_back_after_sigterm")
+def glyph_drawing_back_after_sigterm(j):
+    glyph_drawing_back(j, signal.SIGTERM)
