@@ -336,7 +336,8 @@ int CRecoveryStore::RemoveLeftovers() const
         if (writer.empty() || writer == m_strWriter || !EndsWith(name, ".zvd") ||
             WriterIsAlive(PathOf(writer + kLockSuffix)))
             continue;
-        // "<writer>-<pane>-<n>.zvd" and "<writer>-<pane>-g<n>.zvd" belong to the record "<writer>-<pane>.rec".
+        // "<writer>-<pane>-<n>.zvd" and "<writer>-<pane>-g<n>.zvd" belong to the record
+        // "<writer>-<pane>.rec".
         const size_t last = name.rfind('-');
         const std::string id = name.substr(0, last);
         const std::string recordPath = PathOf(id + kRecordSuffix);

@@ -96,7 +96,7 @@ private:
     int64_t m_nPid = 0;
     std::string m_strWriter; // "<pid>.<start>": the start of the names of this process's files
     int m_lockFd = -1;
-    uint64_t m_nSequence[2] = {0, 0}; // the number of the pane's current image, 0 when none is kept
+    uint64_t m_nSequence[2] = {0, 0};  // the number of the pane's current image, 0 when none is kept
     bool m_bGlyph[2] = {false, false}; // the pane's current keeping has a glyph image
 };
 

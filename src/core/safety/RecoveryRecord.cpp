@@ -87,7 +87,8 @@ bool ReadGlyphFields(const std::map<std::string, std::string> &fields, RecoveryR
     const auto slot = NumberOf<int>(fields.at("glyph-slot"));
     const auto size = NumberOf<uint64_t>(fields.at("glyph-image-size"));
     const auto hash = NumberOf<uint64_t>(fields.at("glyph-image-hash"));
-    if (!slot || *slot < 0 || *slot >= kGlyphSlots || !size || !hash || !IsPlainName(fields.at("glyph-image")))
+    if (!slot || *slot < 0 || *slot >= kGlyphSlots || !size || !hash ||
+        !IsPlainName(fields.at("glyph-image")))
         return false;
     record.glyphSlot = *slot;
     record.glyphImage = fields.at("glyph-image");
@@ -108,8 +109,8 @@ std::string FormatRecoveryRecord(const RecoveryRecord &record)
         << "\nimage-hash=" << record.imageHash << "\n";
     if (record.HasGlyph())
         out << "glyph-slot=" << record.glyphSlot << "\nglyph-image=" << record.glyphImage
-            << "\nglyph-image-size=" << record.glyphImageSize << "\nglyph-image-hash=" << record.glyphImageHash
-            << "\n";
+            << "\nglyph-image-size=" << record.glyphImageSize
+            << "\nglyph-image-hash=" << record.glyphImageHash << "\n";
     return out.str();
 }
 
@@ -124,8 +125,7 @@ std::optional<RecoveryRecord> ParseRecoveryRecord(const std::string &text)
         if (!fields->count(key))
             return std::nullopt;
     RecoveryRecord record;
-    if (!ReadGlyphFields(*fields, record) ||
-        fields->size() != std::size(keys) + (record.HasGlyph() ? 4 : 0))
+    if (!ReadGlyphFields(*fields, record) || fields->size() != std::size(keys) + (record.HasGlyph() ? 4 : 0))
         return std::nullopt;
     const auto pane = NumberOf<int>(fields->at("pane"));
     const auto untitled = NumberOf<int>(fields->at("untitled"));

@@ -31,8 +31,8 @@ struct RecoveryRecord {
     std::string image;     // the image file's name in the folder
     uint64_t imageSize = 0;
     uint64_t imageHash = 0;
-    int glyphSlot = -1;         // the slot the glyph editor drew in, -1 when the record holds no drawing
-    std::string glyphImage;     // the image holding only that glyph, in that slot
+    int glyphSlot = -1;     // the slot the glyph editor drew in, -1 when the record holds no drawing
+    std::string glyphImage; // the image holding only that glyph, in that slot
     uint64_t glyphImageSize = 0;
     uint64_t glyphImageHash = 0;
 

@@ -410,7 +410,7 @@ void CGlyphDialog::accept()
 void CGlyphDialog::reject()
 {
     if (m_state.IsModified() && GetPrompter().Ask(LoadString(kCloseWarning), PromptButtons::OkCancel,
-                                          PromptIcon::Exclamation) != IDOK)
+                                                  PromptIcon::Exclamation) != IDOK)
         return;
     QDialog::reject();
 }

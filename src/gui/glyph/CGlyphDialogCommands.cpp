@@ -31,7 +31,8 @@ void CGlyphDialogCommands::Add()
     t.SetRule(ID_FILE_SAVE, [this]() { return m_dialog.CanSave(); });
 
     t.Add(ID_FILE_CLOSE, QStringLiteral("外字編集画面を閉じる(&X)"));
-    t.SetHandler(ID_FILE_CLOSE, [this]() { QTimer::singleShot(0, &m_dialog, [this]() { m_dialog.close(); }); });
+    t.SetHandler(ID_FILE_CLOSE,
+                 [this]() { QTimer::singleShot(0, &m_dialog, [this]() { m_dialog.close(); }); });
 
     AddEditing();
 

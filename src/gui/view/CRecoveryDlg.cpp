@@ -86,7 +86,9 @@ void CRecoveryDlg::Fill()
         item->setText(1,
                       r.damaged && r.path.empty() ? QString() : TableText(r.pane == 0 ? kLeftId : kRightId));
         item->setText(2, QString::fromStdString(r.time));
-        item->setText(3, r.damaged ? TableText(kDamagedId) : r.HasGlyph() ? TableText(kDrawingId) : QString());
+        item->setText(3, r.damaged      ? TableText(kDamagedId)
+                         : r.HasGlyph() ? TableText(kDrawingId)
+                                        : QString());
         item->setSelected(true);
     }
     if (m_pList->topLevelItemCount() > 0)

@@ -49,7 +49,8 @@ void CWorkKeeper::KeepNow()
     Sync();
     for (const CNUBOView::Side side : {CNUBOView::Left, CNUBOView::Right}) {
         const bool drawing = m_editor && m_editor->side == side;
-        if ((!HoldsUnsavedWork(side) && !drawing) || m_declined[side] || (!m_changed[side] && m_store.Keeps(side)))
+        if ((!HoldsUnsavedWork(side) && !drawing) || m_declined[side] ||
+            (!m_changed[side] && m_store.Keeps(side)))
             continue;
         KeepSide(side);
     }
@@ -65,7 +66,8 @@ void CWorkKeeper::KeepSide(CNUBOView::Side side)
     else if (m_view.IsPrinterSide(side))
         kept = m_store.Keep(side, *UntitledImage(), DATAKIND_GLYPH, glyph);
     else
-        kept = m_store.Keep(side, *m_view.Image(side), glyph ? int(DATAKIND_GLYPH) : m_view.CurrentKind(), glyph);
+        kept = m_store.Keep(side, *m_view.Image(side), glyph ? int(DATAKIND_GLYPH) : m_view.CurrentKind(),
+                            glyph);
     if (kept == FILE_OK) {
         m_changed[side] = false;
         m_failureShown = false;

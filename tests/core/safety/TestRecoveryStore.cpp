@@ -391,11 +391,13 @@ TEST(RecoveryRecordText, ReadsBackWhatItWritesAndRefusesWhatIsOff)
         {"kind=2", "kind=4"},
         {"%0A", "%0B"},
     };
-    for (const auto &[from, to] : damages) {
-        std::string bad = text;
+    // Whether the record text with from replaced by to is refused.
+    const auto refused = [](std::string bad, const std::string &from, const std::string &to) {
         bad.replace(bad.find(from), from.size(), to);
-        EXPECT_FALSE(ParseRecoveryRecord(bad)) << to;
-    }
+        return !ParseRecoveryRecord(bad);
+    };
+    for (const auto &[from, to] : damages)
+        EXPECT_TRUE(refused(text, from, to)) << to;
     EXPECT_FALSE(ParseRecoveryRecord(text + "pane=0\n"));
     EXPECT_FALSE(ParseRecoveryRecord("x" + text));
 
@@ -415,11 +417,8 @@ TEST(RecoveryRecordText, ReadsBackWhatItWritesAndRefusesWhatIsOff)
         {"glyph-image=4242", "glyph-image=../4242"},
         {"glyph-image-hash=11", "glyph-image-hash="},
     };
-    for (const auto &[from, to] : glyphDamages) {
-        std::string bad = withGlyph;
-        bad.replace(bad.find(from), from.size(), to);
-        EXPECT_FALSE(ParseRecoveryRecord(bad)) << to;
-    }
+    for (const auto &[from, to] : glyphDamages)
+        EXPECT_TRUE(refused(withGlyph, from, to)) << to;
 }
 
 } // namespace
