@@ -254,7 +254,11 @@ def glyph_drawing_back(j, how):
     v.press("外字編集")
     g = GlyphEditor(p)
     g.draw_dot(0.5, 0.5)
-    drawings = lambda: glob.glob(os.path.join(recovery_folder(w), "*-left-g*.zvd"))
+
+    def drawings():
+        """The kept records that name a drawing."""
+        return [r for r in records(w) if b"\nglyph-slot=" in read_bytes(r)]
+
     if how == signal.SIGKILL:
         wait_for(drawings, "the drawing to be kept", timeout=15)
         p.proc.kill()
