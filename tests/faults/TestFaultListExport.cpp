@@ -10,7 +10,7 @@
 #include "app/CTempFile.h"
 #include "app/ProcessSignals.h"
 #include "lists/ListCommand.h"
-#include "lists/ListStrings.h"
+#include "app/StringIds.h"
 #include "model/Cp932Codec.h"
 #include "safety/LeftTemporaries.h"
 

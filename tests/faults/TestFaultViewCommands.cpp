@@ -13,7 +13,7 @@
 #include "app/CommandIds.h"
 #include "app/StringTable.h"
 #include "link/DocumentSave.h"
-#include "lists/ListStrings.h"
+#include "app/StringIds.h"
 #include "model/FileErrors.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "app/AppState.h"
 
-#include "app/AppStrings.h"
+#include "app/StringIds.h"
 #include "app/IniFile.h"
 #include "app/PathParts.h"
 #include "app/RunningProgram.h"

@@ -1,6 +1,6 @@
 #include "FileDialogRules.h"
 
-#include "ListStrings.h"
+#include "app/StringIds.h"
 #include "app/CGxFile.h"
 #include "app/PathParts.h"
 #include "app/StringTable.h"

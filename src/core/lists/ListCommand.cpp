@@ -1,7 +1,7 @@
 #include "ListCommand.h"
 
 #include "ListFile.h"
-#include "ListStrings.h"
+#include "app/StringIds.h"
 #include "SheetConverter.h"
 #include "app/CByteReader.h"
 #include "app/CGxFile.h"

@@ -23,6 +23,7 @@
 #include "ProgramIcon.h"
 #include "Prompter.h"
 #include "TableText.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/DevicePicture.h"
 
@@ -30,18 +31,9 @@ namespace nubo {
 
 namespace {
 
-constexpr int kIdlePromptId = 57345;
-constexpr int kKindPaneSizeId = 59143;
 // The status prompts and tool tips of undo and redo, which are texts of the main view.
-constexpr int kUndoTextId = 4801;
-constexpr int kRedoTextId = 4802;
 // The menu texts of 本体の選択 and 複数の本体へ転送, and the current printer pane's name.
-constexpr int kChoosePrinterTextId = 5401;
-constexpr int kWriteSeveralTextId = 5403;
-constexpr int kPrinterPaneNameId = 5409;
 // The recent-file submenu's title and its items' prompt.
-constexpr int kRecentMenuTextId = 5700;
-constexpr int kRecentItemPromptId = 5701;
 constexpr char kPlacementKey[] = "Settings/WindowsPosition";
 constexpr char kToolbarStateKey[] = "TBSMain/State";
 
@@ -92,17 +84,17 @@ void CMainFrame::AddCommands()
     t.Add(ID_NAME_READ, QStringLiteral("名前ﾃﾞｰﾀ読み込み..."));
     t.Add(ID_NAME_SAVE, QStringLiteral("名前ﾃﾞｰﾀ保存..."));
     t.Add(ID_FILE_RESTORE_PRINTER, QStringLiteral("本体データの復元(&R)..."));
-    t.Add(ID_FILE_CHOOSE_PRINTER, TableText(kChoosePrinterTextId));
-    t.Add(ID_FILE_WRITE_SEVERAL, TableText(kWriteSeveralTextId));
+    t.Add(ID_FILE_CHOOSE_PRINTER, TableText(IDS_CHOOSE_PRINTER_MENU));
+    t.Add(ID_FILE_WRITE_SEVERAL, TableText(IDS_WRITE_SEVERAL_MENU));
     for (int i = 0; i < CRecentFiles::kSize; ++i) {
         QAction *recent = t.Add(ID_FILE_MRU_FILE1 + i, QString());
-        recent->setStatusTip(PromptText(kRecentItemPromptId));
+        recent->setStatusTip(PromptText(IDS_RECENT_ITEM_PROMPT));
     }
     t.Add(ID_APP_EXIT, QStringLiteral("終了(&X)"));
     t.Add(ID_EDIT_UNDO, QStringLiteral("元に戻す(&U)\tCtrl+Z"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     t.Add(ID_EDIT_REDO, QStringLiteral("やり直し(&R)\tCtrl+Y"), QKeySequence(Qt::CTRL | Qt::Key_Y));
     for (const auto &[id, textId] :
-         {std::pair{ID_EDIT_UNDO, kUndoTextId}, std::pair{ID_EDIT_REDO, kRedoTextId}}) {
+         {std::pair{ID_EDIT_UNDO, IDS_UNDO_TEXT}, std::pair{ID_EDIT_REDO, IDS_REDO_TEXT}}) {
         t.Action(id)->setStatusTip(PromptText(textId));
         t.Action(id)->setToolTip(TipText(textId));
     }
@@ -157,7 +149,7 @@ void CMainFrame::CreateMenus()
     file->addAction(t.Action(ID_FILE_WRITE_SEVERAL));
     file->addAction(t.Action(ID_FILE_RESTORE_PRINTER));
     file->addSeparator();
-    QMenu *recent = file->addMenu(TableText(kRecentMenuTextId));
+    QMenu *recent = file->addMenu(TableText(IDS_RECENT_MENU_TEXT));
     for (int i = 0; i < CRecentFiles::kSize; ++i)
         recent->addAction(t.Action(ID_FILE_MRU_FILE1 + i));
     connect(file, &QMenu::aboutToShow, this, [this, recent]() { ShowRecentFiles(*recent); });
@@ -265,8 +257,8 @@ void CMainFrame::CreateStatusBar()
         return pane;
     };
     m_pPrinterPane = makePane(ID_INDICATOR_PRINTER, QString());
-    m_pPrinterPane->setAccessibleName(TableText(kPrinterPaneNameId));
-    m_pKindPane = makePane(ID_INDICATOR_KIND, TableText(kKindPaneSizeId));
+    m_pPrinterPane->setAccessibleName(TableText(IDS_INDICATOR_PRINTER));
+    m_pKindPane = makePane(ID_INDICATOR_KIND, TableText(IDS_INDICATOR_KIND));
     m_pKindPane->setAccessibleName(QStringLiteral("データの種類"));
     const int lockIds[] = {ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
     for (int i = 0; i < 4; ++i)
@@ -320,7 +312,7 @@ void CMainFrame::UpdatePanes()
 
 void CMainFrame::SetIdlePrompt()
 {
-    SetMessageText(TableText(kIdlePromptId));
+    SetMessageText(TableText(IDS_IDLE_PROMPT));
 }
 
 void CMainFrame::SetMessageText(const QString &text)

@@ -4,13 +4,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 
 namespace nubo {
 
 namespace {
 
-constexpr int kAppTitleId = 57344; // "NUBO"
 
 QMessageBox::Icon BoxIcon(PromptIcon icon)
 {
@@ -78,7 +78,7 @@ int QtPrompter::Show(const std::string &text, const Choice *choices, size_t coun
                      PromptIcon icon)
 {
     QWidget *parent = m_parent ? m_parent.data() : QApplication::activeWindow();
-    QString title = QString::fromStdString(LoadString(kAppTitleId));
+    QString title = QString::fromStdString(LoadString(IDS_APP_NAME));
     if (title.isEmpty())
         title = QStringLiteral("NUBO");
     QMessageBox box(BoxIcon(icon), title, QString::fromStdString(text), QMessageBox::NoButton, parent);

@@ -24,6 +24,7 @@
 #include "app/CommandIds.h"
 #include "app/Profile.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/FormMetrics.h"
 #include "glyph/CharacterFont.h"
@@ -36,8 +37,6 @@ namespace nubo {
 namespace {
 
 constexpr int kResourceId = 131;
-constexpr int kCloseWarning = 212;
-constexpr int kBuildFailed = 4504;
 // The model box's first item, offering every size.
 constexpr int kAllSizesItemMask = kAllGlyphSizesMask;
 
@@ -615,7 +614,7 @@ bool CGlyphDialog::BuildEntry()
 {
     if (BuildGlyphEntry(m_entry, m_glyphs, m_strReading))
         return true;
-    GetPrompter().Message(LoadString(kBuildFailed), PromptIcon::Exclamation);
+    GetPrompter().Message(LoadString(IDS_GLYPH_BUILD_FAILED), PromptIcon::Exclamation);
     return false;
 }
 
@@ -642,7 +641,7 @@ void CGlyphDialog::accept()
 
 void CGlyphDialog::reject()
 {
-    if (IsModified() && GetPrompter().Ask(LoadString(kCloseWarning), PromptButtons::OkCancel,
+    if (IsModified() && GetPrompter().Ask(LoadString(IDS_CLOSE_WARNING), PromptButtons::OkCancel,
                                           PromptIcon::Exclamation) != IDOK)
         return;
     QDialog::reject();

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/CCommandTable.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/FormMetrics.h"
 #include "model/Cp932Codec.h"
@@ -13,7 +14,6 @@ namespace nubo {
 namespace {
 
 constexpr int kResourceId = 209;
-constexpr int kReadingText = 196; // "読み : %1"
 
 } // namespace
 
@@ -45,7 +45,7 @@ CGlyphEndDialog::CGlyphEndDialog(QWidget *parent) : QDialog(parent)
 void CGlyphEndDialog::SetReading(const std::string &cp932)
 {
     m_strReading = cp932;
-    const std::string text = FormatString(kReadingText, {Cp932ToUtf8(cp932)});
+    const std::string text = FormatString(IDS_READING_TEXT, {Cp932ToUtf8(cp932)});
     m_pReading->setText(QString::fromStdString(text));
     m_pReading->setAccessibleName(m_pReading->text());
 }

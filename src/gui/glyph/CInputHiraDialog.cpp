@@ -8,6 +8,7 @@
 #include "Cp932LimitValidator.h"
 #include "app/CCommandTable.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/FormMetrics.h"
 #include "glyph/ReadingRules.h"
@@ -19,9 +20,6 @@ namespace {
 
 constexpr int kResourceId = 208;
 constexpr int kEditId = 1056;
-constexpr int kNotHiragana = 4501;
-constexpr int kBadFirstChar = 4502;
-constexpr int kTooLong = 4503;
 
 bool AskEndDialog(QWidget *parent, const std::string &reading)
 {
@@ -79,7 +77,7 @@ void CInputHiraDialog::accept()
     // Characters without a code page 932 form become '?', which the hiragana check refuses.
     const std::string reading = Utf8ToCp932(m_pEdit->text().toStdString(), "?").bytes;
     if (reading.size() > kReadingMaxBytes) {
-        GetPrompter().Message(FormatString(kTooLong, {std::to_string(kReadingMaxBytes / 2)}),
+        GetPrompter().Message(FormatString(IDS_READING_TOO_LONG, {std::to_string(kReadingMaxBytes / 2)}),
                               PromptIcon::Exclamation);
         m_pEdit->setFocus();
         m_pEdit->selectAll();
@@ -87,10 +85,10 @@ void CInputHiraDialog::accept()
     }
     switch (CheckReading(reading)) {
     case ReadingProblem::NotHiragana:
-        Refuse(kNotHiragana);
+        Refuse(IDS_NOT_HIRAGANA);
         return;
     case ReadingProblem::BadFirstChar:
-        Refuse(kBadFirstChar);
+        Refuse(IDS_BAD_FIRST_CHAR);
         return;
     case ReadingProblem::None:
         break;

@@ -12,7 +12,7 @@
 
 #include "app/TableText.h"
 #include "link/CWaitCursor.h"
-#include "lists/ListStrings.h"
+#include "app/StringIds.h"
 #include "model/Cp932Codec.h"
 
 namespace nubo {

@@ -17,6 +17,7 @@
 #include "app/CMainFrame.h"
 #include "app/CSplashWnd.h"
 #include "app/CommandIds.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/CNUBOButton.h"
 #include "controls/CNUBOEdit.h"
@@ -34,7 +35,6 @@ namespace nubo {
 
 namespace {
 
-constexpr int kEmptyPcDataId = 163; // "PCﾃﾞｰﾀは空です"
 
 struct ControlTemplate {
     int id;
@@ -515,7 +515,7 @@ void CNUBOView::OnInitialUpdate(CNUBODocument &document)
         m_pImageRight->strPath = path;
         m_pImageRight->bUntitled = 1;
     }
-    if (m_pImageLeft->strPath != LoadString(kEmptyPcDataId))
+    if (m_pImageLeft->strPath != LoadString(IDS_EMPTY_PC_DATA))
         FillLeftList(0);
     UpdateAddressBoxes();
     m_pForm->update();

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "model/FileErrors.h"
 #include "safety/SnapshotLimits.h"
@@ -10,7 +11,6 @@ namespace nubo {
 
 namespace {
 
-constexpr int kGoOnWithoutSnapshotId = 5001;
 
 constexpr std::pair<const char *, int> kCommandTexts[] = {
     {CSnapshotKeeper::kDelete, 5002},  {CSnapshotKeeper::kTransfer, 5003}, {CSnapshotKeeper::kPaste, 5004},
@@ -39,7 +39,7 @@ CSnapshotStore CSnapshotKeeper::Store() const
 bool CSnapshotKeeper::GoOnWithoutSnapshot(FileResult why, const std::string &folder)
 {
     return GetPrompter().AskYesNo(ReportFileError(why, true, folder) + "\n\n" +
-                                      LoadString(kGoOnWithoutSnapshotId),
+                                      LoadString(IDS_GO_ON_WITHOUT_SNAPSHOT),
                                   PromptIcon::Exclamation);
 }
 

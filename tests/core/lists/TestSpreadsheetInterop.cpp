@@ -4,7 +4,7 @@
 #include "ListTestHelpers.h"
 #include "lists/ListCommand.h"
 #include "lists/ListFieldRules.h"
-#include "lists/ListStrings.h"
+#include "app/StringIds.h"
 
 #include <gtest/gtest.h>
 

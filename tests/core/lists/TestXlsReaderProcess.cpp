@@ -4,7 +4,7 @@
 #include "ListTestHelpers.h"
 #include "lists/CXlsReaderProcess.h"
 #include "lists/ListCommand.h"
-#include "lists/ListStrings.h"
+#include "app/StringIds.h"
 #include "lists/XlsSheetReader.h"
 
 #include <gtest/gtest.h>

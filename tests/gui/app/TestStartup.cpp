@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 #include "AppTestEnv.h"
-#include "app/AppStrings.h"
+#include "app/StringIds.h"
 #include "app/CEmulatedPrinter.h"
 #include "app/CMainFrame.h"
 #include "app/CNUBOApp.h"
