@@ -6,11 +6,6 @@
 
 namespace nubo {
 
-namespace {
-
-
-} // namespace
-
 FileResult MapFileErrorCause(uint32_t cause)
 {
     switch (cause) {

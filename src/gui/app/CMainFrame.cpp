@@ -31,9 +31,6 @@ namespace nubo {
 
 namespace {
 
-// The status prompts and tool tips of undo and redo, which are texts of the main view.
-// The menu texts of 本体の選択 and 複数の本体へ転送, and the current printer pane's name.
-// The recent-file submenu's title and its items' prompt.
 constexpr char kPlacementKey[] = "Settings/WindowsPosition";
 constexpr char kToolbarStateKey[] = "TBSMain/State";
 

@@ -50,7 +50,6 @@ constexpr char kPrinterNameKey[] = "Printer/DeviceName";
 constexpr char kSpoolerKey[] = "Printer/Spooler";
 // How often documents handed over by later starts look again whether a dialog still keeps them waiting.
 constexpr int kHandedRetryMs = 250;
-// Shown below the missing-driver message: how to try the program without a printer.
 
 void ShowMessage(int id)
 {

@@ -15,9 +15,6 @@
 
 namespace nubo {
 
-namespace {
-} // namespace
-
 CComMsg::CComMsg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     CCommandTable::SetId(this, 134);

@@ -6,9 +6,6 @@
 
 namespace nubo {
 
-namespace {
-} // namespace
-
 COverwriteDlg::COverwriteDlg(QWidget *parent)
     : COverwriteQuestion(QStringLiteral("135"), kMessageId, 3, parent)
 {

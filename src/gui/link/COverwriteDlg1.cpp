@@ -9,9 +9,6 @@
 
 namespace nubo {
 
-namespace {
-} // namespace
-
 COverwriteDlg1::COverwriteDlg1(QWidget *parent)
     : COverwriteQuestion(QStringLiteral("422"), kMessageId, 2, parent)
 {

@@ -12,11 +12,6 @@
 
 namespace nubo {
 
-namespace {
-
-
-} // namespace
-
 QString CPrinterChoiceDlg::Caption(const std::string &name, const std::string &model)
 {
     return QString::fromStdString(FormatString(IDS_PRINTER_CAPTION, {name, model}));

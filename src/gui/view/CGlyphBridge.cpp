@@ -22,9 +22,6 @@
 
 namespace nubo {
 
-namespace {
-} // namespace
-
 CGlyphBridge::CGlyphBridge(CNUBOView &view, AppState &state, CPaneCommands &panes, CFileCommands &files,
                            CCommandTable *frameCommands)
     : m_view(view), m_state(state), m_panes(panes), m_files(files), m_pFrameCommands(frameCommands)

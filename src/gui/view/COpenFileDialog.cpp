@@ -13,9 +13,6 @@
 
 namespace nubo {
 
-namespace {
-} // namespace
-
 COpenFileDialog::COpenFileDialog(QWidget *parent) : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog, true);

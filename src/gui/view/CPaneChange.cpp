@@ -6,11 +6,6 @@
 
 namespace nubo {
 
-namespace {
-
-
-} // namespace
-
 CPaneChange::CPaneChange(CNUBOView &view, CNUBOView::Side side) : m_view(view), m_side(side)
 {
     MEMORYIMAGE *image = view.Image(side);

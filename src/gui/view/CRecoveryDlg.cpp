@@ -19,7 +19,8 @@ namespace nubo {
 
 namespace {
 
-constexpr int kColumnIds[] = {5653, 5654, 5655, 5656};
+constexpr int kColumnIds[] = {IDS_RECOVERY_COLUMN_DOCUMENT, IDS_RECOVERY_COLUMN_PANE, IDS_RECOVERY_COLUMN_TIME,
+                              IDS_RECOVERY_COLUMN_STATE};
 
 QPushButton *AddButton(QDialogButtonBox *box, int id, QDialogButtonBox::ButtonRole role)
 {

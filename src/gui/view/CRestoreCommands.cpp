@@ -15,9 +15,6 @@
 
 namespace nubo {
 
-namespace {
-} // namespace
-
 CRestoreCommands::CRestoreCommands(CNUBOView &view, AppState &state, CPaneCommands &panes)
     : m_view(view), m_state(state), m_panes(panes)
 {

@@ -29,9 +29,11 @@ namespace nubo {
 namespace {
 
 // The id last: snapshots taken in the same second differ in it.
-constexpr int kColumnIds[] = {5015, 5016, 5017, 5018, 5028};
+constexpr int kColumnIds[] = {IDS_RESTORE_COLUMN_TIME, IDS_RESTORE_COLUMN_COMMAND, IDS_RESTORE_COLUMN_KIND,
+                              IDS_RESTORE_COLUMN_SLOTS, IDS_RESTORE_COLUMN_ID};
 // The kind buttons in the order of the kind numbers: file, address, name, glyph.
-constexpr int kKindTextIds[kKindCount] = {5010, 5011, 5012, 5013};
+constexpr int kKindTextIds[kKindCount] = {IDS_SNAPSHOT_KIND_FILE, IDS_SNAPSHOT_KIND_ADDRESS,
+                                          IDS_SNAPSHOT_KIND_NAME, IDS_SNAPSHOT_KIND_GLYPH};
 
 QString Text(int id)
 {

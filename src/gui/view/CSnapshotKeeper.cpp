@@ -11,11 +11,10 @@ namespace nubo {
 
 namespace {
 
-
 constexpr std::pair<const char *, int> kCommandTexts[] = {
-    {CSnapshotKeeper::kDelete, 5002},  {CSnapshotKeeper::kTransfer, 5003}, {CSnapshotKeeper::kPaste, 5004},
-    {CSnapshotKeeper::kMove, 5005},    {CSnapshotKeeper::kGlyph, 5006},    {CSnapshotKeeper::kWrite, 5007},
-    {CSnapshotKeeper::kRestore, 5008},
+    {CSnapshotKeeper::kDelete, IDS_SNAPSHOT_DELETE},  {CSnapshotKeeper::kTransfer, IDS_SNAPSHOT_TRANSFER}, {CSnapshotKeeper::kPaste, IDS_SNAPSHOT_PASTE},
+    {CSnapshotKeeper::kMove, IDS_SNAPSHOT_MOVE},    {CSnapshotKeeper::kGlyph, IDS_SNAPSHOT_GLYPH},    {CSnapshotKeeper::kWrite, IDS_SNAPSHOT_WRITE},
+    {CSnapshotKeeper::kRestore, IDS_SNAPSHOT_RESTORE},
 };
 
 } // namespace

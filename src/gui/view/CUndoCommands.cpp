@@ -11,9 +11,6 @@
 
 namespace nubo {
 
-namespace {
-} // namespace
-
 CUndoCommands::CUndoCommands(CNUBOView &view, CCommandTable *frameCommands)
     : m_view(view), m_pFrameCommands(frameCommands)
 {

@@ -5,11 +5,6 @@
 
 namespace nubo {
 
-namespace {
-
-
-} // namespace
-
 CWorkKeeper::CWorkKeeper(CNUBOView &view, const std::string &folder)
     : QObject(&view), m_view(view), m_store(folder)
 {
