@@ -29,7 +29,6 @@ namespace nubo {
 
 namespace {
 
-
 int BadUsage(std::ostream &err, std::string_view why)
 {
     err << "nubo-tool printer: " << why << '\n';

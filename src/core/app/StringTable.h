@@ -50,7 +50,7 @@ private:
     void AddName(std::string_view where, const std::string &name, int id);
 
     std::map<int, std::string> m_texts;
-    std::map<std::string, Named> m_names;   // where each name was first given, and its id
+    std::map<std::string, Named> m_names; // where each name was first given, and its id
     std::map<int, std::string> m_nameOfId;
     std::map<int, std::string> m_origins; // where each id was first given
     std::vector<std::string> m_problems;

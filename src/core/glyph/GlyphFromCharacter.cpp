@@ -12,7 +12,6 @@ namespace nubo {
 
 namespace {
 
-
 std::string FamilyShown(const CharacterChoice &choice)
 {
     return choice.family.empty() ? std::string(kDefaultCharacterFamily) : choice.family;
@@ -61,8 +60,9 @@ std::optional<std::string> RenderSquares(const CharacterChoice &choice, std::spa
             continue;
         // A form the font lacks of a character it has: the user can drop the form to get the usual one.
         CGlyph plain;
-        const bool hasBase = character->variant != 0 &&
-                             renderer.Render(CharacterCode{character->base}, job.side, plain) == CharacterRenderResult::Ok;
+        const bool hasBase =
+            character->variant != 0 &&
+            renderer.Render(CharacterCode{character->base}, job.side, plain) == CharacterRenderResult::Ok;
         return FormatString(hasBase ? IDS_NO_VARIANT : IDS_NO_CHARACTER, {FamilyShown(choice), choice.text});
     }
     for (size_t i = 0; i < jobs.size(); ++i)

@@ -10,7 +10,6 @@ namespace nubo {
 
 namespace {
 
-
 constexpr uint8_t kFieldIndexTag = 0x80;
 constexpr uint8_t kSymbolRecord = 0x60;
 

@@ -20,7 +20,6 @@ namespace nubo {
 
 namespace {
 
-
 // A group box's title without its colon, as a screen reader names the group.
 QString GroupName(int id)
 {
@@ -64,8 +63,8 @@ CSeveralPrintersDlg::CSeveralPrintersDlg(const std::vector<FamilyPrinter> &print
     ruleBox->setAccessibleName(GroupName(IDS_SEVERAL_USED_SLOTS));
     auto *ruleLayout = new QVBoxLayout(ruleBox);
     auto *group = new QButtonGroup(this);
-    for (auto [button, id] :
-         {std::pair{&m_pAsk, IDS_SEVERAL_ASK}, std::pair{&m_pAll, IDS_SEVERAL_ALL}, std::pair{&m_pSkip, IDS_SEVERAL_SKIP}}) {
+    for (auto [button, id] : {std::pair{&m_pAsk, IDS_SEVERAL_ASK}, std::pair{&m_pAll, IDS_SEVERAL_ALL},
+                              std::pair{&m_pSkip, IDS_SEVERAL_SKIP}}) {
         *button = new QRadioButton(TableText(id), ruleBox);
         (*button)->setAccessibleName(TableText(id));
         group->addButton(*button);

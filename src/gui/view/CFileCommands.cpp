@@ -39,7 +39,6 @@ namespace nubo {
 
 namespace {
 
-
 std::string Local(const QString &path)
 {
     return QFile::encodeName(path).toStdString();
@@ -190,7 +189,8 @@ bool CFileCommands::AskLockedDocument(const std::string &path, bool &readOnly) c
         owner ? FormatString(IDS_LOCKED, {FileNameOf(path), owner->user, owner->host, owner->time})
               : FormatString(IDS_LOCKED_BY_UNKNOWN, {FileNameOf(path)});
     const int answer = GetPrompter().AskThree(
-        question, {LoadString(IDS_READ_ONLY_BUTTON), LoadString(IDS_OPEN_BUTTON), LoadString(IDS_CANCEL_BUTTON)},
+        question,
+        {LoadString(IDS_READ_ONLY_BUTTON), LoadString(IDS_OPEN_BUTTON), LoadString(IDS_CANCEL_BUTTON)},
         PromptIcon::Exclamation);
     readOnly = answer == IDYES;
     return answer != IDCANCEL;

@@ -22,7 +22,6 @@ namespace nubo {
 
 namespace {
 
-
 bool IsListSuffix(const QString &suffix)
 {
     return suffix == QLatin1String("csv") || suffix == QLatin1String("txt") ||

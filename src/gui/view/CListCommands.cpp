@@ -24,7 +24,6 @@ namespace nubo {
 
 namespace {
 
-
 // The save types: the four of the string table and, after them, the comma-separated list in UTF-8.
 constexpr int kUtf8ExportType = 5;
 

@@ -34,7 +34,6 @@ namespace nubo {
 
 namespace {
 
-
 bool AskInformation(int id)
 {
     return GetPrompter().AskYesNo(LoadString(id), PromptIcon::Information);
@@ -273,8 +272,8 @@ LinkCode CPaneCommands::DeletePrinterSlots(std::vector<int> &indexes, CComMsg &p
         std::erase_if(indexes, [&changedSince](int slot) {
             return std::ranges::find(changedSince, slot) != changedSince.end();
         });
-        GetPrompter().Ask(FormatString(IDS_CHANGED_NOT_DELETED, {SlotNumbers(changedSince)}), PromptButtons::Ok,
-                          PromptIcon::Exclamation);
+        GetPrompter().Ask(FormatString(IDS_CHANGED_NOT_DELETED, {SlotNumbers(changedSince)}),
+                          PromptButtons::Ok, PromptIcon::Exclamation);
     }
     return r;
 }
@@ -284,7 +283,7 @@ std::string CPaneCommands::SlotNumbers(const std::vector<int> &indexes)
     std::string numbers;
     for (int index : indexes) {
         if (!numbers.empty())
-            numbers += "、";
+            numbers += LoadString(IDS_SLOT_NUMBER_SEPARATOR);
         numbers += Cp932ToUtf8(ToFullWidth(std::to_string(index + 1)));
     }
     return numbers;
@@ -801,7 +800,8 @@ std::unique_ptr<MEMORYIMAGE> CPaneCommands::PlanPrinterMove(std::vector<int> &ta
 void CPaneCommands::DeleteSelection()
 {
     const bool printer = ActiveIsPrinter();
-    if (!GetPrompter().AskYesNo(LoadString(printer ? IDS_DELETE_PRINTER : IDS_DELETE_PC), PromptIcon::Question))
+    if (!GetPrompter().AskYesNo(LoadString(printer ? IDS_DELETE_PRINTER : IDS_DELETE_PC),
+                                PromptIcon::Question))
         return;
     const Side side = m_view.ActiveSide();
     std::vector<int> indexes = CollectSlots(side, false);

@@ -24,7 +24,6 @@ namespace nubo {
 
 namespace {
 
-
 std::vector<FamilyPrinter> Connected(const std::vector<FamilyPrinter> &printers)
 {
     std::vector<FamilyPrinter> connected;
@@ -55,8 +54,9 @@ std::string OutcomeText(const PrinterWriteOutcome &o)
         std::string why = LinkErrorText(o.nCode);
         std::replace(why.begin(), why.end(), '\n', ' ');
         const std::string failed = FormatString(IDS_SEVERAL_FAILED, {why});
-        return o.written.empty() ? failed
-                                 : FormatString(IDS_SEVERAL_WRITTEN, {std::to_string(o.written.size())}) + failed;
+        return o.written.empty()
+                   ? failed
+                   : FormatString(IDS_SEVERAL_WRITTEN, {std::to_string(o.written.size())}) + failed;
     }
     if (o.nNotWritten > 0)
         return FormatString(IDS_SEVERAL_WRITTEN_SOME,

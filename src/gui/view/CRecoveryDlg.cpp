@@ -19,8 +19,8 @@ namespace nubo {
 
 namespace {
 
-constexpr int kColumnIds[] = {IDS_RECOVERY_COLUMN_DOCUMENT, IDS_RECOVERY_COLUMN_PANE, IDS_RECOVERY_COLUMN_TIME,
-                              IDS_RECOVERY_COLUMN_STATE};
+constexpr int kColumnIds[] = {IDS_RECOVERY_COLUMN_DOCUMENT, IDS_RECOVERY_COLUMN_PANE,
+                              IDS_RECOVERY_COLUMN_TIME, IDS_RECOVERY_COLUMN_STATE};
 
 QPushButton *AddButton(QDialogButtonBox *box, int id, QDialogButtonBox::ButtonRole role)
 {
@@ -73,8 +73,9 @@ void CRecoveryDlg::Fill()
         auto *item = new QTreeWidgetItem(m_pList);
         const std::string name = r.damaged && r.path.empty() ? r.id : FileNameOf(r.path);
         item->setText(0, QString::fromStdString(name));
-        item->setText(1,
-                      r.damaged && r.path.empty() ? QString() : TableText(r.pane == 0 ? IDS_RECOVERY_LEFT : IDS_RECOVERY_RIGHT));
+        item->setText(1, r.damaged && r.path.empty()
+                             ? QString()
+                             : TableText(r.pane == 0 ? IDS_RECOVERY_LEFT : IDS_RECOVERY_RIGHT));
         item->setText(2, QString::fromStdString(r.time));
         item->setText(3, r.damaged ? TableText(IDS_RECOVERY_DAMAGED) : QString());
         item->setSelected(true);
@@ -111,7 +112,8 @@ void CRecoveryDlg::ChooseAndRestore()
     }
     if (m_chosen.empty()) {
         if (damagedChosen)
-            GetPrompter().Ask(LoadString(IDS_RECOVERY_CANNOT_RESTORE), PromptButtons::Ok, PromptIcon::Exclamation);
+            GetPrompter().Ask(LoadString(IDS_RECOVERY_CANNOT_RESTORE), PromptButtons::Ok,
+                              PromptIcon::Exclamation);
         return;
     }
     accept();
@@ -120,7 +122,8 @@ void CRecoveryDlg::ChooseAndRestore()
 void CRecoveryDlg::DiscardChosen()
 {
     const std::vector<size_t> rows = SelectedRows();
-    if (rows.empty() || !GetPrompter().AskYesNo(LoadString(IDS_RECOVERY_DISCARD_QUESTION), PromptIcon::Exclamation))
+    if (rows.empty() ||
+        !GetPrompter().AskYesNo(LoadString(IDS_RECOVERY_DISCARD_QUESTION), PromptIcon::Exclamation))
         return;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         static_cast<void>(m_store.Discard(m_records[*row].id));

@@ -14,6 +14,7 @@
 #include "app/Prompter.h"
 #include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "app/TableText.h"
 #include "controls/CNUBOListBox.h"
 #include "controls/CStaticPreview.h"
 #include "glyph/GlyphPreview.h"
@@ -83,10 +84,10 @@ CRestoreDlg::CRestoreDlg(const CSnapshotStore &store, const std::string &printer
     }
     kinds->addStretch();
     m_pEntries = new CNUBOListBox(this);
-    m_pEntries->setAccessibleName(QStringLiteral("復元リスト"));
+    m_pEntries->setAccessibleName(TableText(IDS_RESTORE_LIST));
     m_pEntries->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pPreview = new CStaticPreview(this);
-    m_pPreview->setAccessibleName(QStringLiteral("復元プレビュー"));
+    m_pPreview->setAccessibleName(TableText(IDS_RESTORE_PREVIEW));
     auto *pane = new QVBoxLayout;
     pane->addWidget(m_pEntries, 3);
     pane->addWidget(m_pPreview, 1);
@@ -131,8 +132,8 @@ void CRestoreDlg::ShowSnapshot(int row)
         m_kindButtons[size_t(kind)]->setEnabled(kind == record.nKind);
     }
     if (!m_store.IsIntact(record)) {
-        GetPrompter().Ask(FormatString(IDS_SNAPSHOT_CHANGED_SINCE, {m_store.PathOf(record.nId)}), PromptButtons::Ok,
-                          PromptIcon::Exclamation);
+        GetPrompter().Ask(FormatString(IDS_SNAPSHOT_CHANGED_SINCE, {m_store.PathOf(record.nId)}),
+                          PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
     if (const FileResult r = m_store.Load(record.nId, *m_pImage); r != FILE_OK) {
@@ -193,7 +194,8 @@ std::string CRestoreDlg::RestoreQuestion(const std::vector<int> &indexes) const
         return FormatString(IDS_RESTORE_QUESTION, {time, SnapshotSlotText(written)});
     if (written.empty())
         return FormatString(IDS_RESTORE_DELETE_QUESTION, {time, SnapshotSlotText(deleted)});
-    return FormatString(IDS_RESTORE_BOTH_QUESTION, {time, SnapshotSlotText(written), SnapshotSlotText(deleted)});
+    return FormatString(IDS_RESTORE_BOTH_QUESTION,
+                        {time, SnapshotSlotText(written), SnapshotSlotText(deleted)});
 }
 
 bool CRestoreDlg::ChangedSince(const std::vector<int> &indexes, std::vector<int> &changed) const

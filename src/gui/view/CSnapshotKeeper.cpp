@@ -12,8 +12,9 @@ namespace nubo {
 namespace {
 
 constexpr std::pair<const char *, int> kCommandTexts[] = {
-    {CSnapshotKeeper::kDelete, IDS_SNAPSHOT_DELETE},  {CSnapshotKeeper::kTransfer, IDS_SNAPSHOT_TRANSFER}, {CSnapshotKeeper::kPaste, IDS_SNAPSHOT_PASTE},
-    {CSnapshotKeeper::kMove, IDS_SNAPSHOT_MOVE},    {CSnapshotKeeper::kGlyph, IDS_SNAPSHOT_GLYPH},    {CSnapshotKeeper::kWrite, IDS_SNAPSHOT_WRITE},
+    {CSnapshotKeeper::kDelete, IDS_SNAPSHOT_DELETE},   {CSnapshotKeeper::kTransfer, IDS_SNAPSHOT_TRANSFER},
+    {CSnapshotKeeper::kPaste, IDS_SNAPSHOT_PASTE},     {CSnapshotKeeper::kMove, IDS_SNAPSHOT_MOVE},
+    {CSnapshotKeeper::kGlyph, IDS_SNAPSHOT_GLYPH},     {CSnapshotKeeper::kWrite, IDS_SNAPSHOT_WRITE},
     {CSnapshotKeeper::kRestore, IDS_SNAPSHOT_RESTORE},
 };
 

@@ -98,8 +98,8 @@ TEST(StringTable, RecordsProblemsAndKeepsTheFirstText)
     const struct {
         const char *where;
         const char *first; // where the id or name was first given, or null
-    } expected[] = {{"a.tsv:3", nullptr}, {"a.tsv:4", nullptr},  {"a.tsv:5", nullptr},
-                    {"a.tsv:6", nullptr}, {"a.tsv:7", nullptr},  {"a.tsv:8", nullptr},
+    } expected[] = {{"a.tsv:3", nullptr},   {"a.tsv:4", nullptr},   {"a.tsv:5", nullptr},
+                    {"a.tsv:6", nullptr},   {"a.tsv:7", nullptr},   {"a.tsv:8", nullptr},
                     {"a.tsv:9", "a.tsv:1"}, {"b.tsv:2", "a.tsv:1"}, {"b.tsv:3", "a.tsv:2"}};
     ASSERT_EQ(t.Problems().size(), std::size(expected)) << Joined(t.Problems());
     for (size_t i = 0; i < std::size(expected); ++i) {
