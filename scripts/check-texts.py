@@ -25,10 +25,10 @@ SHOWN_TEXT_CALLS = (r"(?:setText|setWindowTitle|addMenu|addTab|setTabText|setToo
                     r"QToolBar|QMenu|QAction)")
 LITERAL = r'(?:QStringLiteral\(|QLatin1String\(|tr\()?\s*"(?P<text>(?:[^"\\]|\\.)*)"'
 NUMERIC_ID = re.compile(r"\b%s\(\s*(\d+)\s*[,)]" % TEXT_ID_CALLS)
-ID_ARGUMENT = re.compile(r"\b%s\(\s*([A-Za-z_]\w*)\s*[,)]" % TEXT_ID_CALLS)
+ID_ARGUMENT = re.compile(r"\b%s\(\s*([A-Za-z_]\w*)\s*(?:\[[^\]]*\]\s*)?[,)]" % TEXT_ID_CALLS)
 SHOWN_ASCII = [re.compile(r"\b%s\(\s*%s" % (SHOWN_TEXT_CALLS, LITERAL)),
                re.compile(r"(?:\.|->)Add\(\s*\w+\s*,\s*%s" % LITERAL)]  # the command tables
-CONSTANT = re.compile(r"\b([A-Za-z_]\w*)\s*=\s*(\d+)\s*[,;]")
+CONSTANT = re.compile(r"\b([A-Za-z_]\w*)\s*(?:\[[^\]]*\]\s*)?=\s*\{?\s*(\d+)\s*[,;}]")
 STRING = re.compile(r'"(?:[^"\\\n]|\\.)*"')
 
 
