@@ -85,19 +85,18 @@ void StringTable::AddLine(std::string_view where, std::string_view line)
 {
     size_t tab = line.find('\t');
     size_t nameEnd = tab == std::string_view::npos ? tab : line.find('\t', tab + 1);
+    std::string_view name = nameEnd == std::string_view::npos ? "" : line.substr(tab + 1, nameEnd - tab - 1);
     int id = 0;
-    if (nameEnd == std::string_view::npos || !ParseId(line.substr(0, tab), id) ||
-        !IsName(line.substr(tab + 1, nameEnd - tab - 1))) {
+    if (!IsName(name) || !ParseId(line.substr(0, tab), id)) {
         m_problems.push_back(std::string(where) + ": not \"id<TAB>IDS_NAME<TAB>text\"");
         return;
     }
-    std::string name(line.substr(tab + 1, nameEnd - tab - 1));
     bool badEscape = false;
     std::string text = Unescape(line.substr(nameEnd + 1), badEscape);
     if (badEscape)
         m_problems.push_back(std::string(where) +
                              ": unknown backslash sequence (write \\\\ for a backslash)");
-    AddName(where, name, id);
+    AddName(where, std::string(name), id);
     auto [it, added] = m_texts.emplace(id, text);
     if (added) {
         m_origins.emplace(id, where);
