@@ -23,7 +23,9 @@
 #include "app/CommandIds.h"
 #include "app/Profile.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "app/TableText.h"
 #include "controls/FormMetrics.h"
 #include "glyph/CharacterFont.h"
 #include "glyph/MonoBitmap.h"
@@ -34,8 +36,6 @@ namespace nubo {
 namespace {
 
 constexpr int kResourceId = 131;
-constexpr int kCloseWarning = 212;
-constexpr int kBuildFailed = 4504;
 // The model box's first item, offering every size.
 constexpr int kAllSizesItemMask = kAllGlyphSizesMask;
 
@@ -73,8 +73,8 @@ CGlyphDialog::CGlyphDialog(IGlyphEditorHost *host, QWidget *parent)
     : QDialog(parent), m_pHost(host), m_askReading(AskReadingDialog)
 {
     CCommandTable::SetId(this, kResourceId);
-    setWindowTitle(QStringLiteral("外字編集"));
-    setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    setWindowTitle(TableText(IDS_GLYPH_EDITOR_TITLE));
+    setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9)); // font face, not a text
     setSizeGripEnabled(false);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     // Modal to the window that opened it, not to the whole program, so that the help window opened
@@ -117,12 +117,12 @@ void CGlyphDialog::CreateControls()
     m_pEtched->setFrameShape(QFrame::VLine);
     m_pEtched->setFrameShadow(QFrame::Sunken);
 
-    m_pModelLabel = new QLabel(QStringLiteral("機種:"), m_pClient);
+    m_pModelLabel = new QLabel(TableText(IDS_GLYPH_MODEL_LABEL), m_pClient);
     place(m_pModelLabel, kModelLabelRect);
     m_pModelLabel->adjustSize();
     m_pModelCombo = new QComboBox(m_pClient);
     CCommandTable::SetId(m_pModelCombo, IDC_GLYPH_MODEL);
-    m_pModelCombo->setAccessibleName(QStringLiteral("機種"));
+    m_pModelCombo->setAccessibleName(TableText(IDS_GLYPH_MODEL));
     m_pModelLabel->setBuddy(m_pModelCombo);
     const QRect combo = dlu.MapRect(kModelComboRect.x(), kModelComboRect.y(), kModelComboRect.width(), 12);
     m_pModelCombo->setGeometry(combo.translated(dx, 0).adjusted(0, 0, 0, 0));
@@ -141,19 +141,19 @@ void CGlyphDialog::CreateControls()
 
     m_pScroll = new QScrollBar(Qt::Vertical, m_pClient);
     CCommandTable::SetId(m_pScroll, IDC_GLYPH_SCROLL);
-    m_pScroll->setAccessibleName(QStringLiteral("サイズ一覧のスクロール"));
+    m_pScroll->setAccessibleName(TableText(IDS_GLYPH_SIZE_SCROLL));
     m_pScroll->setSingleStep(1);
     place(m_pScroll, kScrollRect);
     m_pScroll->hide();
     connect(m_pScroll, &QScrollBar::actionTriggered, this, &CGlyphDialog::OnScrollAction);
     connect(m_pScroll, &QScrollBar::valueChanged, this, [this](int value) { m_pList->SetTopIndex(value); });
 
-    m_pBack = new QPushButton(QStringLiteral("戻る"), m_pClient);
+    m_pBack = new QPushButton(TableText(IDS_GLYPH_BACK), m_pClient);
     CCommandTable::SetId(m_pBack, IDC_GLYPH_BACK);
     m_pBack->setAutoDefault(true);
     place(m_pBack, kBackRect);
     connect(m_pBack, &QPushButton::clicked, this, &CGlyphDialog::OnBack);
-    m_pNext = new QPushButton(QStringLiteral("次へ"), m_pClient);
+    m_pNext = new QPushButton(TableText(IDS_GLYPH_NEXT), m_pClient);
     CCommandTable::SetId(m_pNext, IDC_GLYPH_NEXT);
     m_pNext->setAutoDefault(true);
     place(m_pNext, kNextRect);
@@ -206,7 +206,7 @@ void CGlyphDialog::InitDialog()
 void CGlyphDialog::FillModelCombo()
 {
     m_pModelCombo->clear();
-    m_pModelCombo->addItem(QStringLiteral("全ドット数"), kAllSizesItemMask);
+    m_pModelCombo->addItem(TableText(IDS_GLYPH_ALL_SIZES_ITEM), kAllSizesItemMask);
     for (const ORBELMODELINFO &model : m_models)
         m_pModelCombo->addItem(QString::fromStdString(model.strModelName), int(model.nGlyphSizes));
     const auto profile = OpenProfile();
@@ -384,7 +384,7 @@ bool CGlyphDialog::BuildEntry()
 {
     if (m_state.Build(m_entry))
         return true;
-    GetPrompter().Message(LoadString(kBuildFailed), PromptIcon::Exclamation);
+    GetPrompter().Message(LoadString(IDS_GLYPH_BUILD_FAILED), PromptIcon::Exclamation);
     return false;
 }
 
@@ -409,7 +409,7 @@ void CGlyphDialog::accept()
 
 void CGlyphDialog::reject()
 {
-    if (m_state.IsModified() && GetPrompter().Ask(LoadString(kCloseWarning), PromptButtons::OkCancel,
+    if (m_state.IsModified() && GetPrompter().Ask(LoadString(IDS_CLOSE_WARNING), PromptButtons::OkCancel,
                                                   PromptIcon::Exclamation) != IDOK)
         return;
     QDialog::reject();

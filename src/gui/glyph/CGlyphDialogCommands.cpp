@@ -15,6 +15,8 @@
 #include "IGlyphEditorHost.h"
 #include "app/CCommandTable.h"
 #include "app/CommandIds.h"
+#include "app/StringIds.h"
+#include "app/TableText.h"
 
 namespace nubo {
 
@@ -26,19 +28,19 @@ CGlyphDialogCommands::CGlyphDialogCommands(CGlyphDialog &dialog, CCommandTable &
 void CGlyphDialogCommands::Add()
 {
     CCommandTable &t = m_table;
-    t.Add(ID_FILE_SAVE, QStringLiteral("上書き保存(&S)\tCtrl+S"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    t.Add(ID_FILE_SAVE, TableText(IDS_MENU_FILE_SAVE), QKeySequence(Qt::CTRL | Qt::Key_S));
     t.SetHandler(ID_FILE_SAVE, [this]() { m_dialog.OnSave(); });
     t.SetRule(ID_FILE_SAVE, [this]() { return m_dialog.CanSave(); });
 
-    t.Add(ID_FILE_CLOSE, QStringLiteral("外字編集画面を閉じる(&X)"));
+    t.Add(ID_FILE_CLOSE, TableText(IDS_GLYPH_MENU_CLOSE));
     t.SetHandler(ID_FILE_CLOSE,
                  [this]() { QTimer::singleShot(0, &m_dialog, [this]() { m_dialog.close(); }); });
 
     AddEditing();
 
-    t.Add(ID_GLYPH_FROM_CHARACTER, QStringLiteral("文字から作成(&J)..."));
+    t.Add(ID_GLYPH_FROM_CHARACTER, TableText(IDS_GLYPH_MENU_FROM_CHARACTER));
     t.SetHandler(ID_GLYPH_FROM_CHARACTER, [this]() { m_dialog.OnFromCharacter(); });
-    t.Add(ID_GLYPH_TRACE, QStringLiteral("下絵(&S)"));
+    t.Add(ID_GLYPH_TRACE, TableText(IDS_GLYPH_MENU_TRACE));
     t.SetHandler(ID_GLYPH_TRACE, [this]() { m_dialog.SetTraceShown(!m_dialog.IsTraceShown()); });
     t.SetRule(ID_GLYPH_TRACE, [this]() { return m_dialog.LastCharacter().has_value(); });
     t.SetCheckRule(ID_GLYPH_TRACE, [this]() { return m_dialog.IsTraceShown(); });
@@ -51,37 +53,37 @@ void CGlyphDialogCommands::AddEditing()
 {
     CCommandTable &t = m_table;
     const auto canvas = [this]() { return m_dialog.Canvas(); };
-    t.Add(ID_EDIT_UNDO, QStringLiteral("元に戻す(&U)\tCtrl+Z"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    t.Add(ID_EDIT_UNDO, TableText(IDS_MENU_EDIT_UNDO), QKeySequence(Qt::CTRL | Qt::Key_Z));
     t.SetHandler(ID_EDIT_UNDO, [canvas]() { canvas()->Undo(); });
     t.SetRule(ID_EDIT_UNDO, [canvas]() { return canvas()->CanUndo(); });
 
-    t.Add(ID_EDIT_CUT, QStringLiteral("切り取り(&T)\tCtrl+X"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    t.Add(ID_EDIT_CUT, TableText(IDS_GLYPH_MENU_CUT), QKeySequence(Qt::CTRL | Qt::Key_X));
     t.SetHandler(ID_EDIT_CUT, [canvas]() { canvas()->CutSelection(); });
     t.SetRule(ID_EDIT_CUT, [canvas]() { return canvas()->HasSelection(); });
 
-    t.Add(ID_EDIT_COPY, QStringLiteral("ｺﾋﾟｰ(&C)\tCtrl+C"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    t.Add(ID_EDIT_COPY, TableText(IDS_GLYPH_MENU_COPY), QKeySequence(Qt::CTRL | Qt::Key_C));
     t.SetHandler(ID_EDIT_COPY, [canvas]() { canvas()->CopySelection(); });
     t.SetRule(ID_EDIT_COPY, [canvas]() { return canvas()->HasSelection(); });
 
-    t.Add(ID_EDIT_PASTE, QStringLiteral("貼り付け(&P)\tCtrl+V"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    t.Add(ID_EDIT_PASTE, TableText(IDS_MENU_EDIT_PASTE), QKeySequence(Qt::CTRL | Qt::Key_V));
     t.SetHandler(ID_EDIT_PASTE, [this, canvas]() { canvas()->PasteClipboard(m_bScalePaste); });
     t.SetRule(ID_EDIT_PASTE, []() { return CGlyphEditCtrl::CanPaste(); });
 
-    t.Add(ID_EDIT_DELETE, QStringLiteral("削除(&D)\tDelete"), QKeySequence(Qt::Key_Delete));
+    t.Add(ID_EDIT_DELETE, TableText(IDS_MENU_EDIT_DELETE), QKeySequence(Qt::Key_Delete));
     t.SetHandler(ID_EDIT_DELETE, [canvas]() { canvas()->DeleteSelection(); });
     t.SetRule(ID_EDIT_DELETE, [canvas]() { return canvas()->HasSelection(); });
 
-    t.Add(ID_EDIT_SELECT_ALL, QStringLiteral("全て選択(&A)\tCtrl+A"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    t.Add(ID_EDIT_SELECT_ALL, TableText(IDS_MENU_SELECT_ALL), QKeySequence(Qt::CTRL | Qt::Key_A));
     t.SetHandler(ID_EDIT_SELECT_ALL, [this]() { SelectAll(); });
 
-    t.Add(ID_GLYPH_INVERT, QStringLiteral("白黒反転(&F)"));
+    t.Add(ID_GLYPH_INVERT, TableText(IDS_GLYPH_MENU_INVERT));
     t.SetHandler(ID_GLYPH_INVERT, [canvas]() { canvas()->InvertSelection(); });
-    t.Add(ID_GLYPH_SCALE_PASTE, QStringLiteral("貼り付け自動拡大(&M)"));
+    t.Add(ID_GLYPH_SCALE_PASTE, TableText(IDS_GLYPH_MENU_SCALE_PASTE));
     t.SetHandler(ID_GLYPH_SCALE_PASTE, [this]() { m_bScalePaste = !m_bScalePaste; });
     t.SetCheckRule(ID_GLYPH_SCALE_PASTE, [this]() { return m_bScalePaste; });
-    t.Add(ID_GLYPH_ROTATE_RIGHT, QStringLiteral("右 90度(&R)"));
+    t.Add(ID_GLYPH_ROTATE_RIGHT, TableText(IDS_GLYPH_MENU_ROTATE_RIGHT));
     t.SetHandler(ID_GLYPH_ROTATE_RIGHT, [canvas]() { canvas()->RotateSelectionRight(); });
-    t.Add(ID_GLYPH_ROTATE_LEFT, QStringLiteral("左 90度(&L)"));
+    t.Add(ID_GLYPH_ROTATE_LEFT, TableText(IDS_GLYPH_MENU_ROTATE_LEFT));
     t.SetHandler(ID_GLYPH_ROTATE_LEFT, [canvas]() { canvas()->RotateSelectionLeft(); });
 }
 
@@ -90,9 +92,9 @@ void CGlyphDialogCommands::AddFrameCommands()
     CCommandTable &t = m_table;
     // The main window's commands, passed on to it.
     const std::pair<int, QString> frameCommands[] = {
-        {ID_HELP_FINDER, QStringLiteral("ﾄﾋﾟｯｸの検索(&H)")},
-        {ID_HELP_WEBPAGE, QStringLiteral("ZENKOR Webﾍﾟｰｼﾞ(&K)")},
-        {ID_APP_ABOUT, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)...")},
+        {ID_HELP_FINDER, TableText(IDS_MENU_HELP_FINDER)},
+        {ID_HELP_WEBPAGE, TableText(IDS_MENU_HELP_WEBPAGE)},
+        {ID_APP_ABOUT, TableText(IDS_MENU_APP_ABOUT)},
     };
     for (const auto &[id, text] : frameCommands) {
         const int command = id;
@@ -139,24 +141,24 @@ void CGlyphDialogCommands::AddTools()
 void CGlyphDialogCommands::CreateMenus(QMenuBar &menuBar, QObject *filter)
 {
     const auto command = [this](int id) { return m_table.Action(id); };
-    QMenu *file = menuBar.addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    QMenu *file = menuBar.addMenu(TableText(IDS_MENU_FILE));
     file->addAction(command(ID_FILE_SAVE));
     file->addAction(command(ID_FILE_CLOSE));
 
-    QMenu *edit = menuBar.addMenu(QStringLiteral("編集(&E)"));
+    QMenu *edit = menuBar.addMenu(TableText(IDS_MENU_EDIT));
     edit->addAction(command(ID_EDIT_UNDO));
     edit->addSeparator();
     for (int id : {int(ID_EDIT_CUT), int(ID_EDIT_COPY), int(ID_EDIT_PASTE), int(ID_EDIT_DELETE),
                    int(ID_EDIT_SELECT_ALL), int(ID_GLYPH_INVERT), int(ID_GLYPH_SCALE_PASTE)})
         edit->addAction(command(id));
-    QMenu *rotate = edit->addMenu(QStringLiteral("回転(&R)"));
+    QMenu *rotate = edit->addMenu(TableText(IDS_GLYPH_MENU_ROTATE));
     rotate->addAction(command(ID_GLYPH_ROTATE_RIGHT));
     rotate->addAction(command(ID_GLYPH_ROTATE_LEFT));
     edit->addSeparator();
     edit->addAction(command(ID_GLYPH_FROM_CHARACTER));
     edit->addAction(command(ID_GLYPH_TRACE));
 
-    QMenu *help = menuBar.addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    QMenu *help = menuBar.addMenu(TableText(IDS_MENU_HELP));
     help->addAction(command(ID_HELP_FINDER));
     help->addSeparator();
     help->addAction(command(ID_HELP_WEBPAGE));
@@ -170,7 +172,7 @@ QToolBar *CGlyphDialogCommands::CreateToolBar(QWidget *parent)
 {
     auto *toolBar = new QToolBar(parent);
     toolBar->setObjectName(QStringLiteral("toolbar"));
-    toolBar->setAccessibleName(QStringLiteral("描画ツール"));
+    toolBar->setAccessibleName(TableText(IDS_GLYPH_TOOLBAR_NAME));
     toolBar->setOrientation(Qt::Vertical);
     toolBar->setMovable(false);
     toolBar->setFloatable(false);

@@ -1,17 +1,12 @@
 #include "CWorkKeeper.h"
 
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "view/CPaneChange.h"
 
 #include <memory>
 
 namespace nubo {
-
-namespace {
-
-constexpr int kKeepingFailedId = 5650;
-
-} // namespace
 
 CWorkKeeper::CWorkKeeper(CNUBOView &view, const std::string &folder)
     : QObject(&view), m_view(view), m_store(folder)
@@ -73,7 +68,7 @@ void CWorkKeeper::KeepSide(CNUBOView::Side side)
         m_failureShown = false;
     } else if (!m_failureShown) {
         m_failureShown = true;
-        m_view.ShowStatusText(QString::fromStdString(LoadString(kKeepingFailedId)));
+        m_view.ShowStatusText(QString::fromStdString(LoadString(IDS_KEEPING_FAILED)));
     }
 }
 
