@@ -107,4 +107,88 @@ char DetectListSeparator(CTextBuffFile &file)
     return ',';
 }
 
+namespace {
+
+// Splits a text into records, keeping quoted fields whole across line breaks.
+class RecordSplitter {
+public:
+    explicit RecordSplitter(char separator) : m_cSeparator(separator) {}
+
+    std::vector<std::string> Split(std::string_view text)
+    {
+        for (size_t pos = 0; pos < text.size(); ++pos) {
+            const char c = text[pos];
+            const bool crlf = c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n';
+            if (m_bQuoted)
+                pos = TakeQuoted(text, pos);
+            else if (EndsLine(c))
+                EndRecord();
+            else
+                TakeUnquoted(c);
+            if (crlf && EndsLine(c))
+                ++pos;
+        }
+        if (!m_current.empty())
+            EndRecord();
+        return std::move(m_records);
+    }
+
+private:
+    size_t TakeQuoted(std::string_view text, size_t pos)
+    {
+        const char c = text[pos];
+        if (EndsLine(c)) {
+            m_current += ' ';
+        } else if (c == '"' && pos + 1 < text.size() && text[pos + 1] == '"') {
+            m_current += "\"\"";
+            ++pos;
+        } else {
+            m_bQuoted = c != '"';
+            m_current += c;
+        }
+        return pos;
+    }
+
+    void TakeUnquoted(char c)
+    {
+        m_bQuoted = c == '"' && m_bFieldStart;
+        m_bFieldStart = c == m_cSeparator;
+        m_current += c;
+    }
+
+    void EndRecord()
+    {
+        m_records.push_back(std::move(m_current));
+        m_current.clear();
+        m_bFieldStart = true;
+    }
+
+    char m_cSeparator;
+    std::vector<std::string> m_records;
+    std::string m_current;
+    bool m_bQuoted = false;
+    bool m_bFieldStart = true;
+};
+
+} // namespace
+
+std::vector<std::string> SplitListRecords(std::string_view text, char separator)
+{
+    return RecordSplitter(separator).Split(text);
+}
+
+char DetectTextSeparator(std::string_view text)
+{
+    size_t lineEnd = 0;
+    for (int line = 0; line < 10 && lineEnd < text.size(); ++line) {
+        size_t next = text.find_first_of("\r\n", lineEnd);
+        if (next == std::string_view::npos)
+            next = text.size();
+        if (text.substr(lineEnd, next - lineEnd).find('\t') != std::string_view::npos)
+            return '\t';
+        lineEnd = next + (text.compare(next, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return ',';
+}
+
 } // namespace nubo
