@@ -1,0 +1,152 @@
+#include "SetEntryCommand.h"
+
+#include "CToolCommandLine.h"
+#include "app/StringTable.h"
+#include "link/DocumentSave.h"
+#include "lists/CEntryBuilder.h"
+#include "lists/EntryStrings.h"
+#include "model/FileErrors.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace nubo {
+
+namespace {
+
+constexpr char kUsage[] = "set-entry";
+constexpr int kMaxGroup = 9;
+
+// The field names of the command line, in field order.
+constexpr std::array<std::string_view, kAddressFieldCount> kAddressFields = {
+    "postal", "address1", "address2", "company", "department", "name", "barcode"};
+constexpr std::array<std::string_view, kNameFieldCount> kNameFields = {
+    "surname", "given-name", "surname-reading", "given-name-reading"};
+
+std::optional<size_t> FieldIndex(DATAKIND kind, std::string_view name)
+{
+    const auto find = [&](const auto &names) -> std::optional<size_t> {
+        for (size_t f = 0; f < names.size(); ++f) {
+            if (names[f] == name)
+                return f;
+        }
+        return std::nullopt;
+    };
+    return kind == DATAKIND_ADDRESS ? find(kAddressFields) : find(kNameFields);
+}
+
+std::string FieldNames(DATAKIND kind)
+{
+    std::string names;
+    const auto join = [&](const auto &list) {
+        for (std::string_view n : list)
+            names += (names.empty() ? "" : ", ") + std::string(n);
+    };
+    kind == DATAKIND_ADDRESS ? join(kAddressFields) : join(kNameFields);
+    return names;
+}
+
+struct FieldSetting {
+    size_t index = 0;
+    std::string text;
+};
+
+// The --field settings as field indexes and texts; a problem for the usage message otherwise.
+std::optional<std::vector<FieldSetting>> ParseFields(DATAKIND kind, const std::vector<std::string> &values,
+                                                     std::string &problem)
+{
+    std::vector<FieldSetting> settings;
+    for (const std::string &value : values) {
+        const size_t equals = value.find('=');
+        const std::string name = value.substr(0, equals);
+        const std::optional<size_t> index =
+            equals == std::string::npos ? std::nullopt : FieldIndex(kind, name);
+        if (!index) {
+            problem = "--field takes NAME=TEXT with NAME one of " + FieldNames(kind) + ", not " + value;
+            return std::nullopt;
+        }
+        settings.push_back({*index, value.substr(equals + 1)});
+    }
+    return settings;
+}
+
+// Sets the fields; prints the message of each field that breaks its rule and answers false if any did.
+bool SetFields(CEntryBuilder &builder, const std::vector<FieldSetting> &settings, std::ostream &err)
+{
+    bool ok = true;
+    for (const FieldSetting &setting : settings) {
+        const EntryFieldCheck check = builder.SetField(setting.index, setting.text);
+        if (check.ok())
+            continue;
+        err << FormatString(IDS_ENTRY_FIELD_MESSAGE,
+                            {EntryFieldLabel(builder.Kind(), setting.index), check.Message()})
+            << '\n';
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace
+
+int RunSetEntry(const std::vector<std::string> &args, std::ostream &, std::ostream &err)
+{
+    CToolCommandLine line({.options = {{.name = "--kind"},
+                                       {.name = "--slot", .number = true},
+                                       {.name = "--field", .repeat = true},
+                                       {.name = "--group", .number = true},
+                                       {.name = "--out"}},
+                           .maxPlain = 1,
+                           .unknownWord = "unexpected argument "});
+    if (!line.Parse(args))
+        return BadUsage(err, line.Problem(), kUsage);
+    const std::optional<DATAKIND> kind =
+        line.Option("--kind") ? ParseKind(*line.Option("--kind")) : std::nullopt;
+    if (kind != DATAKIND_ADDRESS && kind != DATAKIND_NAME)
+        return BadUsage(err, "--kind must be address or name", kUsage);
+    const std::optional<int> slot = line.Number("--slot");
+    const std::optional<int> group = line.Number("--group");
+    const std::string *target = line.Option("--out");
+    if (line.Plain().size() != 1 || !slot || !target)
+        return BadUsage(err, "set-entry needs a document, --slot and --out", kUsage);
+    std::string problem;
+    const auto settings = ParseFields(*kind, line.Options("--field"), problem);
+    if (!settings)
+        return BadUsage(err, problem, kUsage);
+    if (settings->empty() && !group)
+        return BadUsage(err, "set-entry needs a --field or a --group", kUsage);
+
+    const int slots = SlotCount(*kind);
+    if (*slot < 1 || *slot > slots) {
+        err << FormatString(IDS_ENTRY_SLOT_RANGE, {std::to_string(slots)}) << '\n';
+        return kToolFailed;
+    }
+    if (group && (*group < 0 || *group > kMaxGroup)) {
+        err << LoadString(IDS_ENTRY_GROUP_RANGE) << '\n';
+        return kToolFailed;
+    }
+    auto image = std::make_unique<MEMORYIMAGE>();
+    if (!LoadDocument(*image, line.Plain()[0], err))
+        return kToolFailed;
+    MEMORYENTRY &entry = Table(*image, *kind)[size_t(*slot - 1)];
+    CEntryBuilder builder(*kind);
+    if (entry.bPresent)
+        builder.Load(entry);
+    if (group)
+        builder.SetGroup(uint16_t(*group));
+    if (!SetFields(builder, *settings, err))
+        return kToolFailed;
+    if (!builder.Build(entry)) {
+        err << ReportFileError(FILE_NO_MEMORY, true, *target) << '\n';
+        return kToolFailed;
+    }
+    image->bModified = 1;
+    const int saved = SaveImageFile(*image, *target);
+    if (saved != FILE_OK) {
+        err << ReportFileError(saved, true, *target) << '\n';
+        return kToolFailed;
+    }
+    return kToolOk;
+}
+
+} // namespace nubo
