@@ -57,6 +57,19 @@ std::string FirstRefusedCharacter(std::string_view utf8)
     return {};
 }
 
+// The first character of a converted text that the entry lists show as "■" without being one.
+std::string FirstUndisplayableCharacter(std::string_view converted)
+{
+    for (size_t pos = 0; pos < converted.size();) {
+        const size_t length = IsDoubleByteAt(converted, pos) ? 2 : 1;
+        const std::string_view code = converted.substr(pos, length);
+        if (length == 2 && CodeAt(code, 0) != kBlackSquare && ShownFieldText(code) == "■")
+            return Cp932ToUtf8(code);
+        pos += length;
+    }
+    return {};
+}
+
 // What the postal code rule makes of a converted postal code that it would not take as it is: a
 // character other than a digit or "－", or digits past the seventh, which the rule leaves out.
 EntryFieldProblem PostalCodeProblem(std::string_view converted)
@@ -145,6 +158,8 @@ std::string EntryFieldCheck::Message() const
         return {};
     case EntryFieldProblem::Refused:
         return FormatString(IDS_ENTRY_REFUSED_CHAR, {refused});
+    case EntryFieldProblem::Undisplayable:
+        return FormatString(IDS_ENTRY_UNDISPLAYABLE_CHAR, {refused});
     case EntryFieldProblem::Control:
         return LoadString(IDS_ENTRY_CONTROL_CHAR);
     case EntryFieldProblem::TooLong:
@@ -243,6 +258,9 @@ EntryFieldCheck CEntryBuilder::CheckField(int kind, size_t field, std::string_vi
     if (unmappable > 0) {
         check.problem = EntryFieldProblem::Refused;
         check.refused = FirstRefusedCharacter(utf8);
+    } else if (std::string shown = FirstUndisplayableCharacter(converted); !shown.empty()) {
+        check.problem = EntryFieldProblem::Undisplayable;
+        check.refused = std::move(shown);
     } else if (HasControlCharacter(utf8)) {
         check.problem = EntryFieldProblem::Control;
     } else {

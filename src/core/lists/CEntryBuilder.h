@@ -26,12 +26,13 @@ struct ListPreviewField {
 // What keeps a typed field from being stored as it was typed.
 enum class EntryFieldProblem {
     None,
-    Refused,      // a character code page 932 has no form for
-    Control,      // a tab, a line break or another control character
-    TooLong,      // more characters than the column takes
-    PostalCode,   // a postal code holding something other than digits and "－"
-    PostalDigits, // a postal code of more than seven digits
-    Barcode,      // a customer barcode holding something other than digits, capitals and "－"
+    Refused,       // a character code page 932 has no form for
+    Undisplayable, // a character of code page 932 that the entry lists and previews show as "■"
+    Control,       // a tab, a line break or another control character
+    TooLong,       // more characters than the column takes
+    PostalCode,    // a postal code holding something other than digits and "－"
+    PostalDigits,  // a postal code of more than seven digits
+    Barcode,       // a customer barcode holding something other than digits, capitals and "－"
 };
 
 struct EntryFieldCheck {
@@ -41,7 +42,7 @@ struct EntryFieldCheck {
     std::string shown; // the stored text as the entry lists show it (UTF-8)
     int charsLeft = 0; // full-width characters still free under the column's limit; below 0 when over
     EntryFieldProblem problem = EntryFieldProblem::None;
-    std::string refused; // the refused character (UTF-8), for EntryFieldProblem::Refused
+    std::string refused; // the refused character (UTF-8), for Refused and Undisplayable
     int limit = 0;       // the column's limit in full-width characters
 
     bool ok() const { return problem == EntryFieldProblem::None; }

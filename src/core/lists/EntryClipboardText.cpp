@@ -5,23 +5,6 @@
 
 namespace nubo {
 
-namespace {
-
-std::string QuotedCell(const std::string &text)
-{
-    if (text.find_first_of("\t\r\n\"") == std::string::npos)
-        return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + '"';
-}
-
-} // namespace
-
 std::string EntriesToClipboardText(const std::vector<const MEMORYENTRY *> &entries, int kind)
 {
     const int fields = kind == DATAKIND_ADDRESS ? kAddressFieldCount
@@ -32,7 +15,7 @@ std::string EntriesToClipboardText(const std::vector<const MEMORYENTRY *> &entri
         if (fields == 0 || !entry || !entry->bPresent)
             continue;
         for (int f = 0; f < fields; ++f)
-            text += (f > 0 ? "\t" : "") + QuotedCell(Cp932ToUtf8(GetFieldText(*entry, f)));
+            text += (f > 0 ? "\t" : "") + Cp932ToUtf8(GetFieldText(*entry, f));
         text += '\n';
     }
     return text;

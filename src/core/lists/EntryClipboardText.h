@@ -13,9 +13,8 @@ namespace nubo {
 
 // The present entries among `entries` (address or name entries of `kind`), in their order, as UTF-8
 // text: one line an entry, each ended by a line feed, the fields in the column order of the list files
-// separated by TAB, each field's text as the entry lists show it. A field holding a TAB, a line break
-// or a double quote is put in double quotes (a double quote in it doubled), as spreadsheets read it.
-// Empty for another kind.
+// separated by TAB, each field's text as the entry lists show it. Those texts hold double-byte
+// characters and blanks only, so no field needs quotes. Empty for another kind.
 std::string EntriesToClipboardText(const std::vector<const MEMORYENTRY *> &entries, int kind);
 
 } // namespace nubo
