@@ -71,16 +71,21 @@ std::optional<std::vector<FieldSetting>> ParseFields(DATAKIND kind, const std::v
     return settings;
 }
 
-// Sets the fields; prints the message of each field that breaks its rule and answers false if any did.
+// Sets the fields (a field given twice takes the later text); prints the message of each field that
+// breaks its rule and answers false if any did.
 bool SetFields(CEntryBuilder &builder, const std::vector<FieldSetting> &settings, std::ostream &err)
 {
-    bool ok = true;
+    std::vector<bool> set(builder.FieldCount());
     for (const FieldSetting &setting : settings) {
-        const EntryFieldCheck check = builder.SetField(setting.index, setting.text);
-        if (check.ok())
+        builder.SetField(setting.index, setting.text);
+        set[setting.index] = true;
+    }
+    bool ok = true;
+    for (size_t f = 0; f < set.size(); ++f) {
+        const EntryFieldCheck &check = builder.Field(f);
+        if (!set[f] || check.ok())
             continue;
-        err << FormatString(IDS_ENTRY_FIELD_MESSAGE,
-                            {EntryFieldLabel(builder.Kind(), setting.index), check.Message()})
+        err << FormatString(IDS_ENTRY_FIELD_MESSAGE, {EntryFieldLabel(builder.Kind(), f), check.Message()})
             << '\n';
         ok = false;
     }
