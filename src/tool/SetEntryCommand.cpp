@@ -2,7 +2,6 @@
 
 #include "CToolCommandLine.h"
 #include "app/StringTable.h"
-#include "link/DocumentSave.h"
 #include "lists/CEntryBuilder.h"
 #include "lists/EntryStrings.h"
 #include "model/FileErrors.h"
@@ -146,12 +145,7 @@ int RunSetEntry(const std::vector<std::string> &args, std::ostream &, std::ostre
         return kToolFailed;
     }
     image->bModified = 1;
-    const int saved = SaveImageFile(*image, *target);
-    if (saved != FILE_OK) {
-        err << ReportFileError(saved, true, *target) << '\n';
-        return kToolFailed;
-    }
-    return kToolOk;
+    return SaveDocument(*image, *target, err);
 }
 
 } // namespace nubo

@@ -7,22 +7,13 @@
 
 set -uo pipefail
 tool=$1
-work=$(mktemp -d "${TMPDIR:-/tmp}/nubo-set-entry.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/CliTestSupport.sh" nubo-set-entry
 
 # run EXPECTED-STATUS ARGS…: runs nubo-tool; its output is in $work/out and $work/err.
 run() {
-  local expected=$1 status
+  local expected=$1
   shift
-  timeout 20 "$tool" "$@" >"$work/out" 2>"$work/err" </dev/null
-  status=$?
-  [ "$status" -eq "$expected" ] || fail "nubo-tool $* exited $status, not $expected: $(head -c 300 "$work/err")"
+  run_in_work "$expected" "$tool" "$@"
 }
 
 # list KIND DOC: the document's entries of a kind as a UTF-8 list, in $work/list.csv (no byte-order mark).
