@@ -71,18 +71,16 @@ std::optional<std::vector<FieldSetting>> ParseFields(DATAKIND kind, const std::v
 }
 
 // Sets the fields (a field given twice takes the later text); prints the message of each field that
-// breaks its rule and answers false if any did.
+// breaks its rule and answers false if any did. A field not set breaks one only in an entry from the
+// printer that holds more than plain texts, whose fields are taken as the lists show them.
 bool SetFields(CEntryBuilder &builder, const std::vector<FieldSetting> &settings, std::ostream &err)
 {
-    std::vector<bool> set(builder.FieldCount());
-    for (const FieldSetting &setting : settings) {
+    for (const FieldSetting &setting : settings)
         builder.SetField(setting.index, setting.text);
-        set[setting.index] = true;
-    }
     bool ok = true;
-    for (size_t f = 0; f < set.size(); ++f) {
+    for (size_t f = 0; f < builder.FieldCount(); ++f) {
         const EntryFieldCheck &check = builder.Field(f);
-        if (!set[f] || check.ok())
+        if (check.ok())
             continue;
         err << FormatString(IDS_ENTRY_FIELD_MESSAGE, {EntryFieldLabel(builder.Kind(), f), check.Message()})
             << '\n';

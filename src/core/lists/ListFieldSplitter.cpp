@@ -3,6 +3,8 @@
 #include "CTextBuffFile.h"
 #include "model/Cp932Codec.h"
 
+#include <utility>
+
 namespace nubo {
 
 namespace {
@@ -109,6 +111,16 @@ char DetectListSeparator(CTextBuffFile &file)
 
 namespace {
 
+// The end of the line of a text that starts at `start`, and where the next line starts: CR LF, LF and
+// CR all end a line.
+std::pair<size_t, size_t> LineAt(std::string_view text, size_t start)
+{
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos)
+        end = text.size();
+    return {end, end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1)};
+}
+
 // Splits a text into records, keeping quoted fields whole across line breaks.
 class RecordSplitter {
 public:
@@ -132,6 +144,9 @@ public:
             EndRecord();
         return std::move(m_records);
     }
+
+    // Whether the text ended inside a quoted field.
+    bool EndedQuoted() const { return m_bQuoted; }
 
 private:
     size_t TakeQuoted(std::string_view text, size_t pos)
@@ -174,19 +189,29 @@ private:
 
 std::vector<std::string> SplitListRecords(std::string_view text, char separator)
 {
-    return RecordSplitter(separator).Split(text);
+    RecordSplitter quoted(separator);
+    std::vector<std::string> records = quoted.Split(text);
+    if (!quoted.EndedQuoted())
+        return records;
+    // A quote that is never closed is no quoted field: a stray quote at the start of a line of a mail
+    // must not join all the lines after it. Every line is a record then.
+    records.clear();
+    for (size_t start = 0; start < text.size();) {
+        const auto [end, next] = LineAt(text, start);
+        records.emplace_back(text.substr(start, end - start));
+        start = next;
+    }
+    return records;
 }
 
 char DetectTextSeparator(std::string_view text)
 {
-    size_t lineEnd = 0;
-    for (int line = 0; line < 10 && lineEnd < text.size(); ++line) {
-        size_t next = text.find_first_of("\r\n", lineEnd);
-        if (next == std::string_view::npos)
-            next = text.size();
-        if (text.substr(lineEnd, next - lineEnd).find('\t') != std::string_view::npos)
+    size_t start = 0;
+    for (int line = 0; line < 10 && start < text.size(); ++line) {
+        const auto [end, next] = LineAt(text, start);
+        if (text.substr(start, end - start).find('\t') != std::string_view::npos)
             return '\t';
-        lineEnd = next + (text.compare(next, 2, "\r\n") == 0 ? 2 : 1);
+        start = next;
     }
     return ',';
 }

@@ -90,6 +90,7 @@ TEST(EntryClipboardText, PastedTextIsReadByTheListRules)
              rows.push_back("ａｂ|||"); // the tab is dropped as every control character is
              return rows;
          }()},
+        {"a quote never closed quotes nothing", "\"a\nb\n", DATAKIND_NAME, ',', {"ａ|||", "ｂ|||"}},
         {"an empty line still fills a slot", "a\n\nb\n", DATAKIND_NAME, ',', {"ａ|||", " |||", "ｂ|||"}},
         {"a byte-order mark is no text", "\xEF\xBB\xBFx", DATAKIND_NAME, ',', {"ｘ|||"}},
         {"nothing", "", DATAKIND_NAME, ',', {}},
