@@ -89,9 +89,18 @@ bool SetFields(CEntryBuilder &builder, const std::vector<FieldSetting> &settings
     return ok;
 }
 
-} // namespace
+struct SetEntryRequest {
+    DATAKIND kind = DATAKIND_ADDRESS;
+    int slot = 0;
+    std::optional<int> group;
+    std::vector<FieldSetting> settings;
+    std::string input;
+    std::string target;
+};
 
-int RunSetEntry(const std::vector<std::string> &args, std::ostream &, std::ostream &err)
+// What the command line asks for; none, with the usage printed and status set, when it is wrong.
+std::optional<SetEntryRequest> ParseRequest(const std::vector<std::string> &args, std::ostream &err,
+                                            int &status)
 {
     CToolCommandLine line({.options = {{.name = "--kind"},
                                        {.name = "--slot", .number = true},
@@ -100,50 +109,70 @@ int RunSetEntry(const std::vector<std::string> &args, std::ostream &, std::ostre
                                        {.name = "--out"}},
                            .maxPlain = 1,
                            .unknownWord = "unexpected argument "});
+    const auto bad = [&](const std::string &problem) {
+        status = BadUsage(err, problem, kUsage);
+        return std::nullopt;
+    };
     if (!line.Parse(args))
-        return BadUsage(err, line.Problem(), kUsage);
+        return bad(line.Problem());
     const std::optional<DATAKIND> kind =
         line.Option("--kind") ? ParseKind(*line.Option("--kind")) : std::nullopt;
     if (kind != DATAKIND_ADDRESS && kind != DATAKIND_NAME)
-        return BadUsage(err, "--kind must be address or name", kUsage);
-    const std::optional<int> slot = line.Number("--slot");
-    const std::optional<int> group = line.Number("--group");
-    const std::string *target = line.Option("--out");
-    if (line.Plain().size() != 1 || !slot || !target)
-        return BadUsage(err, "set-entry needs a document, --slot and --out", kUsage);
+        return bad("--kind must be address or name");
+    if (line.Plain().size() != 1 || !line.Number("--slot") || !line.Option("--out"))
+        return bad("set-entry needs a document, --slot and --out");
     std::string problem;
     const auto settings = ParseFields(*kind, line.Options("--field"), problem);
     if (!settings)
-        return BadUsage(err, problem, kUsage);
-    if (settings->empty() && !group)
-        return BadUsage(err, "set-entry needs a --field or a --group", kUsage);
+        return bad(problem);
+    if (settings->empty() && !line.Number("--group"))
+        return bad("set-entry needs a --field or a --group");
+    return SetEntryRequest{*kind,     *line.Number("--slot"), line.Number("--group"),
+                           *settings, line.Plain()[0],        *line.Option("--out")};
+}
 
-    const int slots = SlotCount(*kind);
-    if (*slot < 1 || *slot > slots) {
+// Whether the slot and the group are ones the kind has; prints the program's message when not.
+bool InRange(const SetEntryRequest &request, std::ostream &err)
+{
+    const int slots = SlotCount(request.kind);
+    if (request.slot < 1 || request.slot > slots) {
         err << FormatString(IDS_ENTRY_SLOT_RANGE, {std::to_string(slots)}) << '\n';
-        return kToolFailed;
+        return false;
     }
-    if (group && (*group < 0 || *group > kMaxGroup)) {
+    if (request.group && (*request.group < 0 || *request.group > kMaxGroup)) {
         err << LoadString(IDS_ENTRY_GROUP_RANGE) << '\n';
-        return kToolFailed;
+        return false;
     }
-    auto image = std::make_unique<MEMORYIMAGE>();
-    if (!LoadDocument(*image, line.Plain()[0], err))
+    return true;
+}
+
+} // namespace
+
+int RunSetEntry(const std::vector<std::string> &args, std::ostream &, std::ostream &err)
+{
+    int status = kToolOk;
+    const std::optional<SetEntryRequest> request = ParseRequest(args, err, status);
+    if (!request)
+        return status;
+    if (!InRange(*request, err))
         return kToolFailed;
-    MEMORYENTRY &entry = Table(*image, *kind)[size_t(*slot - 1)];
-    CEntryBuilder builder(*kind);
+    auto image = std::make_unique<MEMORYIMAGE>();
+    if (!LoadDocument(*image, request->input, err))
+        return kToolFailed;
+    MEMORYENTRY &entry = Table(*image, request->kind)[size_t(request->slot - 1)];
+    CEntryBuilder builder(request->kind);
     if (entry.bPresent)
         builder.Load(entry);
-    if (group)
-        builder.SetGroup(uint16_t(*group));
-    if (!SetFields(builder, *settings, err))
+    if (request->group)
+        builder.SetGroup(uint16_t(*request->group));
+    if (!SetFields(builder, request->settings, err))
         return kToolFailed;
     if (!builder.Build(entry)) {
-        err << ReportFileError(FILE_NO_MEMORY, true, *target) << '\n';
+        err << ReportFileError(FILE_NO_MEMORY, true, request->target) << '\n';
         return kToolFailed;
     }
     image->bModified = 1;
-    return SaveDocument(*image, *target, err);
+    return SaveDocument(*image, request->target, err);
 }
 
 } // namespace nubo
