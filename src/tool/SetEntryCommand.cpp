@@ -1,9 +1,9 @@
 #include "SetEntryCommand.h"
 
 #include "CToolCommandLine.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "lists/CEntryBuilder.h"
-#include "lists/EntryStrings.h"
 #include "model/FileErrors.h"
 
 #include <array>
@@ -82,8 +82,7 @@ bool SetFields(CEntryBuilder &builder, const std::vector<FieldSetting> &settings
         const EntryFieldCheck &check = builder.Field(f);
         if (check.ok())
             continue;
-        err << FormatString(IDS_ENTRY_FIELD_MESSAGE, {EntryFieldLabel(builder.Kind(), f), check.Message()})
-            << '\n';
+        err << FormatString(IDS_FIELD_MESSAGE, {EntryFieldLabel(builder.Kind(), f), check.Message()}) << '\n';
         ok = false;
     }
     return ok;

@@ -1,9 +1,9 @@
 #include "CEntryBuilder.h"
 
-#include "EntryStrings.h"
 #include "FullWidthText.h"
 #include "ListFieldRules.h"
 #include "ListFieldSplitter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "app/Utf8Text.h"
 #include "model/Cp932Codec.h"
@@ -21,6 +21,15 @@ constexpr size_t kPostalField = 0;
 constexpr size_t kBarcodeField = 6;
 constexpr size_t kPostalDigits = 7;
 constexpr uint8_t kFieldIndexTag = 0x80;
+
+// The column names of the fields, in field order.
+constexpr int kAddressFieldLabels[kAddressFieldCount] = {
+    IDS_ADDRESS_FIELD_POSTAL,  IDS_ADDRESS_FIELD_LINE1,      IDS_ADDRESS_FIELD_LINE2,
+    IDS_ADDRESS_FIELD_COMPANY, IDS_ADDRESS_FIELD_DEPARTMENT, IDS_ADDRESS_FIELD_NAME,
+    IDS_ADDRESS_FIELD_BARCODE};
+constexpr int kNameFieldLabels[kNameFieldCount] = {IDS_NAME_FIELD_SURNAME, IDS_NAME_FIELD_GIVEN,
+                                                   IDS_NAME_FIELD_SURNAME_READING,
+                                                   IDS_NAME_FIELD_GIVEN_READING};
 
 size_t FieldCountOf(int kind)
 {
@@ -157,19 +166,19 @@ std::string EntryFieldCheck::Message() const
     case EntryFieldProblem::None:
         return {};
     case EntryFieldProblem::Refused:
-        return FormatString(IDS_ENTRY_REFUSED_CHAR, {refused});
+        return FormatString(IDS_FIELD_REFUSED_CHAR, {refused});
     case EntryFieldProblem::Undisplayable:
-        return FormatString(IDS_ENTRY_UNDISPLAYABLE_CHAR, {refused});
+        return FormatString(IDS_FIELD_UNDISPLAYABLE_CHAR, {refused});
     case EntryFieldProblem::Control:
-        return LoadString(IDS_ENTRY_CONTROL_CHAR);
+        return LoadString(IDS_FIELD_CONTROL_CHAR);
     case EntryFieldProblem::TooLong:
-        return FormatString(IDS_ENTRY_TOO_LONG, {std::to_string(limit)});
+        return FormatString(IDS_FIELD_TOO_LONG, {std::to_string(limit)});
     case EntryFieldProblem::PostalCode:
-        return LoadString(IDS_ENTRY_POSTAL_CHARS);
+        return LoadString(IDS_FIELD_POSTAL_CHARS);
     case EntryFieldProblem::PostalDigits:
-        return LoadString(IDS_ENTRY_POSTAL_DIGITS);
+        return LoadString(IDS_FIELD_POSTAL_DIGITS);
     case EntryFieldProblem::Barcode:
-        return LoadString(IDS_ENTRY_BARCODE_CHARS);
+        return LoadString(IDS_FIELD_BARCODE_CHARS);
     }
     return {};
 }
@@ -280,8 +289,7 @@ std::string EntryFieldLabel(int kind, size_t field)
 {
     if (field >= FieldCountOf(kind))
         return {};
-    const int first = kind == DATAKIND_ADDRESS ? IDS_ADDRESS_FIELD_LABEL : IDS_NAME_FIELD_LABEL;
-    return LoadString(first + int(field));
+    return LoadString(kind == DATAKIND_ADDRESS ? kAddressFieldLabels[field] : kNameFieldLabels[field]);
 }
 
 std::string ShownFieldText(std::string_view stored)
