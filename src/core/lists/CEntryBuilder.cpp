@@ -11,7 +11,6 @@
 #include "model/StoredFieldTexts.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace nubo {
 
@@ -127,6 +126,15 @@ EntryFieldCheck StoredCheck(int kind, size_t field, std::string stored)
     return check;
 }
 
+// Whether two payloads have the same head and the same records (whatever their title and group name).
+bool SameRecords(PayloadView a, PayloadView b)
+{
+    const PayloadPos aRecords = GetFirstRecord(a);
+    const PayloadPos bRecords = GetFirstRecord(b);
+    return aRecords && bRecords && a.size() >= 2 && b.size() >= 2 && a[0] == b[0] && a[1] == b[1] &&
+           std::ranges::equal(a.subspan(*aRecords), b.subspan(*bRecords));
+}
+
 // The stored bytes of each field of an entry that holds its fields as the builders write them (one
 // text after each field record, in index order); none for any other payload.
 std::optional<std::vector<std::string>> BuiltFieldTexts(const MEMORYENTRY &entry, int kind)
@@ -147,11 +155,12 @@ std::optional<std::vector<std::string>> BuiltFieldTexts(const MEMORYENTRY &entry
         texts.push_back(StringAt(payload, text));
         record = *end + 2;
     }
-    // Only an entry that the same texts build again byte for byte is taken as stored.
+    // Only an entry whose records the same texts build again byte for byte is taken as stored. Its
+    // title and group name are not kept, as a list import does not keep them.
     MEMORYENTRY rebuilt;
-    if (!CEntryBuilder::BuildEntry(kind, texts, rebuilt) || rebuilt.nLength != entry.nLength ||
-        std::memcmp(rebuilt.pData.get(), entry.pData.get(), size_t(entry.nLength)) != 0)
+    if (!CEntryBuilder::BuildEntry(kind, texts, rebuilt) || !SameRecords(payload, rebuilt.Payload()))
         return std::nullopt;
+    texts.resize(FieldCountOf(kind));
     // The blank that keeps an empty record present is no text of its own.
     if (texts == StoredFieldTexts(kind, {}))
         return std::vector<std::string>(texts.size());

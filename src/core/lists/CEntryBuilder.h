@@ -58,8 +58,9 @@ public:
     int Kind() const { return m_nKind; }
     size_t FieldCount() const { return m_fields.size(); }
 
-    // Starts from an existing entry: its group and, when the entry is built the way this builder
-    // builds entries, the stored bytes of its fields, so that fields not typed again keep them exactly.
+    // Starts from an existing entry: its group and, when the entry's records are built the way this
+    // builder builds them, the stored bytes of its fields, so that fields not typed again keep them
+    // exactly (its title and group name are not kept, as a list import does not keep them).
     // Another entry (one from the printer holding more than plain texts) gives its fields as the
     // entry lists show them, checked as if typed. False when the entry's fields were not taken as
     // stored.

@@ -201,6 +201,7 @@ TEST(EntryBuilder, FieldsNotTypedAgainKeepTheirStoredBytes)
     MEMORYENTRY entry;
     ASSERT_TRUE(BuildAddressEntry(entry, {Sj("１００"), Sj("東京") + "\xEC\xA5" + Sj("港区")}));
     entry.wGroup = 4;
+    ASSERT_TRUE(SetGroupName(entry, Sj("得意先"))); // as entries read from the printer may have
     CEntryBuilder builder(DATAKIND_ADDRESS);
     EXPECT_TRUE(builder.Load(entry));
     EXPECT_EQ(builder.Field(1).shown, "東京　港区");
