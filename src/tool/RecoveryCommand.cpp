@@ -4,7 +4,6 @@
 
 #include "JsonText.h"
 #include "app/WorkFolder.h"
-#include "link/DocumentSave.h"
 #include "model/FileErrors.h"
 #include "safety/CRecoveryStore.h"
 
@@ -52,12 +51,7 @@ int Restore(const CRecoveryStore &store, const std::string &id, const std::strin
         err << "nubo-tool: the record " << id << " is damaged and is not restored\n";
         return kToolFailed;
     }
-    const FileResult saved = SaveImageFile(*image, path);
-    if (saved != FILE_OK) {
-        err << ReportFileError(saved, true, path) << '\n';
-        return kToolFailed;
-    }
-    return kToolOk;
+    return SaveDocument(*image, path, err);
 }
 
 } // namespace
