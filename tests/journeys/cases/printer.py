@@ -1,4 +1,7 @@
 """Moving entries to and from the printer, and the printer failing in the middle of a batch."""
+import time
+
+from journeylib import tree
 from journeylib.failure import JourneyFailure
 from journeylib.mainview import LEFT, RIGHT, MainView, parse_row
 from journeylib.program import settle
@@ -253,3 +256,62 @@ def snapshots_kept_within_the_profile_bounds(j):
     rows = d.find_all(pred=lambda n: n.name == text(5002))
     if len(rows) != 2:
         raise JourneyFailure("the restore dialog lists %d deletes, not the 2 kept" % len(rows))
+
+
+def _timed(what, query):
+    """Asks the program something through the accessibility tree; fails when the answer takes more
+    than a second (the desktop offers to end a program that stops answering)."""
+    start = time.monotonic()
+    answer = query()
+    took = time.monotonic() - start
+    if took > 1.0 * tree.slowness:
+        raise JourneyFailure("the program took %.1f s to answer %s during the batch" % (took, what))
+    return answer
+
+
+@journey("slow_printer_batch_keeps_the_window_answering")
+def slow_printer_batch_keeps_the_window_answering(j):
+    w = j.world
+    w.printer.fill(files={100: "本体百"})
+    digits = str.maketrans("0123456789", "０１２３４５６７８９")
+    files = {n: "項目" + str(n).translate(digits) for n in range(1, 31)}
+    a = w.document("a.zvd", files=files)
+    p = j.start(a)
+    v = MainView(p)
+    v.wait_present(LEFT, files)
+    v.press("本体")
+    v.wait_present(RIGHT, {100: "本体百"})
+    # Every exchange with the printer now takes a while: the transfer of 30 entries takes seconds.
+    w.printer.set_knobs(printer={"ExchangeDelayMs": 120})
+    v.click_row(LEFT, 1)
+    v.menu("編集(E)", "全転送...")
+    p.answer(text(4203), "はい")
+    progress = p.window(text(3301), timeout=5)
+    bar = progress.get("progress bar")
+    # While the batch runs the tree answers at once, and the progress bar moves on.
+    seen = []
+    clicked = False
+    while True:
+        try:
+            value = _timed("the progress bar's value", bar.value)
+            _timed("the main window's title", lambda: v.window.name)
+        except tree.gi.repository.GLib.Error:
+            break  # the progress window closed between two questions
+        if _timed("whether the progress window is open", progress.gone):
+            break
+        if not seen or value != seen[-1]:
+            seen.append(value)
+        if len(seen) == 2 and not clicked:
+            # A click on the main window goes nowhere while the progress window is up.
+            p.click(v.window.get("tool bar").get("push button", "削除"), activate=False)
+            clicked = True
+        time.sleep(tree.POLL)
+    if len(seen) < 3:
+        raise JourneyFailure("the progress bar showed only %r during the batch" % seen)
+    expected = dict(files)
+    expected[100] = "本体百"
+    v.wait_present(RIGHT, expected, timeout=20)
+    settle(p, v.window)
+    p.no_message_box()
+    if w.printer.slots(KIND_FILE) != expected:
+        raise JourneyFailure("the printer holds %r" % w.printer.slots(KIND_FILE))
