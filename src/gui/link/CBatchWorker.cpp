@@ -37,17 +37,22 @@ void CBatchWorker::Run(const std::function<void()> &work)
     });
     QEventLoop loop;
     while (!done) {
+        // Socket notifiers wait for the end of the work: the end signals of the session (whose handler
+        // unloads the printer library the work is in) and a second start handing documents over come
+        // once the printer is left alone. (The display's and the accessibility bus's events come by
+        // threads of their own and are not held.)
         // Input goes to the modal window (the progress window, or a question over it). In the moment
         // between a question closing and the progress window showing again there is none: input then
         // waits in the queue until one is up, so it never reaches the window behind.
-        QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
+        QEventLoop::ProcessEventsFlags flags =
+            QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeSocketNotifiers;
         if (!QApplication::activeModalWidget())
             flags |= QEventLoop::ExcludeUserInputEvents;
         loop.processEvents(flags);
     }
     // Input held back in such a moment goes now, while the modal window still takes it.
     if (QApplication::activeModalWidget())
-        loop.processEvents(QEventLoop::AllEvents);
+        loop.processEvents(QEventLoop::ExcludeSocketNotifiers);
     // The join orders everything the worker wrote before what this thread reads next.
     worker.join();
     if (failure)
