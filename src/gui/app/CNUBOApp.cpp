@@ -29,6 +29,7 @@
 #include "app/PathParts.h"
 #include "app/ProcessSignals.h"
 #include "app/StringTable.h"
+#include "link/CBatchWorker.h"
 #include "link/CPrinterEnvironment.h"
 #include "link/LinkErrorText.h"
 #include "link/SpoolerChoice.h"
@@ -392,6 +393,11 @@ void CNUBOApp::OnEndSignal(int fd)
     }
     if (m_bEndedBySignal)
         return;
+    // The end unloads the printer library: not under an exchange a printer batch's worker is making.
+    if (CBatchWorker::Working()) {
+        CBatchWorker::WhenWorkWaits([this, fd]() { OnEndSignal(fd); });
+        return;
+    }
     m_bEndedBySignal = true;
     if (CWorkKeeper *keeper = m_pView ? CWorkKeeper::Of(*m_pView) : nullptr)
         keeper->KeepNow();

@@ -12,7 +12,6 @@
 // Without an application object, or when Run is called away from the window's thread (the command-line
 // tool, core tests), the work simply runs where it is called.
 
-#include <exception>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -21,8 +20,10 @@ namespace nubo {
 
 class CBatchWorker {
 public:
-    // Runs work on a worker thread and returns once it has returned; the event loop of the window's
-    // thread turns meanwhile. An exception of the work is thrown again here.
+    // Runs work on a worker thread and returns once it has returned. While a modal window is up the
+    // event loop of the window's thread turns meanwhile; while none is (the moment between a question
+    // and the progress window showing again) the thread only serves the work's calls, so nothing
+    // reaches a window behind. An exception of the work is thrown again here.
     static void Run(const std::function<void()> &work);
 
     // Runs call on the window's thread and returns its result: at once when called there, else handed
@@ -41,6 +42,13 @@ public:
 
     // True on the window's thread, and when there is no application object.
     static bool OnWindowThreadNow();
+
+    // True on the window's thread while a worker runs its work (and does not wait for this thread).
+    static bool Working();
+    // Runs call (on the window's thread) once no worker is in the middle of its work: at once when none
+    // is, else when the work has ended, or earlier while the work waits for a question to be answered.
+    // For what must not happen under a running exchange, such as unloading the printer library.
+    static void WhenWorkWaits(std::function<void()> call);
 
 private:
     static void Hand(const std::function<void()> &call);

@@ -1,6 +1,7 @@
 // The worker thread of the printer batches: the work runs beside the window's event loop, what it
-// hands back runs on the window's thread, and a printer batch driven through the panes asks its
-// questions there while the modal progress window is the one taking input.
+// hands back runs on the window's thread, what must wait for the work waits, and a printer batch
+// driven through the panes asks its questions there while the modal progress window is the one taking
+// input.
 
 #include <QApplication>
 #include <QThread>
@@ -43,8 +44,16 @@ class TestBatchWorker : public QObject {
 private slots:
     void workRunsBesideTheEventLoopAndHandsCallsBack()
     {
+        // The loop turns while a modal window is up, as the progress window is during a batch.
+        CComMsg progress;
+        progress.ShowNow();
         std::atomic<bool> timerFired{false};
-        QTimer::singleShot(0, qApp, [&timerFired]() { timerFired = true; });
+        std::atomic<bool> deferredRan{false};
+        bool deferredDuringWork = true;
+        QTimer::singleShot(0, qApp, [&]() {
+            timerFired = true;
+            CBatchWorker::WhenWorkWaits([&deferredRan]() { deferredRan = true; });
+        });
         bool workOnMain = true;
         bool handedOnMain = false;
         int handed = 0;
@@ -58,9 +67,13 @@ private slots:
                 handedOnMain = OnMainThread();
                 return 42;
             });
+            // What waits for the work does not run under it.
+            deferredDuringWork = deferredRan;
         });
         QVERIFY(!workOnMain);
         QVERIFY(timerFired);
+        QVERIFY(!deferredDuringWork);
+        QVERIFY(deferredRan);
         QVERIFY(handedOnMain);
         QCOMPARE(handed, 42);
         // On the window's thread a call runs at once.

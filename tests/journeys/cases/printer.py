@@ -1,4 +1,5 @@
 """Moving entries to and from the printer, and the printer failing in the middle of a batch."""
+import signal
 import time
 
 from journeylib import tree
@@ -269,8 +270,10 @@ def _timed(what, query):
     return answer
 
 
-@journey("slow_printer_batch_keeps_the_window_answering")
-def slow_printer_batch_keeps_the_window_answering(j):
+def _start_slow_transfer(j):
+    """Starts the transfer of 30 entries to a printer that answers every exchange slowly (seconds in
+    all); returns the program, the main view, what the printer is to hold after it and the progress
+    window."""
     w = j.world
     w.printer.fill(files={100: "本体百"})
     digits = str.maketrans("0123456789", "０１２３４５６７８９")
@@ -281,12 +284,18 @@ def slow_printer_batch_keeps_the_window_answering(j):
     v.wait_present(LEFT, files)
     v.press("本体")
     v.wait_present(RIGHT, {100: "本体百"})
-    # Every exchange with the printer now takes a while: the transfer of 30 entries takes seconds.
     w.printer.set_knobs(printer={"ExchangeDelayMs": 120})
     v.click_row(LEFT, 1)
     v.menu("編集(E)", "全転送...")
     p.answer(text(4203), "はい")
-    progress = p.window(text(3301), timeout=5)
+    expected = dict(files)
+    expected[100] = "本体百"
+    return p, v, expected, p.window(text(3301), timeout=5)
+
+
+@journey("slow_printer_batch_keeps_the_window_answering")
+def slow_printer_batch_keeps_the_window_answering(j):
+    p, v, expected, progress = _start_slow_transfer(j)
     bar = progress.get("progress bar")
     # While the batch runs the tree answers at once, and the progress bar moves on.
     seen = []
@@ -308,10 +317,23 @@ def slow_printer_batch_keeps_the_window_answering(j):
         time.sleep(tree.POLL)
     if len(seen) < 3:
         raise JourneyFailure("the progress bar showed only %r during the batch" % seen)
-    expected = dict(files)
-    expected[100] = "本体百"
     v.wait_present(RIGHT, expected, timeout=20)
     settle(p, v.window)
     p.no_message_box()
-    if w.printer.slots(KIND_FILE) != expected:
-        raise JourneyFailure("the printer holds %r" % w.printer.slots(KIND_FILE))
+    if j.world.printer.slots(KIND_FILE) != expected:
+        raise JourneyFailure("the printer holds %r" % j.world.printer.slots(KIND_FILE))
+
+
+@journey("session_end_during_a_slow_printer_batch")
+def session_end_during_a_slow_printer_batch(j):
+    p, v, expected, progress = _start_slow_transfer(j)
+    bar = progress.get("progress bar")
+    wait_for(lambda: (bar.value() or 0) >= 2, "the batch to be under way")
+    # The session ends in the middle of the batch: the batch is finished first, then the program ends
+    # as it does on SIGTERM.
+    p.proc.send_signal(signal.SIGTERM)
+    code = p.wait_ended(timeout=30)
+    if code != 0:
+        raise JourneyFailure("nubo ended with %s during the batch" % code)
+    if j.world.printer.slots(KIND_FILE) != expected:
+        raise JourneyFailure("the printer holds %r" % j.world.printer.slots(KIND_FILE))
