@@ -29,6 +29,7 @@
 #include "app/ProcessSignals.h"
 #include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "link/CBatchWorker.h"
 #include "link/CPrinterEnvironment.h"
 #include "link/LinkErrorText.h"
 #include "link/SpoolerChoice.h"
@@ -390,6 +391,11 @@ void CNUBOApp::OnEndSignal(int fd)
     }
     if (m_bEndedBySignal)
         return;
+    // The end unloads the printer library: not under an exchange a printer batch's worker is making.
+    if (CBatchWorker::Working()) {
+        CBatchWorker::WhenWorkWaits([this, fd]() { OnEndSignal(fd); });
+        return;
+    }
     m_bEndedBySignal = true;
     if (CWorkKeeper *keeper = m_pView ? CWorkKeeper::Of(*m_pView) : nullptr)
         keeper->KeepNow();
