@@ -31,6 +31,7 @@
 #include "model/CNUBODocument.h"
 #include "model/Cp932Codec.h"
 #include "model/EntryText.h"
+#include "view/CClipboardText.h"
 
 namespace nubo {
 
@@ -466,7 +467,7 @@ bool CNUBOView::IsCommandEnabled(int id) const
     case ID_EDIT_CUT:
         return !active->selectionModel()->selectedIndexes().isEmpty();
     case ID_EDIT_PASTE:
-        return ClipboardOffersKind() && !ActiveAddressEmpty();
+        return (ClipboardOffersKind() || CClipboardText::OffersOnlyText()) && !ActiveAddressEmpty();
     case ID_EDIT_TRANSFER_ALL:
         return m_pLists[Left]->count() > 0 && m_pLists[Right]->count() > 0 && ActiveHasPresentEntry();
     case ID_EDIT_SELECT_ALL:

@@ -28,6 +28,7 @@
 #include "model/Cp932Codec.h"
 #include "model/FileErrors.h"
 #include "safety/SnapshotRestore.h"
+#include "view/CClipboardText.h"
 #include "view/CPaneChange.h"
 #include "view/CWorkKeeper.h"
 
@@ -489,7 +490,7 @@ void CPaneCommands::CopySelection()
     std::sort(rows.begin(), rows.end());
     m_clipRows.assign(rows.begin(), rows.end());
     m_clipBlock = BuildPaneClipBlock(*image, Kind(), m_clipRows);
-    SetPaneClipboard(Kind(), m_clipBlock);
+    CClipboardText::Place(*image, Kind(), m_clipRows, m_clipBlock);
 }
 
 void CPaneCommands::CutSelection()
@@ -506,6 +507,8 @@ void CPaneCommands::CutSelection()
 
 void CPaneCommands::PasteClipboard()
 {
+    if (CClipboardText::OffersOnlyText())
+        return CClipboardText(m_view, *this, m_state).Paste();
     const Bytes block = GetPaneClipboard(Kind());
     if (block.empty())
         return;
