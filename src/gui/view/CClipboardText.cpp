@@ -44,7 +44,8 @@ CClipboardText::CClipboardText(CNUBOView &view, CPaneCommands &panes, AppState &
 {
 }
 
-void CClipboardText::Place(const MEMORYIMAGE &image, int kind, const std::vector<int> &rows, const Bytes &block)
+void CClipboardText::Place(const MEMORYIMAGE &image, int kind, const std::vector<int> &rows,
+                           const Bytes &block)
 {
     QMimeData *data = NewPaneClipData(kind, block);
     if (IsListKind(kind)) {
@@ -133,8 +134,9 @@ void CClipboardText::StoreInImage(CNUBOView::Side side, const ListImportPlan &pl
     if (!stored)
         Refuse(IDS_LIST_READ_FAILED);
     else if (plan.preview.Replaced() > 0)
-        GetPrompter().Message(FormatString(IDS_LIST_REPLACED_CHARS, {std::to_string(plan.preview.Replaced())}),
-                              PromptIcon::Exclamation);
+        GetPrompter().Message(
+            FormatString(IDS_LIST_REPLACED_CHARS, {std::to_string(plan.preview.Replaced())}),
+            PromptIcon::Exclamation);
 }
 
 void CClipboardText::WriteToPrinter(const ListImportPlan &plan, int firstSlot)
@@ -147,7 +149,8 @@ void CClipboardText::WriteToPrinter(const ListImportPlan &plan, int firstSlot)
         Refuse(IDS_LIST_READ_FAILED);
         return;
     }
-    std::vector<int> indexes(std::min(plan.preview.Rows().size(), size_t(SlotCount(plan.preview.Kind()) - firstSlot)));
+    std::vector<int> indexes(
+        std::min(plan.preview.Rows().size(), size_t(SlotCount(plan.preview.Kind()) - firstSlot)));
     std::iota(indexes.begin(), indexes.end(), firstSlot);
     if (CPrinterLink *link = m_panes.Link())
         link->m_nLastResult = LINK_OK;

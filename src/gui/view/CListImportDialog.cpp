@@ -70,8 +70,8 @@ QTableWidgetItem *PreviewCell(const ListPreviewField &field)
 
 CListImportDialog::CListImportDialog(int kind, ListImportPlan plan, Reread reread, QWidget *parent,
                                      int firstSlot)
-    : QDialog(parent), m_nKind(kind), m_nFirstSlot(firstSlot), m_bDetectedUtf8(plan.preview.IsUtf8()), m_plan(std::move(plan)),
-      m_reread(std::move(reread))
+    : QDialog(parent), m_nKind(kind), m_nFirstSlot(firstSlot), m_bDetectedUtf8(plan.preview.IsUtf8()),
+      m_plan(std::move(plan)), m_reread(std::move(reread))
 {
     setWindowTitle(TableText(IDS_IMPORT_CHECK_TITLE));
     setAccessibleName(windowTitle());

@@ -138,8 +138,8 @@ private Q_SLOTS:
             t.prompter.Clear();
             t.Panes().PasteClipboard();
             QCOMPARE(t.prompter.Texts(), std::vector<std::string>({LoadString(message)}));
-            QVERIFY(PresentSlots(t.Left(), kind) == (kind == DATAKIND_ADDRESS ? std::vector<int>{0}
-                                                                               : std::vector<int>{}));
+            QVERIFY(PresentSlots(t.Left(), kind) ==
+                    (kind == DATAKIND_ADDRESS ? std::vector<int>{0} : std::vector<int>{}));
         }
     }
 

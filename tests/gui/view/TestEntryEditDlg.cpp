@@ -89,31 +89,60 @@ private Q_SLOTS:
 
         const int a = DATAKIND_ADDRESS;
         const int n = DATAKIND_NAME;
-        QTest::newRow("half width becomes full width")
-            << a << "住所1" << "ab 1" << "ab 1" << "ａｂ １" << "残り16文字" << "" << true;
+        QTest::newRow("half width becomes full width") << a << "住所1"
+                                                       << "ab 1"
+                                                       << "ab 1"
+                                                       << "ａｂ １"
+                                                       << "残り16文字"
+                                                       << "" << true;
         QTest::newRow("a character outside the code page is refused as typed")
-            << a << "住所1" << "東京한" << "東京" << "東京" << "残り18文字"
+            << a << "住所1"
+            << "東京한"
+            << "東京"
+            << "東京"
+            << "残り18文字"
             << "「한」はプリンタで使えない文字のため入力できません。" << true;
         QTest::newRow("a character beyond the basic plane is refused whole")
-            << n << "氏（漢字）" << "山😀" << "山" << "山" << "残り6文字"
+            << n << "氏（漢字）"
+            << "山😀"
+            << "山"
+            << "山"
+            << "残り6文字"
             << "「😀」はプリンタで使えない文字のため入力できません。" << true;
-        QTest::newRow("postal code with a letter")
-            << a << "〒番号" << "123-45a" << "123-45a" << "" << "残り8文字"
-            << "数字と「－」だけが使えます。" << false;
-        QTest::newRow("postal code of eight digits")
-            << a << "〒番号" << "12345678" << "12345678" << "１２３－４５６７" << "残り0文字"
-            << "数字は7けたまでです。" << false;
-        QTest::newRow("barcode in small letters")
-            << a << "カスタマバーコード" << "ab1" << "ab1" << "" << "残り17文字"
-            << "数字、英大文字と「－」だけが使えます。" << false;
+        QTest::newRow("postal code with a letter") << a << "〒番号"
+                                                   << "123-45a"
+                                                   << "123-45a"
+                                                   << ""
+                                                   << "残り8文字"
+                                                   << "数字と「－」だけが使えます。" << false;
+        QTest::newRow("postal code of eight digits") << a << "〒番号"
+                                                     << "12345678"
+                                                     << "12345678"
+                                                     << "１２３－４５６７"
+                                                     << "残り0文字"
+                                                     << "数字は7けたまでです。" << false;
+        QTest::newRow("barcode in small letters") << a << "カスタマバーコード"
+                                                  << "ab1"
+                                                  << "ab1"
+                                                  << ""
+                                                  << "残り17文字"
+                                                  << "数字、英大文字と「－」だけが使えます。" << false;
         QTest::newRow("address line over its twenty characters")
             << a << "会社" << QString(21, QChar(0x3042)) << QString(21, QChar(0x3042))
-            << QString(20, QChar(0x3042)) << "残り0文字" << "長すぎます。全角20文字までです。" << false;
-        QTest::newRow("name over its seven characters")
-            << n << "氏（読み）" << "やまだやまだやま" << "やまだやまだやま" << "やまだやまだや"
-            << "残り0文字" << "長すぎます。全角7文字までです。" << false;
-        QTest::newRow("name field within its limit")
-            << n << "名（漢字）" << "太郎" << "太郎" << "太郎" << "残り5文字" << "" << true;
+            << QString(20, QChar(0x3042)) << "残り0文字"
+            << "長すぎます。全角20文字までです。" << false;
+        QTest::newRow("name over its seven characters") << n << "氏（読み）"
+                                                        << "やまだやまだやま"
+                                                        << "やまだやまだやま"
+                                                        << "やまだやまだや"
+                                                        << "残り0文字"
+                                                        << "長すぎます。全角7文字までです。" << false;
+        QTest::newRow("name field within its limit") << n << "名（漢字）"
+                                                     << "太郎"
+                                                     << "太郎"
+                                                     << "太郎"
+                                                     << "残り5文字"
+                                                     << "" << true;
     }
 
     void typingShowsWhatTheSlotHoldsAndWhatIsWrong()
@@ -150,9 +179,8 @@ private Q_SLOTS:
     {
         for (const int kind : {DATAKIND_ADDRESS, DATAKIND_NAME}) {
             CEntryEditDlg dialog(kind, nullptr);
-            QCOMPARE(dialog.windowTitle(),
-                     kind == DATAKIND_ADDRESS ? QStringLiteral("あて名データの編集")
-                                              : QStringLiteral("名前データの編集"));
+            QCOMPARE(dialog.windowTitle(), kind == DATAKIND_ADDRESS ? QStringLiteral("あて名データの編集")
+                                                                    : QStringLiteral("名前データの編集"));
             const size_t fields = kind == DATAKIND_ADDRESS ? kAddressFieldCount : kNameFieldCount;
             for (size_t f = 0; f < fields; ++f) {
                 const QString label = QString::fromStdString(EntryFieldLabel(kind, f));
@@ -169,8 +197,8 @@ private Q_SLOTS:
     void okGivesTheImportsBytesAndKeepsWhatWasNotTyped()
     {
         // An entry with a group; its company is changed, the rest is left alone.
-        MEMORYENTRY entry = Imported(DATAKIND_ADDRESS, {"100-0001", "東京都千代田区", "1-1", "旧社",
-                                                        "総務", "山田 太郎", "1000001-1"});
+        MEMORYENTRY entry = Imported(DATAKIND_ADDRESS, {"100-0001", "東京都千代田区", "1-1", "旧社", "総務",
+                                                        "山田 太郎", "1000001-1"});
         entry.wGroup = 3;
         CEntryEditDlg dialog(DATAKIND_ADDRESS, &entry);
         dialog.show();
