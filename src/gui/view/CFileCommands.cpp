@@ -358,6 +358,8 @@ bool CFileCommands::SaveImageReported(MEMORYIMAGE &image, const std::string &pat
                           PromptIcon::Exclamation);
         return false;
     }
+    if (CPaneModel *model = m_view.ModelOf(&image))
+        model->MarkSaved();
     SyncLocks();
     CRecentFiles::Add(FromLocal(path));
     return true;
@@ -382,11 +384,9 @@ void CFileCommands::NewImage()
         m_view.SetRightIsPrinter(false);
     ClearImage(*image);
     image->strPath = path;
-    image->bModified = 0;
     image->bUntitled = 1;
-    m_view.RefreshActivePane(false);
+    m_view.Model(side).ContentsReplaced();
     SyncLocks();
-    m_view.UpdateAddressBoxes();
 }
 
 void CFileCommands::OpenFileInto(Side side)
@@ -427,19 +427,15 @@ void CFileCommands::OpenPathInto(Side side, const QString &chosen)
         GetPrompter().Ask(ReportFileError(code, false, FileNameOf(path)), PromptButtons::Ok,
                           PromptIcon::Exclamation);
         SyncLocks();
-        m_view.UpdateAddressBoxes(); // the save question may have named an untitled image
         return;
     }
-    m_state.ResetUsableCounts();
+    m_view.ResetUsableCounts();
     TakeImage(*m_view.Image(side), *loaded);
-    if (side == CNUBOView::Right) {
+    if (side == CNUBOView::Right)
         m_view.SetRightIsPrinter(false);
-        m_view.FillLeftList(-1);
-    }
     m_readOnly[side] = readOnly ? path : std::string();
-    m_view.RefreshActivePane(false);
+    m_view.Model(side).ContentsReplaced();
     SyncLocks();
-    m_view.UpdateAddressBoxes();
     CRecentFiles::Add(FromLocal(path));
 }
 
@@ -487,7 +483,6 @@ void CFileCommands::ReadPrinter()
     if (r != LINK_OK) {
         CPaneCommands::ShowLinkError(r);
         SyncLocks();
-        m_view.UpdateAddressBoxes();
         return;
     }
     // The entries are read beside the pane, which takes them only once it is clear what they replace.
@@ -517,7 +512,6 @@ void CFileCommands::ReadPrinter()
         // printer, so nothing done on it afterwards can reach printer slots it never showed.
         CPaneCommands::ShowLinkError(r);
         SyncLocks();
-        m_view.UpdateAddressBoxes();
         return;
     }
     TakePrinterKind(*read);
@@ -525,13 +519,11 @@ void CFileCommands::ReadPrinter()
         // The printer pane shows what the failed read really brought, and nothing it did not.
         CPaneCommands::ShowLinkError(r);
     } else {
-        m_state.ResetUsableCounts();
-        m_view.FillLeftList(-1);
+        m_view.ResetUsableCounts();
         m_view.Image(CNUBOView::Right)->strPath = m_state.m_strModelFile;
     }
-    m_view.RefreshActivePane(false);
+    m_view.Model(CNUBOView::Right).ContentsReplaced();
     SyncLocks();
-    m_view.UpdateAddressBoxes();
 }
 
 bool CFileCommands::ShowsPrinter() const
@@ -546,7 +538,6 @@ void CFileCommands::TakePrinterKind(MEMORYIMAGE &read)
     if (!ShowsPrinter())
         ClearImage(right);
     TakeTable(right, read, m_view.CurrentKind());
-    right.bModified = 0;
     m_view.SetRightIsPrinter(true);
 }
 
@@ -564,10 +555,16 @@ void CFileCommands::SaveActive()
         return;
     if (m_view.ActiveSide() == CNUBOView::Right && m_view.RightIsPrinter()) {
         std::vector<int> indexes = m_panes.CollectSlots(CNUBOView::Right, true);
-        const LinkCode r = m_panes.WriteSlotsToPrinter(indexes, *image, true, CSnapshotKeeper::kWrite);
-        m_view.FillRightList(0);
-        if (r == LINK_UNSUPPORTED)
-            m_view.FillLeftList(m_view.List(CNUBOView::Left)->TopIndex());
+        LinkCode r = LINK_OK;
+        {
+            const CPaneChange change(m_view, CNUBOView::Right);
+            r = m_panes.WriteSlotsToPrinter(indexes, *image, true, CSnapshotKeeper::kWrite);
+        }
+        m_view.ShowLines(CNUBOView::Right, 0, 0);
+        if (r == LINK_UNSUPPORTED) {
+            const int leftTop = m_view.List(CNUBOView::Left)->TopIndex();
+            m_view.ShowLines(CNUBOView::Left, leftTop, leftTop);
+        }
         CPaneCommands::ShowLinkError(r);
         return;
     }
@@ -588,7 +585,7 @@ void CFileCommands::SaveActive()
     }
     const FileResult code = SaveImageFile(*image, image->strPath);
     if (code == FILE_OK) {
-        image->bModified = 0;
+        m_view.Model(m_view.ActiveSide()).MarkSaved();
         if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
             keeper->Sync();
         CRecentFiles::Add(FromLocal(image->strPath));
@@ -623,11 +620,10 @@ void CFileCommands::SaveActiveAs()
         GetPrompter().Ask(ReportDocumentSaveError(code, FileNameOf(chosen)), PromptButtons::Ok,
                           PromptIcon::Exclamation);
     } else {
+        m_view.Model(side).MarkSaved();
         CRecentFiles::Add(FromLocal(chosen));
     }
-    m_view.RefreshActivePane(false);
     SyncLocks();
-    m_view.UpdateAddressBoxes();
 }
 
 void CFileCommands::Refresh()
@@ -678,15 +674,10 @@ void CFileCommands::ReloadChangedFile(Side side)
             TakeTable(*image, *loaded, kind);
     }
     image->identity = loaded->identity;
-    image->bModified = 0;
+    m_view.Model(side).MarkSaved();
     declined = {};
-    m_state.ResetUsableCounts();
-    m_view.FillLeftList(-1);
-    if (side == CNUBOView::Right)
-        m_view.FillRightList(-1);
-    m_view.ShowPreview(side);
+    m_view.ResetUsableCounts();
     SyncLocks();
-    m_view.UpdateAddressBoxes();
     if (auto *frame = qobject_cast<CMainFrame *>(m_view.window()))
         frame->SetMessageText(QString::fromStdString(FormatString(kReloadedId, {name})));
 }

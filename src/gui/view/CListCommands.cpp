@@ -119,15 +119,13 @@ void CListCommands::ImportList(int kind, const QString &given)
         keeper->KeepNow();
     ListCommandResult result;
     {
-        // The imported entries are unsaved changes like any other edit, so closing asks to save them;
-        // marked inside the change, so that a list that changed no slot leaves the mark as it was.
+        // The imported entries are unsaved changes like any other edit, so closing asks to save them; a
+        // list that changed no slot leaves the mark as it was.
         const CPaneChange change(m_view, side);
         result = ApplyListImport(*image, plan);
-        if (result.slots > 0)
-            image->bModified = 1;
     }
-    m_view.FillLeftList(0);
-    m_view.FillRightList(0);
+    m_view.ShowLines(CNUBOView::Left, 0, 0);
+    m_view.ShowLines(CNUBOView::Right, 0, 0);
     ShowMessages(result);
     m_view.ActivateSide(side);
 }

@@ -143,6 +143,11 @@ CNUBOView::CNUBOView(AppState &state, QWidget *parent) : QScrollArea(parent), m_
     m_pForm->setAutoFillBackground(true);
     m_pForm->setBackgroundRole(QPalette::Window);
     m_pMetrics = std::make_unique<FormMetrics>(m_pForm->font());
+    for (const Side side : {Left, Right}) {
+        m_models[side] = new CPaneModel(this);
+        connect(m_models[side], &CPaneModel::changed, this,
+                [this, side](CPaneModel::What what, int kind) { OnPaneChanged(side, what, kind); });
+    }
     CreateControls();
     m_pForm->resize(FormSize());
     setWidget(m_pForm);
@@ -418,7 +423,7 @@ bool CNUBOView::ActiveHistoryAllows(bool undo) const
     const MEMORYIMAGE *image = Image(side);
     if (!image || IsPrinterSide(side))
         return false;
-    return undo ? m_histories[side].CanUndo(*image) : m_histories[side].CanRedo(*image);
+    return undo ? History(side).CanUndo(*image) : History(side).CanRedo(*image);
 }
 
 bool CNUBOView::ActiveAddressEmpty() const
@@ -458,9 +463,9 @@ bool CNUBOView::IsCommandEnabled(int id) const
     case ID_FILE_SAVE_AS:
         return !ActiveAddressEmpty() && !ActiveIsPrinter();
     case ID_VIEW_REFRESH:
-        return ActiveSide() == Right && m_bRightIsPrinter;
+        return ActiveSide() == Right && RightIsPrinter();
     case ID_FILE_RESTORE_PRINTER:
-        return m_bRightIsPrinter;
+        return RightIsPrinter();
     case ID_EDIT_DELETE:
     case ID_EDIT_COPY:
     case ID_EDIT_CUT:
@@ -500,6 +505,8 @@ void CNUBOView::OnInitialUpdate(CNUBODocument &document)
         return;
     m_pImageLeft = &document.m_imageLeft;
     m_pImageRight = &document.m_imageRight;
+    m_models[Left]->SetImage(m_pImageLeft);
+    m_models[Right]->SetImage(m_pImageRight);
     document.SetView(this);
 
     int next = 1;
@@ -592,15 +599,16 @@ bool CNUBOView::ActivateSide(Side side)
     m_pLists[side]->SetActive(true);
     m_pAddressBoxes[other]->SetActive(false);
     m_pLists[other]->SetActive(false);
-    return before != side;
+    if (before == side)
+        return false;
+    UpdateAddressBoxes();
+    m_pForm->update();
+    return true;
 }
 
 void CNUBOView::OnListFocus(Side side)
 {
-    if (ActivateSide(side)) {
-        UpdateAddressBoxes();
-        m_pForm->update();
-    }
+    ActivateSide(side);
 }
 
 MEMORYIMAGE *CNUBOView::GetActiveImage()
@@ -610,7 +618,7 @@ MEMORYIMAGE *CNUBOView::GetActiveImage()
 
 std::string CNUBOView::GetRightAddress() const
 {
-    if (m_bRightIsPrinter)
+    if (RightIsPrinter())
         return m_printerAddress ? m_printerAddress() : m_state.m_strModelFile;
     return m_pImageRight ? m_pImageRight->strPath : std::string();
 }
@@ -708,6 +716,53 @@ void CNUBOView::RefreshActivePane(bool both)
         FillLeftList(0);
         m_pAddressBoxes[Left]->SetAddress(Utf8(Address(Left)));
     }
+}
+
+void CNUBOView::OnPaneChanged(Side side, CPaneModel::What what, int kind)
+{
+    if (!Image(side))
+        return;
+    if (what == CPaneModel::What::Contents)
+        FillList(side, 0);
+    else if (what == CPaneModel::What::Entries && (kind < 0 || kind == CurrentKind()))
+        FillList(side, -1);
+    UpdateAddressBoxes();
+    if (m_pFrame)
+        m_pFrame->Commands().UpdateAll();
+}
+
+CPaneModel *CNUBOView::ModelOf(const MEMORYIMAGE *image) const
+{
+    for (CPaneModel *model : m_models)
+        if (image && model->Image() == image)
+            return model;
+    return nullptr;
+}
+
+void CNUBOView::ResetUsableCounts()
+{
+    m_state.ResetUsableCounts();
+    FillList(Left, -1);
+}
+
+void CNUBOView::LimitUsableCount(int count)
+{
+    m_state.LimitUsableCount(count);
+    FillList(Left, -1);
+}
+
+void CNUBOView::ShowLines(Side side, int caret, int top, const QList<int> &selected)
+{
+    CNUBOListBox *list = m_pLists[side];
+    if (list->count() == 0)
+        return;
+    for (int row : selected)
+        if (QListWidgetItem *item = list->item(row))
+            item->setSelected(true);
+    list->SetCaretIndex(qMax(0, caret));
+    if (top >= 0)
+        list->SetTopIndex(top);
+    ShowPreview(side);
 }
 
 void CNUBOView::UpdateAddressBoxes()

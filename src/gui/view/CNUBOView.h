@@ -20,6 +20,7 @@
 #include "model/CDocumentView.h"
 #include "model/CImageHistory.h"
 #include "model/MemoryImage.h"
+#include "view/CPaneModel.h"
 
 namespace nubo {
 
@@ -84,13 +85,26 @@ public:
     std::string Address(Side side) const;
     // The first free default document path from number first on; returns the next number.
     int MakeDefaultDocumentName(std::string &path, int first) const;
-    bool RightIsPrinter() const { return m_bRightIsPrinter; }
-    void SetRightIsPrinter(bool printer) { m_bRightIsPrinter = printer; }
+    bool RightIsPrinter() const { return m_models[Right]->IsPrinter(); }
+    void SetRightIsPrinter(bool printer) { m_models[Right]->SetPrinter(printer); }
     // True when side shows the printer's memory, whose changes go to the printer and cannot be undone.
-    bool IsPrinterSide(Side side) const { return side == Right && m_bRightIsPrinter; }
+    bool IsPrinterSide(Side side) const { return m_models[side]->IsPrinter(); }
+    // The model of a pane: every change of its image goes through it, and the view repaints the pane
+    // from what it announces.
+    CPaneModel &Model(Side side) const { return *m_models[side]; }
+    // The model of the pane that shows image, or nullptr.
+    CPaneModel *ModelOf(const MEMORYIMAGE *image) const;
     // The undo and redo history of a pane's image (CPaneChange records into it).
-    CImageHistory &History(Side side) { return m_histories[side]; }
-    const CImageHistory &History(Side side) const { return m_histories[side]; }
+    CImageHistory &History(Side side) { return m_models[side]->History(); }
+    const CImageHistory &History(Side side) const { return m_models[side]->History(); }
+    // The usable slot counts of the PC pane go back to every slot (or to the first count of them): the
+    // left list shows the slots beyond them as unusable.
+    void ResetUsableCounts();
+    void LimitUsableCount(int count);
+    // Puts the caret of a pane's list on line caret, scrolls line top to the top (top < 0: the list
+    // stays where it is) and selects the lines selected: for a command that wants its lines where they
+    // were after the change repainted them.
+    void ShowLines(Side side, int caret, int top, const QList<int> &selected = {});
 
     // Selects every line of the active list when its image has an entry of the current kind.
     void SelectAll();
@@ -158,6 +172,7 @@ private:
     bool ActiveHistoryAllows(bool undo) const;
     bool ClipboardOffersKind() const;
     void RunHandler(int id);
+    void OnPaneChanged(Side side, CPaneModel::What what, int kind);
 
     AppState &m_state;
     QPointer<CMainFrame> m_pFrame;
@@ -175,8 +190,7 @@ private:
 
     MEMORYIMAGE *m_pImageLeft = nullptr;
     MEMORYIMAGE *m_pImageRight = nullptr;
-    std::array<CImageHistory, 2> m_histories;
-    bool m_bRightIsPrinter = false;
+    std::array<CPaneModel *, 2> m_models{};
     std::function<std::string()> m_printerAddress;
     bool m_bInitialized = false;
     bool m_bDragStatus = false;

@@ -107,14 +107,6 @@ bool CPaneCommands::ActiveIsPrinter() const
     return m_view.ActiveSide() == CNUBOView::Right && m_view.RightIsPrinter();
 }
 
-void CPaneCommands::FillList(Side side, int top)
-{
-    if (side == CNUBOView::Left)
-        m_view.FillLeftList(top);
-    else
-        m_view.FillRightList(top);
-}
-
 // ---- shared operations ----
 
 std::vector<int> CPaneCommands::CollectSlots(Side side, bool all) const
@@ -399,7 +391,8 @@ void CPaneCommands::TransferToLeft(bool all)
     if (!AskInformation(kTransferLeftId))
         return;
     CopyBetweenImages(CNUBOView::Right, all);
-    m_view.FillLeftList(m_view.List(CNUBOView::Right)->TopIndex());
+    const int rightTop = m_view.List(CNUBOView::Right)->TopIndex();
+    m_view.ShowLines(CNUBOView::Left, rightTop, rightTop);
 }
 
 void CPaneCommands::TransferToRight(bool all)
@@ -427,33 +420,34 @@ void CPaneCommands::TransferToRight(bool all)
     const int leftTop = m_view.List(CNUBOView::Left)->TopIndex();
     if (!m_view.RightIsPrinter()) {
         CopyBetweenImages(CNUBOView::Left, all);
-        m_view.FillRightList(leftTop);
+        m_view.ShowLines(CNUBOView::Right, leftTop, leftTop);
         return;
     }
     if (m_pLink)
         m_pLink->m_nLastResult = LINK_OK;
-    const LinkCode r = WriteSlotsToPrinter(indexes, left, true, CSnapshotKeeper::kTransfer);
-    HarmonizeGroupNames(indexes);
-    m_view.FillRightList(leftTop);
-    m_view.UpdateAddressBoxes();
+    LinkCode r = LINK_OK;
+    {
+        const CPaneChange change(m_view, CNUBOView::Right);
+        r = WriteSlotsToPrinter(indexes, left, true, CSnapshotKeeper::kTransfer);
+        HarmonizeGroupNames(indexes);
+    }
+    m_view.ShowLines(CNUBOView::Right, leftTop, leftTop);
     ShowLinkError(r);
     if (!indexes.empty()) {
-        m_state.ResetUsableCounts();
+        m_view.ResetUsableCounts();
         if (all && m_pLink && m_pLink->m_nLastResult == LINK_MEMORY_FULL)
-            m_state.LimitUsableCount(indexes.back() + 1);
-        m_view.FillLeftList(-1);
+            m_view.LimitUsableCount(indexes.back() + 1);
     }
 }
 
 void CPaneCommands::CopyBetweenImages(Side from, bool all)
 {
     const Side to = from == CNUBOView::Left ? CNUBOView::Right : CNUBOView::Left;
-    // The mark is set inside the change: a copy that changed no slot (every used slot declined, or
-    // each copied entry the same as the one it replaced) puts the mark back as it was.
+    // The model marks the pane when the copy changed a slot: one that changed none (every used slot
+    // declined, or each copied entry the same as the one it replaced) leaves the mark as it was.
     const CPaneChange change(m_view, to);
     const MEMORYIMAGE &source = *m_view.Image(from);
     MEMORYIMAGE &target = *m_view.Image(to);
-    target.bModified = 1;
     const int kind = Kind();
     const std::vector<int> indexes = CollectSlots(from, all);
     COverwriteAnswers answers(this, kind, indexes.size());
@@ -562,11 +556,24 @@ void CPaneCommands::PasteRecords(const Bytes &block)
     }
     if (!GetPrompter().AskYesNo(PasteQuestion(targets), PromptIcon::Information))
         return;
-    // The receiving pane and the pane that a cut leaves change as one step each; a move within one
-    // pane is a single step.
-    const CPaneChange receiving(m_view, side);
-    const CPaneChange removing(m_view, m_nClipSource == 1 ? CNUBOView::Left : CNUBOView::Right);
+    const int top = list->TopIndex();
+    const QList<int> selected = list->SelectedRows();
+    {
+        // The receiving pane and the pane that a cut leaves change as one step each; a move within one
+        // pane is a single step. Their models repaint both panes when the paste is done.
+        const CPaneChange receiving(m_view, side);
+        const CPaneChange removing(m_view, m_nClipSource == 1 ? CNUBOView::Left : CNUBOView::Right);
+        PasteAndRemove(targets, block, records, printer);
+    }
+    if (printer)
+        m_view.ResetUsableCounts();
+    // The lines selected before the paste stay selected, and the list where it was.
+    m_view.ShowLines(side, caret, top, selected);
+}
 
+void CPaneCommands::PasteAndRemove(std::vector<int> &targets, const Bytes &block,
+                                   const std::vector<PaneClipRecord> &records, bool printer)
+{
     if (m_pLink)
         m_pLink->m_nLastResult = LINK_OK;
     CComMsg progress;
@@ -587,15 +594,9 @@ void CPaneCommands::PasteRecords(const Bytes &block)
         HarmonizeGroupNames(targets);
     } else {
         PasteIntoImage(targets, request, records);
-        if (!targets.empty())
-            m_view.GetActiveImage()->bModified = 1;
         if (fromRight)
             progress.SetRange(static_cast<int>(m_cutList.size()) + Capacity());
     }
-
-    const int top = list->TopIndex();
-    const QList<int> selected = list->SelectedRows();
-
     if (targets.empty() && !(planDeletions && !planDeletions->empty())) {
         // Nothing arrived (every record declined, or the printer could not be reached): a cut stays a
         // cut, so that trying again moves instead of copying.
@@ -607,19 +608,6 @@ void CPaneCommands::PasteRecords(const Bytes &block)
         m_cutList = planDeletions ? std::move(*planDeletions) : LeftSources(request, targets);
         RemoveCutSource(progress, rereadLater);
     }
-
-    m_view.RefreshActivePane(false);
-    if (printer) {
-        m_state.ResetUsableCounts();
-        m_view.FillLeftList(-1);
-    }
-    list = m_view.List(side);
-    for (int row : selected)
-        if (QListWidgetItem *item = list->item(row))
-            item->setSelected(true);
-    list->SetCaretIndex(caret);
-    list->SetTopIndex(top);
-    m_view.ShowPreview(side);
     progress.hide();
 }
 
@@ -676,8 +664,6 @@ void CPaneCommands::RemoveCutSource(CComMsg &progress, bool rereadPending)
         if (image && !m_cutList.empty()) {
             for (int index : m_cutList)
                 ClearEntry(*image, Kind(), index);
-            image->bModified = 1;
-            FillList(source, -1);
         }
         // The move is complete: a second paste of the same data is a copy and removes nothing more.
         m_cutList.clear();
@@ -692,11 +678,12 @@ void CPaneCommands::RemoveCutSource(CComMsg &progress, bool rereadPending)
     std::vector<int> chosen = m_cutList;
     // A move within the printer pane removes its sources in the paste's batch; one onto the PC is a
     // batch of its own.
-    const LinkCode r = DeletePrinterSlots(chosen, progress, CSnapshotKeeper::kMove);
-    m_view.FillRightList(-1);
-    m_state.ResetUsableCounts();
-    m_view.FillLeftList(-1);
-    m_view.UpdateAddressBoxes();
+    LinkCode r = LINK_OK;
+    {
+        const CPaneChange change(m_view, CNUBOView::Right);
+        r = DeletePrinterSlots(chosen, progress, CSnapshotKeeper::kMove);
+    }
+    m_view.ResetUsableCounts();
     ShowLinkError(r);
     if (r == LINK_OK)
         m_cutList.clear();
@@ -824,18 +811,16 @@ void CPaneCommands::DeleteSelection()
         MEMORYIMAGE *image = m_view.Image(side);
         for (int index : indexes)
             ClearEntry(*image, Kind(), index);
-        if (!indexes.empty())
-            image->bModified = 1;
-        FillList(side, -1);
         return;
     }
     CComMsg progress;
     progress.SetRange(static_cast<int>(indexes.size()) + 2 * Capacity());
-    const LinkCode r = DeletePrinterSlots(indexes, progress, CSnapshotKeeper::kDelete);
-    m_view.FillRightList(-1);
-    m_state.ResetUsableCounts();
-    m_view.FillLeftList(-1);
-    m_view.UpdateAddressBoxes();
+    LinkCode r = LINK_OK;
+    {
+        const CPaneChange change(m_view, CNUBOView::Right);
+        r = DeletePrinterSlots(indexes, progress, CSnapshotKeeper::kDelete);
+    }
+    m_view.ResetUsableCounts();
     ShowLinkError(r);
 }
 

@@ -156,7 +156,10 @@ private:
     static std::string SlotNumbers(const std::vector<int> &indexes);
     void RemoveCutSource(CComMsg &progress, bool rereadPending);
     bool CutSourceUnchanged() const;
-    void FillList(Side side, int top);
+    // The paste of PasteRecords once the user agreed: writes the records to targets (the slots written
+    // when it returns) and removes the cut sources that arrived.
+    void PasteAndRemove(std::vector<int> &targets, const Bytes &block,
+                        const std::vector<PaneClipRecord> &records, bool printer);
 
     CNUBOView &m_view;
     AppState &m_state;

@@ -146,9 +146,7 @@ void CPrinterChoiceCommands::ChoosePrinter()
     static_cast<void>(m_pDiscovery->FindPrinters());
     if (other && m_view.RightIsPrinter())
         ReadNewPrinter();
-    m_view.UpdateAddressBoxes();
-    if (m_pFrameCommands)
-        m_pFrameCommands->UpdateAll();
+    m_view.Model(CNUBOView::Right).CaptionChanged();
 }
 
 void CPrinterChoiceCommands::ReadNewPrinter()
@@ -157,10 +155,9 @@ void CPrinterChoiceCommands::ReadNewPrinter()
     // that fails leaves it empty and no longer the printer pane.
     MEMORYIMAGE &right = *m_view.Image(CNUBOView::Right);
     ClearImage(right);
-    right.bModified = 0;
     m_view.SetRightIsPrinter(false);
     m_view.ActivateSide(CNUBOView::Right);
-    m_view.RefreshActivePane(false);
+    m_view.Model(CNUBOView::Right).ContentsReplaced();
     m_view.RunCommand(ID_FILE_OPEN_PRINTER);
 }
 

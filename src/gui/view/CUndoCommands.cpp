@@ -6,7 +6,6 @@
 #include "app/CommandIds.h"
 #include "app/StringTable.h"
 #include "view/CNUBOView.h"
-#include "view/CWorkKeeper.h"
 
 namespace nubo {
 
@@ -62,22 +61,17 @@ void CUndoCommands::Step(bool undo)
     MEMORYIMAGE *image = m_view.Image(side);
     if (!image || m_view.IsPrinterSide(side))
         return;
-    CImageHistory &history = m_view.History(side);
-    const std::optional<int> kind = undo ? history.UndoKind() : history.RedoKind();
-    if (!(undo ? history.Undo(*image) : history.Redo(*image)))
+    CPaneModel &model = m_view.Model(side);
+    const std::optional<int> kind = undo ? model.History().UndoKind() : model.History().RedoKind();
+    // The model announces the step; the pane shows the restored entries where the user was (same top
+    // line and caret).
+    if (!(undo ? model.Undo() : model.Redo()))
         m_view.ShowStatusText(QString::fromStdString(LoadString(kHistoryLostId)));
-    if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
-        keeper->Changed(side);
     if (kind && *kind != m_view.CurrentKind()) {
         // A change of another kind than the one shown is brought into view, so that no undo or redo
         // happens unseen.
         m_view.SelectKind(*kind);
         m_view.ActivateSide(side);
-    } else if (side == CNUBOView::Left) {
-        // The pane shows the restored entries where the user was (same top line and caret).
-        m_view.FillLeftList(-1);
-    } else {
-        m_view.FillRightList(-1);
     }
     if (m_pFrameCommands)
         m_pFrameCommands->UpdateAll();
