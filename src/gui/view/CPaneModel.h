@@ -27,6 +27,7 @@ public:
     // (new, open, a printer read), or only what the pane's address and caption show (a save, a new
     // name, another printer).
     enum class What { Entries, Contents, Caption };
+    Q_ENUM(What)
 
     explicit CPaneModel(QObject *parent = nullptr);
 
