@@ -232,7 +232,6 @@ bool CNUBOApp::CreateWindows(const Options &options)
     CCommandTable &commands = m_pFrame->Commands();
     commands.SetHandler(ID_APP_ABOUT, [this]() { OnAppAbout(); });
     commands.SetHandler(ID_HELP_WEBPAGE, [this]() { OpenWebPage(); });
-    m_pView->SetHandler(ID_EDIT_SELECT_ALL, [this]() { m_pView->SelectAll(); });
     // The view's commands that move and store entries (a child of the view).
     new CViewCommands(*m_pView, m_state, m_pPrinters.get(), &commands);
     // The unsaved work of the panes, kept for a start after a crash (a child of the view).

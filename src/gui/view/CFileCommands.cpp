@@ -131,23 +131,32 @@ CFileCommands::CFileCommands(CNUBOView &view, AppState &state, CPaneCommands &pa
 
 void CFileCommands::Install()
 {
-    m_view.SetHandler(ID_FILE_NEW_NUBO, [this]() { NewImage(); });
-    m_view.SetHandler(ID_FILE_OPEN_PRINTER, [this]() { ReadPrinter(); });
-    m_view.SetHandler(IDC_READ_PRINTER, [this]() { ReadPrinterButton(); });
-    m_view.SetHandler(ID_FILE_OPEN_PC, [this]() { OpenFileInto(m_view.ActiveSide()); });
-    m_view.SetHandler(IDC_OPEN_LEFT, [this]() {
-        m_view.ActivateSide(CNUBOView::Left);
-        OpenFileInto(CNUBOView::Left);
-    });
-    m_view.SetHandler(IDC_OPEN_RIGHT, [this]() {
-        m_view.ActivateSide(CNUBOView::Right);
-        OpenFileInto(CNUBOView::Right);
+    CNUBOView &v = m_view;
+    const CNUBOView::Rule savable = [&v]() { return !v.ActiveAddressEmpty() && !v.ActiveIsPrinter(); };
+    v.Register({
+        {ID_FILE_NEW_NUBO, {}, [this]() { NewImage(); }},
+        {ID_FILE_OPEN_PRINTER, [&v]() { return v.ActiveSide() == Side::Right; }, [this]() { ReadPrinter(); }},
+        {IDC_READ_PRINTER, {}, [this]() { ReadPrinterButton(); }},
+        {ID_FILE_OPEN_PC, {}, [this]() { OpenFileInto(m_view.ActiveSide()); }},
+        {IDC_OPEN_LEFT,
+         {},
+         [this]() {
+             m_view.ActivateSide(CNUBOView::Left);
+             OpenFileInto(CNUBOView::Left);
+         }},
+        {IDC_OPEN_RIGHT,
+         {},
+         [this]() {
+             m_view.ActivateSide(CNUBOView::Right);
+             OpenFileInto(CNUBOView::Right);
+         }},
+        {ID_FILE_SAVE, savable, [this]() { SaveActive(); }},
+        {ID_FILE_SAVE_AS, savable, [this]() { SaveActiveAs(); }},
+        {ID_VIEW_REFRESH, [&v]() { return v.ActiveSide() == Side::Right && v.RightIsPrinter(); },
+         [this]() { Refresh(); }},
     });
     for (int i = 0; i < CRecentFiles::kSize; ++i)
-        m_view.SetHandler(ID_FILE_MRU_FILE1 + i, [this, i]() { OpenRecentFile(i); });
-    m_view.SetHandler(ID_FILE_SAVE, [this]() { SaveActive(); });
-    m_view.SetHandler(ID_FILE_SAVE_AS, [this]() { SaveActiveAs(); });
-    m_view.SetHandler(ID_VIEW_REFRESH, [this]() { Refresh(); });
+        v.Register({ID_FILE_MRU_FILE1 + i, {}, [this, i]() { OpenRecentFile(i); }});
     m_view.SetSaveAllPrompt([this]() { PromptSaveAll(); });
     // Looked at once the activation has been handled, from the event loop itself.
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &m_activation,

@@ -33,7 +33,8 @@ CGlyphBridge::CGlyphBridge(CNUBOView &view, AppState &state, CPaneCommands &pane
 
 void CGlyphBridge::Install()
 {
-    m_view.SetHandler(IDC_GLYPH_EDIT, [this]() { EditGlyph(); });
+    m_view.Register({IDC_GLYPH_EDIT, [this]() { return m_view.CurrentKind() == DATAKIND_GLYPH; },
+                     [this]() { EditGlyph(); }});
 }
 
 CMainFrame *CGlyphBridge::Frame() const

@@ -55,10 +55,23 @@ CListCommands::CListCommands(CNUBOView &view, AppState &state) : m_view(view), m
 
 void CListCommands::Install()
 {
-    m_view.SetHandler(ID_ADDRESS_READ, [this]() { ImportList(DATAKIND_ADDRESS); });
-    m_view.SetHandler(ID_ADDRESS_SAVE, [this]() { ExportList(DATAKIND_ADDRESS); });
-    m_view.SetHandler(ID_NAME_READ, [this]() { ImportList(DATAKIND_NAME); });
-    m_view.SetHandler(ID_NAME_SAVE, [this]() { ExportList(DATAKIND_NAME); });
+    // A list is read into, and written from, a pane that shows a file of the list's kind; writing
+    // needs an entry.
+    CNUBOView &v = m_view;
+    const auto reads = [&v](int kind) {
+        return [&v, kind]() {
+            return v.CurrentKind() == kind && !v.ActiveAddressEmpty() && !v.ActiveIsPrinter();
+        };
+    };
+    const auto writes = [&v, reads](int kind) {
+        return [&v, read = reads(kind)]() { return read() && v.ActiveHasPresentEntry(); };
+    };
+    v.Register({
+        {ID_ADDRESS_READ, reads(DATAKIND_ADDRESS), [this]() { ImportList(DATAKIND_ADDRESS); }},
+        {ID_ADDRESS_SAVE, writes(DATAKIND_ADDRESS), [this]() { ExportList(DATAKIND_ADDRESS); }},
+        {ID_NAME_READ, reads(DATAKIND_NAME), [this]() { ImportList(DATAKIND_NAME); }},
+        {ID_NAME_SAVE, writes(DATAKIND_NAME), [this]() { ExportList(DATAKIND_NAME); }},
+    });
 }
 
 std::optional<QString> CListCommands::Choose(const FileDialogRequest &request)

@@ -106,8 +106,8 @@ constexpr LayoutRow kLayout[] = {
     {IDC_CONTAINER_RIGHT, 1, 215, 0, 172, 2, -60, 2, -58},
 };
 
-// Form buttons whose handlers come with the pane commands; disabled until they have one.
-constexpr int kHandledButtons[] = {IDC_OPEN_LEFT, IDC_OPEN_RIGHT, IDC_READ_PRINTER, IDC_TRANSFER,
+// Form buttons whose actions come with the command families; disabled until they are registered.
+constexpr int kCommandButtons[] = {IDC_OPEN_LEFT, IDC_OPEN_RIGHT, IDC_READ_PRINTER, IDC_TRANSFER,
                                    IDC_COPY,      IDC_PASTE,      IDC_GLYPH_EDIT};
 
 QString Utf8(const std::string &text)
@@ -270,7 +270,7 @@ void CNUBOView::CreateControls()
     }
     m_controls[IDC_GLYPH_EDIT]->hide();
     LoadButtonPictures();
-    for (int id : kHandledButtons)
+    for (int id : kCommandButtons)
         m_controls[id]->setEnabled(false);
 }
 
@@ -338,48 +338,50 @@ void CNUBOView::ShowStatusText(const QString &text)
 void CNUBOView::AttachFrame(CMainFrame *frame)
 {
     m_pFrame = frame;
-    RegisterCommands();
+    AttachCommands();
 }
 
-void CNUBOView::RegisterCommands()
+void CNUBOView::ForwardToFrame(int id)
 {
-    if (!m_pFrame)
+    if (!m_pFrame || !m_pFrame->Commands().Contains(id))
         return;
-    CCommandTable &t = m_pFrame->Commands();
-    const int ids[] = {ID_FILE_NEW_NUBO, ID_FILE_OPEN_PRINTER, ID_FILE_OPEN_PC,        ID_FILE_SAVE,
-                       ID_FILE_SAVE_AS,  ID_VIEW_REFRESH,      ID_EDIT_DELETE,         ID_EDIT_COPY,
-                       ID_EDIT_CUT,      ID_EDIT_PASTE,        ID_EDIT_TRANSFER_ALL,   ID_EDIT_SELECT_ALL,
-                       ID_ADDRESS_READ,  ID_ADDRESS_SAVE,      ID_NAME_READ,           ID_NAME_SAVE,
-                       ID_EDIT_UNDO,     ID_EDIT_REDO,         ID_FILE_RESTORE_PRINTER};
-    for (int id : ids) {
-        t.SetRule(id, [this, id]() { return IsCommandEnabled(id); });
-        if (HasHandler(id))
-            t.SetHandler(id, [this, id]() { RunHandler(id); });
-    }
+    CCommandTable &table = m_pFrame->Commands();
+    table.SetRule(id, [this, id]() { return IsCommandEnabled(id); });
+    table.SetHandler(id, [this, id]() { RunHandler(id); });
 }
 
-void CNUBOView::SetHandler(int id, Handler handler)
+void CNUBOView::AttachCommands()
 {
-    // Each command has one handler: a second one would silently take the place of the first, so
-    // whichever part of the program installed it last would decide what the command does.
-    if (handler && HasHandler(id))
-        qFatal("command %d has a handler already", id);
-    m_handlers[id] = std::move(handler);
-    if (QWidget *control = Control(id))
-        control->setEnabled(static_cast<bool>(m_handlers[id]));
-    if (m_pFrame && m_pFrame->Commands().Contains(id)) {
-        if (m_handlers[id])
-            m_pFrame->Commands().SetHandler(id, [this, id]() { RunHandler(id); });
-        else
-            m_pFrame->Commands().SetHandler(id, nullptr);
+    for (const auto &[id, command] : m_commands)
+        ForwardToFrame(id);
+    if (m_pFrame)
         m_pFrame->Commands().UpdateAll();
-    }
 }
 
-bool CNUBOView::HasHandler(int id) const
+bool CNUBOView::Register(Command command)
 {
-    const auto it = m_handlers.find(id);
-    return it != m_handlers.end() && static_cast<bool>(it->second);
+    // Each id has one action: a second one would silently take the place of the first, so whichever
+    // part of the program registered last would decide what the command does.
+    const int id = command.id;
+    if (IsRegistered(id)) {
+        m_duplicates.push_back(id);
+        return false;
+    }
+    if (!command.action)
+        return false;
+    m_commands.emplace(id, std::move(command));
+    if (QWidget *control = Control(id))
+        control->setEnabled(true);
+    ForwardToFrame(id);
+    if (m_pFrame)
+        m_pFrame->Commands().UpdateAll();
+    return true;
+}
+
+void CNUBOView::Register(std::initializer_list<Command> commands)
+{
+    for (const Command &command : commands)
+        Register(command);
 }
 
 void CNUBOView::SetSaveAllPrompt(Handler promptSaveAll)
@@ -394,11 +396,11 @@ void CNUBOView::RunHandler(int id)
                            id == ID_EDIT_SELECT_ALL;
     if (forwarded && m_pFrame && !m_pFrame->isVisible())
         return;
-    const auto it = m_handlers.find(id);
-    if (it == m_handlers.end() || !it->second)
+    const auto it = m_commands.find(id);
+    if (it == m_commands.end())
         return;
-    const Handler handler = it->second;
-    handler();
+    const Handler action = it->second.action;
+    action();
 }
 
 void CNUBOView::RunCommand(int id)
@@ -410,6 +412,12 @@ void CNUBOView::RunCommand(int id)
         return;
     }
     RunHandler(id);
+}
+
+bool CNUBOView::IsCommandEnabled(int id) const
+{
+    const auto it = m_commands.find(id);
+    return it != m_commands.end() && (!it->second.enabled || it->second.enabled());
 }
 
 bool CNUBOView::ActiveIsPrinter() const
@@ -437,64 +445,20 @@ bool CNUBOView::ActiveHasPresentEntry() const
     return image && AnyPresent(*image, CurrentKind());
 }
 
+bool CNUBOView::ActiveHasSelection() const
+{
+    return !m_pLists[ActiveSide()]->selectionModel()->selectedIndexes().isEmpty();
+}
+
+bool CNUBOView::BothListsFilled() const
+{
+    return m_pLists[Left]->count() > 0 && m_pLists[Right]->count() > 0;
+}
+
 bool CNUBOView::ClipboardOffersKind() const
 {
     const QMimeData *offered = QApplication::clipboard()->mimeData();
     return offered && offered->hasFormat(KindMimeType(CurrentKind()));
-}
-
-bool CNUBOView::IsCommandEnabled(int id) const
-{
-    const int kind = CurrentKind();
-    const CNUBOListBox *active = m_pLists[ActiveSide()];
-    switch (id) {
-    case ID_FILE_NEW_NUBO:
-    case ID_FILE_OPEN_PC:
-    case IDC_OPEN_LEFT:
-    case IDC_OPEN_RIGHT:
-    case IDC_READ_PRINTER:
-    case IDC_COPY:
-    case IDC_TRANSFER:
-    case IDC_PASTE:
-        return true;
-    case ID_FILE_OPEN_PRINTER:
-        return ActiveSide() == Right;
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
-        return !ActiveAddressEmpty() && !ActiveIsPrinter();
-    case ID_VIEW_REFRESH:
-        return ActiveSide() == Right && RightIsPrinter();
-    case ID_FILE_RESTORE_PRINTER:
-        return RightIsPrinter();
-    case ID_EDIT_DELETE:
-    case ID_EDIT_COPY:
-    case ID_EDIT_CUT:
-        return !active->selectionModel()->selectedIndexes().isEmpty();
-    case ID_EDIT_PASTE:
-        return ClipboardOffersKind() && !ActiveAddressEmpty();
-    case ID_EDIT_TRANSFER_ALL:
-        return m_pLists[Left]->count() > 0 && m_pLists[Right]->count() > 0 && ActiveHasPresentEntry();
-    case ID_EDIT_SELECT_ALL:
-        return ActiveHasPresentEntry();
-    case ID_EDIT_UNDO:
-        return ActiveHistoryAllows(true);
-    case ID_EDIT_REDO:
-        return ActiveHistoryAllows(false);
-    case IDC_GLYPH_EDIT:
-        return kind == DATAKIND_GLYPH;
-    case ID_ADDRESS_READ:
-        return kind == DATAKIND_ADDRESS && !ActiveAddressEmpty() && !ActiveIsPrinter();
-    case ID_ADDRESS_SAVE:
-        return kind == DATAKIND_ADDRESS && !ActiveAddressEmpty() && !ActiveIsPrinter() &&
-               ActiveHasPresentEntry();
-    case ID_NAME_READ:
-        return kind == DATAKIND_NAME && !ActiveAddressEmpty() && !ActiveIsPrinter();
-    case ID_NAME_SAVE:
-        return kind == DATAKIND_NAME && !ActiveAddressEmpty() && !ActiveIsPrinter() &&
-               ActiveHasPresentEntry();
-    default:
-        return false;
-    }
 }
 
 // ---- initial update --------------------------------------------------------------------------------

@@ -6,16 +6,19 @@
 // printer's memory as last read or a second file. All commands act on the active pane, shown by the
 // red frame of its list and address box.
 //
-// The view keeps the enabling rule of every command. The commands that move or store entries are
-// installed by their own handlers (SetHandler); until a command has a handler it stays disabled.
+// The commands and form buttons are registered by their families (pane, file, list, undo … commands),
+// each as one row of id, enabling rule and action (Register); until a command is registered it stays
+// disabled. The view repaints its panes from what their models (CPaneModel) announce.
 
 #include <QPointer>
 #include <QScrollArea>
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "model/CDocumentView.h"
 #include "model/CImageHistory.h"
@@ -41,6 +44,14 @@ class CNUBOView : public QScrollArea, public CDocumentView {
 public:
     enum Side { Left = 0, Right = 1 };
     using Handler = std::function<void()>;
+    using Rule = std::function<bool()>;
+    // A command of the window or a button of the form: its id, its enabling rule (none: always
+    // enabled) and its action.
+    struct Command {
+        int id = 0;
+        Rule enabled;
+        Handler action;
+    };
 
     // The form's size in dialog units.
     static constexpr int kFormWidthDlu = 365;
@@ -110,16 +121,27 @@ public:
     void SelectAll();
 
     // ---- commands ----
-    // Installs the handler of a command or form button id; a menu command's handler runs only while
-    // the main window is visible. An id has at most one handler: giving a second one stops the
-    // program (a fault of the program's own making, found by any test that starts it); a null
-    // handler takes the handler away.
-    void SetHandler(int id, Handler handler);
-    bool HasHandler(int id) const;
+    // Registers commands: the form's button with the id and the frame's action run the action while
+    // the rule allows; a file command of the menu runs only while the main window is visible. An id
+    // is registered once: a second registration is refused (the first stays) and listed in
+    // DuplicateIds, which the start-up test of the window checks.
+    bool Register(Command command);
+    void Register(std::initializer_list<Command> commands);
+    bool IsRegistered(int id) const { return m_commands.count(id) != 0; }
+    const std::vector<int> &DuplicateIds() const { return m_duplicates; }
     // The question asked for both images before the document closes.
     void SetSaveAllPrompt(Handler promptSaveAll);
-    // The enabling rule of a command or button id.
+    // The enabling rule of a command or button id (false for an id not registered).
     bool IsCommandEnabled(int id) const;
+    // What the rules ask about the active pane.
+    bool ActiveHasPresentEntry() const;
+    bool ActiveIsPrinter() const;
+    bool ActiveAddressEmpty() const;
+    bool ActiveHasSelection() const;
+    bool ActiveHistoryAllows(bool undo) const;
+    bool ClipboardOffersKind() const;
+    // Both lists show a document (or the printer).
+    bool BothListsFilled() const;
     // Runs a command or button as its click or menu item would.
     void RunCommand(int id);
 
@@ -162,15 +184,11 @@ protected:
 private:
     void CreateControls();
     void LoadButtonPictures();
-    void RegisterCommands();
+    void ForwardToFrame(int id);
+    void AttachCommands();
     void LayoutControls(int w, int h);
     void FillList(Side side, int top);
     void OnListFocus(Side side);
-    bool ActiveHasPresentEntry() const;
-    bool ActiveIsPrinter() const;
-    bool ActiveAddressEmpty() const;
-    bool ActiveHistoryAllows(bool undo) const;
-    bool ClipboardOffersKind() const;
     void RunHandler(int id);
     void OnPaneChanged(Side side, CPaneModel::What what, int kind);
 
@@ -185,7 +203,8 @@ private:
     std::array<CStaticContainer *, 2> m_pContainers{};
     std::map<int, QWidget *> m_controls;
     std::map<int, QRect> m_templateRects;
-    std::map<int, Handler> m_handlers;
+    std::map<int, Command> m_commands;
+    std::vector<int> m_duplicates;
     Handler m_promptSaveAll;
 
     MEMORYIMAGE *m_pImageLeft = nullptr;

@@ -75,21 +75,33 @@ CPaneCommands::~CPaneCommands() = default;
 
 void CPaneCommands::Install()
 {
-    m_view.SetHandler(IDC_TRANSFER, [this]() { Transfer(); });
-    m_view.SetHandler(ID_EDIT_TRANSFER_ALL, [this]() { TransferAll(); });
-    m_view.SetHandler(ID_EDIT_COPY, [this]() { CopySelection(); });
-    m_view.SetHandler(IDC_COPY, [this]() {
-        if (!m_view.List(m_view.ActiveSide())->SelectedRows().isEmpty())
-            CopySelection();
+    CNUBOView &v = m_view;
+    // The form's buttons are always enabled: they explain themselves when there is nothing to do.
+    const CNUBOView::Rule selection = [&v]() { return v.ActiveHasSelection(); };
+    v.Register({
+        {IDC_TRANSFER, {}, [this]() { Transfer(); }},
+        {ID_EDIT_TRANSFER_ALL, [&v]() { return v.BothListsFilled() && v.ActiveHasPresentEntry(); },
+         [this]() { TransferAll(); }},
+        {ID_EDIT_COPY, selection, [this]() { CopySelection(); }},
+        {IDC_COPY,
+         {},
+         [this]() {
+             if (!m_view.List(m_view.ActiveSide())->SelectedRows().isEmpty())
+                 CopySelection();
+         }},
+        {ID_EDIT_CUT, selection, [this]() { CutSelection(); }},
+        {ID_EDIT_PASTE, [&v]() { return v.ClipboardOffersKind() && !v.ActiveAddressEmpty(); },
+         [this]() { PasteClipboard(); }},
+        {IDC_PASTE,
+         {},
+         [this]() {
+             if (m_view.IsCommandEnabled(ID_EDIT_PASTE))
+                 PasteClipboard();
+             m_view.List(m_view.ActiveSide())->setFocus();
+         }},
+        {ID_EDIT_DELETE, selection, [this]() { DeleteSelection(); }},
+        {ID_EDIT_SELECT_ALL, [&v]() { return v.ActiveHasPresentEntry(); }, [&v]() { v.SelectAll(); }},
     });
-    m_view.SetHandler(ID_EDIT_CUT, [this]() { CutSelection(); });
-    m_view.SetHandler(ID_EDIT_PASTE, [this]() { PasteClipboard(); });
-    m_view.SetHandler(IDC_PASTE, [this]() {
-        if (m_view.IsCommandEnabled(ID_EDIT_PASTE))
-            PasteClipboard();
-        m_view.List(m_view.ActiveSide())->setFocus();
-    });
-    m_view.SetHandler(ID_EDIT_DELETE, [this]() { DeleteSelection(); });
 }
 
 int CPaneCommands::Kind() const

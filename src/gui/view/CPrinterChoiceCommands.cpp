@@ -82,17 +82,10 @@ CPrinterChoiceCommands::CPrinterChoiceCommands(CNUBOView &view, AppState &state,
 void CPrinterChoiceCommands::Install()
 {
     m_view.SetPrinterAddress([this]() { return PrinterAddress(); });
-    if (!m_pFrameCommands)
-        return;
-    CCommandTable &t = *m_pFrameCommands;
-    if (t.Contains(ID_FILE_CHOOSE_PRINTER)) {
-        t.SetHandler(ID_FILE_CHOOSE_PRINTER, [this]() { ChoosePrinter(); });
-        t.SetRule(ID_FILE_CHOOSE_PRINTER, [this]() { return CanChoose(); });
-    }
-    if (t.Contains(ID_FILE_WRITE_SEVERAL)) {
-        t.SetHandler(ID_FILE_WRITE_SEVERAL, [this]() { WriteToSeveral(); });
-        t.SetRule(ID_FILE_WRITE_SEVERAL, [this]() { return CanWriteSeveral(); });
-    }
+    m_view.Register({
+        {ID_FILE_CHOOSE_PRINTER, [this]() { return CanChoose(); }, [this]() { ChoosePrinter(); }},
+        {ID_FILE_WRITE_SEVERAL, [this]() { return CanWriteSeveral(); }, [this]() { WriteToSeveral(); }},
+    });
 }
 
 // The rules use what discovery found last: asking every printer at each keystroke would be slow and

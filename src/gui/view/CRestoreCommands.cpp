@@ -26,7 +26,8 @@ CRestoreCommands::CRestoreCommands(CNUBOView &view, AppState &state, CPaneComman
 
 void CRestoreCommands::Install()
 {
-    m_view.SetHandler(ID_FILE_RESTORE_PRINTER, [this]() { RestorePrinter(); });
+    m_view.Register({ID_FILE_RESTORE_PRINTER, [this]() { return m_view.RightIsPrinter(); },
+                     [this]() { RestorePrinter(); }});
 }
 
 void CRestoreCommands::RestorePrinter()

@@ -22,8 +22,10 @@ CUndoCommands::CUndoCommands(CNUBOView &view, CCommandTable *frameCommands)
 
 void CUndoCommands::Install()
 {
-    m_view.SetHandler(ID_EDIT_UNDO, [this]() { Undo(); });
-    m_view.SetHandler(ID_EDIT_REDO, [this]() { Redo(); });
+    m_view.Register({
+        {ID_EDIT_UNDO, [this]() { return m_view.ActiveHistoryAllows(true); }, [this]() { Undo(); }},
+        {ID_EDIT_REDO, [this]() { return m_view.ActiveHistoryAllows(false); }, [this]() { Redo(); }},
+    });
     if (!m_pFrameCommands)
         return;
     if (QAction *undo = m_pFrameCommands->Action(ID_EDIT_UNDO))
