@@ -63,7 +63,7 @@ int main(int argc, char *argv[])
     // The interface is Japanese only, so are the dialogs and menus Qt draws for it.
     nubo::CQtJapanese::Install(&app);
     // Menus, status bar and message boxes in the proportional gothic of the design.
-    QApplication::setFont(nubo::FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    QApplication::setFont(nubo::FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9)); // font face, not a text
     QApplication::setWindowIcon(nubo::ProgramIcon());
     // The desktop entry's name (without ".desktop"): the desktop matches the windows to the entry by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.nubo_project.nubo"));

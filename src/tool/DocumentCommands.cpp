@@ -5,6 +5,7 @@
 
 #include "CToolCommandLine.h"
 #include "JsonText.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "glyph/CGlyph.h"
 #include "glyph/GlyphPreview.h"
@@ -19,8 +20,6 @@ namespace nubo {
 
 namespace {
 
-constexpr int kIdNoGlyphSlot = 20001;
-constexpr int kIdNoGlyphSize = 20002;
 constexpr int kDefaultGlyphSize = 48;
 
 // The tables of a dump, in the order it lists them.
@@ -147,12 +146,12 @@ int RunGlyph(const std::vector<std::string> &args, std::ostream &out, std::ostre
         return kToolFailed;
     const MEMORYENTRY *entry = GetEntry(*image, DATAKIND_GLYPH, *slot - 1);
     if (!entry || !entry->bPresent) {
-        err << LoadString(kIdNoGlyphSlot) << '\n';
+        err << LoadString(IDS_NO_GLYPH_SLOT) << '\n';
         return kToolFailed;
     }
     CGlyph glyph;
     if (!glyph.LoadStoredBlock(entry->Payload(), size, size)) {
-        err << LoadString(kIdNoGlyphSize) << '\n';
+        err << LoadString(IDS_NO_GLYPH_SIZE) << '\n';
         return kToolFailed;
     }
     std::string row;

@@ -25,9 +25,9 @@
 #include "Prompter.h"
 #include "QtOwnOptions.h"
 #include "WindowActivation.h"
-#include "app/AppStrings.h"
 #include "app/PathParts.h"
 #include "app/ProcessSignals.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "link/CPrinterEnvironment.h"
 #include "link/LinkErrorText.h"
@@ -50,9 +50,6 @@ constexpr char kPrinterNameKey[] = "Printer/DeviceName";
 constexpr char kSpoolerKey[] = "Printer/Spooler";
 // How often documents handed over by later starts look again whether a dialog still keeps them waiting.
 constexpr int kHandedRetryMs = 250;
-// Shown below the missing-driver message: how to try the program without a printer.
-constexpr int kIdsEmulatedWayOut = 5550;
-constexpr int kIdsEmulatedNotReady = 5551;
 
 void ShowMessage(int id)
 {
@@ -153,7 +150,7 @@ bool CNUBOApp::InitInstance(const Options &options)
         spoolerSetting = CEmulatedPrinter::Prepare(m_state.m_strWorkDir, m_state.GetProgramFolder(), why);
         if (spoolerSetting.empty()) {
             std::cerr << "nubo: " << why << '\n';
-            ShowMessage(kIdsEmulatedNotReady);
+            ShowMessage(IDS_EMULATED_NOT_READY);
             return false;
         }
     }
@@ -173,7 +170,7 @@ bool CNUBOApp::InitInstance(const Options &options)
     discovery.SetChooser(&m_chooser);
     if (discovery.FindPrinters() == LINK_NO_FAMILY_PRINTER) {
         // A start that did not ask for the emulated printer is told of it.
-        const std::string wayOut = options.emulated ? "" : "\n\n" + LoadString(kIdsEmulatedWayOut);
+        const std::string wayOut = options.emulated ? "" : "\n\n" + LoadString(IDS_EMULATED_WAY_OUT);
         GetPrompter().Ask(LoadString(IDS_NO_FAMILY_DRIVER) + wayOut, PromptButtons::Ok,
                           PromptIcon::Exclamation);
         return false;

@@ -24,7 +24,9 @@
 #include "app/CommandIds.h"
 #include "app/Profile.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "app/TableText.h"
 #include "controls/FormMetrics.h"
 #include "glyph/CharacterFont.h"
 #include "glyph/MonoBitmap.h"
@@ -36,8 +38,6 @@ namespace nubo {
 namespace {
 
 constexpr int kResourceId = 131;
-constexpr int kCloseWarning = 212;
-constexpr int kBuildFailed = 4504;
 // The model box's first item, offering every size.
 constexpr int kAllSizesItemMask = kAllGlyphSizesMask;
 
@@ -79,8 +79,8 @@ CGlyphDialog::CGlyphDialog(IGlyphEditorHost *host, QWidget *parent)
     m_savedGlyphs = m_glyphs;
 
     CCommandTable::SetId(this, kResourceId);
-    setWindowTitle(QStringLiteral("外字編集"));
-    setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    setWindowTitle(TableText(IDS_GLYPH_EDITOR_TITLE));
+    setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9)); // font face, not a text
     setSizeGripEnabled(false);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     // Modal to the window that opened it, not to the whole program, so that the help window opened
@@ -113,57 +113,57 @@ CGlyphDialog::~CGlyphDialog()
 void CGlyphDialog::AddCommands()
 {
     CCommandTable &t = *m_pCommands;
-    t.Add(ID_FILE_SAVE, QStringLiteral("上書き保存(&S)\tCtrl+S"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    t.Add(ID_FILE_SAVE, TableText(IDS_MENU_FILE_SAVE), QKeySequence(Qt::CTRL | Qt::Key_S));
     t.SetHandler(ID_FILE_SAVE, [this]() { OnSave(); });
     t.SetRule(ID_FILE_SAVE, [this]() { return !m_bSaveDisabled && m_pHost != nullptr; });
 
-    t.Add(ID_FILE_CLOSE, QStringLiteral("外字編集画面を閉じる(&X)"));
+    t.Add(ID_FILE_CLOSE, TableText(IDS_GLYPH_MENU_CLOSE));
     t.SetHandler(ID_FILE_CLOSE, [this]() { QTimer::singleShot(0, this, [this]() { close(); }); });
 
-    t.Add(ID_EDIT_UNDO, QStringLiteral("元に戻す(&U)\tCtrl+Z"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    t.Add(ID_EDIT_UNDO, TableText(IDS_MENU_EDIT_UNDO), QKeySequence(Qt::CTRL | Qt::Key_Z));
     t.SetHandler(ID_EDIT_UNDO, [this]() { m_pCanvas->Undo(); });
     t.SetRule(ID_EDIT_UNDO, [this]() { return m_pCanvas->CanUndo(); });
 
-    t.Add(ID_EDIT_CUT, QStringLiteral("切り取り(&T)\tCtrl+X"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    t.Add(ID_EDIT_CUT, TableText(IDS_GLYPH_MENU_CUT), QKeySequence(Qt::CTRL | Qt::Key_X));
     t.SetHandler(ID_EDIT_CUT, [this]() { m_pCanvas->CutSelection(); });
     t.SetRule(ID_EDIT_CUT, [this]() { return m_pCanvas->HasSelection(); });
 
-    t.Add(ID_EDIT_COPY, QStringLiteral("ｺﾋﾟｰ(&C)\tCtrl+C"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    t.Add(ID_EDIT_COPY, TableText(IDS_GLYPH_MENU_COPY), QKeySequence(Qt::CTRL | Qt::Key_C));
     t.SetHandler(ID_EDIT_COPY, [this]() { m_pCanvas->CopySelection(); });
     t.SetRule(ID_EDIT_COPY, [this]() { return m_pCanvas->HasSelection(); });
 
-    t.Add(ID_EDIT_PASTE, QStringLiteral("貼り付け(&P)\tCtrl+V"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    t.Add(ID_EDIT_PASTE, TableText(IDS_MENU_EDIT_PASTE), QKeySequence(Qt::CTRL | Qt::Key_V));
     t.SetHandler(ID_EDIT_PASTE, [this]() { m_pCanvas->PasteClipboard(m_bScalePaste); });
     t.SetRule(ID_EDIT_PASTE, []() { return CGlyphEditCtrl::CanPaste(); });
 
-    t.Add(ID_EDIT_DELETE, QStringLiteral("削除(&D)\tDelete"), QKeySequence(Qt::Key_Delete));
+    t.Add(ID_EDIT_DELETE, TableText(IDS_MENU_EDIT_DELETE), QKeySequence(Qt::Key_Delete));
     t.SetHandler(ID_EDIT_DELETE, [this]() { m_pCanvas->DeleteSelection(); });
     t.SetRule(ID_EDIT_DELETE, [this]() { return m_pCanvas->HasSelection(); });
 
-    t.Add(ID_EDIT_SELECT_ALL, QStringLiteral("全て選択(&A)\tCtrl+A"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    t.Add(ID_EDIT_SELECT_ALL, TableText(IDS_MENU_SELECT_ALL), QKeySequence(Qt::CTRL | Qt::Key_A));
     t.SetHandler(ID_EDIT_SELECT_ALL, [this]() { SelectAll(); });
 
-    t.Add(ID_GLYPH_INVERT, QStringLiteral("白黒反転(&F)"));
+    t.Add(ID_GLYPH_INVERT, TableText(IDS_GLYPH_MENU_INVERT));
     t.SetHandler(ID_GLYPH_INVERT, [this]() { m_pCanvas->InvertSelection(); });
-    t.Add(ID_GLYPH_SCALE_PASTE, QStringLiteral("貼り付け自動拡大(&M)"));
+    t.Add(ID_GLYPH_SCALE_PASTE, TableText(IDS_GLYPH_MENU_SCALE_PASTE));
     t.SetHandler(ID_GLYPH_SCALE_PASTE, [this]() { m_bScalePaste = !m_bScalePaste; });
     t.SetCheckRule(ID_GLYPH_SCALE_PASTE, [this]() { return m_bScalePaste; });
-    t.Add(ID_GLYPH_ROTATE_RIGHT, QStringLiteral("右 90度(&R)"));
+    t.Add(ID_GLYPH_ROTATE_RIGHT, TableText(IDS_GLYPH_MENU_ROTATE_RIGHT));
     t.SetHandler(ID_GLYPH_ROTATE_RIGHT, [this]() { m_pCanvas->RotateSelectionRight(); });
-    t.Add(ID_GLYPH_ROTATE_LEFT, QStringLiteral("左 90度(&L)"));
+    t.Add(ID_GLYPH_ROTATE_LEFT, TableText(IDS_GLYPH_MENU_ROTATE_LEFT));
     t.SetHandler(ID_GLYPH_ROTATE_LEFT, [this]() { m_pCanvas->RotateSelectionLeft(); });
-    t.Add(ID_GLYPH_FROM_CHARACTER, QStringLiteral("文字から作成(&J)..."));
+    t.Add(ID_GLYPH_FROM_CHARACTER, TableText(IDS_GLYPH_MENU_FROM_CHARACTER));
     t.SetHandler(ID_GLYPH_FROM_CHARACTER, [this]() { OnFromCharacter(); });
-    t.Add(ID_GLYPH_TRACE, QStringLiteral("下絵(&S)"));
+    t.Add(ID_GLYPH_TRACE, TableText(IDS_GLYPH_MENU_TRACE));
     t.SetHandler(ID_GLYPH_TRACE, [this]() { SetTraceShown(!m_bTrace); });
     t.SetRule(ID_GLYPH_TRACE, [this]() { return m_lastCharacter.has_value(); });
     t.SetCheckRule(ID_GLYPH_TRACE, [this]() { return m_bTrace; });
 
     // The main window's commands, passed on to it.
     const std::pair<int, QString> frameCommands[] = {
-        {ID_HELP_FINDER, QStringLiteral("ﾄﾋﾟｯｸの検索(&H)")},
-        {ID_HELP_WEBPAGE, QStringLiteral("ZENKOR Webﾍﾟｰｼﾞ(&K)")},
-        {ID_APP_ABOUT, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)...")},
+        {ID_HELP_FINDER, TableText(IDS_MENU_HELP_FINDER)},
+        {ID_HELP_WEBPAGE, TableText(IDS_MENU_HELP_WEBPAGE)},
+        {ID_APP_ABOUT, TableText(IDS_MENU_APP_ABOUT)},
     };
     for (const auto &[id, text] : frameCommands) {
         const int command = id;
@@ -211,24 +211,24 @@ QAction *CGlyphDialog::Command(int id) const
 
 void CGlyphDialog::CreateMenus()
 {
-    QMenu *file = m_pMenuBar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    QMenu *file = m_pMenuBar->addMenu(TableText(IDS_MENU_FILE));
     file->addAction(Command(ID_FILE_SAVE));
     file->addAction(Command(ID_FILE_CLOSE));
 
-    QMenu *edit = m_pMenuBar->addMenu(QStringLiteral("編集(&E)"));
+    QMenu *edit = m_pMenuBar->addMenu(TableText(IDS_MENU_EDIT));
     edit->addAction(Command(ID_EDIT_UNDO));
     edit->addSeparator();
     for (int id : {int(ID_EDIT_CUT), int(ID_EDIT_COPY), int(ID_EDIT_PASTE), int(ID_EDIT_DELETE),
                    int(ID_EDIT_SELECT_ALL), int(ID_GLYPH_INVERT), int(ID_GLYPH_SCALE_PASTE)})
         edit->addAction(Command(id));
-    QMenu *rotate = edit->addMenu(QStringLiteral("回転(&R)"));
+    QMenu *rotate = edit->addMenu(TableText(IDS_GLYPH_MENU_ROTATE));
     rotate->addAction(Command(ID_GLYPH_ROTATE_RIGHT));
     rotate->addAction(Command(ID_GLYPH_ROTATE_LEFT));
     edit->addSeparator();
     edit->addAction(Command(ID_GLYPH_FROM_CHARACTER));
     edit->addAction(Command(ID_GLYPH_TRACE));
 
-    QMenu *help = m_pMenuBar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    QMenu *help = m_pMenuBar->addMenu(TableText(IDS_MENU_HELP));
     help->addAction(Command(ID_HELP_FINDER));
     help->addSeparator();
     help->addAction(Command(ID_HELP_WEBPAGE));
@@ -242,7 +242,7 @@ void CGlyphDialog::CreateToolBar()
 {
     m_pToolBar = new QToolBar(m_pClient);
     m_pToolBar->setObjectName(QStringLiteral("toolbar"));
-    m_pToolBar->setAccessibleName(QStringLiteral("描画ツール"));
+    m_pToolBar->setAccessibleName(TableText(IDS_GLYPH_TOOLBAR_NAME));
     m_pToolBar->setOrientation(Qt::Vertical);
     m_pToolBar->setMovable(false);
     m_pToolBar->setFloatable(false);
@@ -267,12 +267,12 @@ void CGlyphDialog::CreateControls()
     m_pEtched->setFrameShape(QFrame::VLine);
     m_pEtched->setFrameShadow(QFrame::Sunken);
 
-    m_pModelLabel = new QLabel(QStringLiteral("機種:"), m_pClient);
+    m_pModelLabel = new QLabel(TableText(IDS_GLYPH_MODEL_LABEL), m_pClient);
     place(m_pModelLabel, kModelLabelRect);
     m_pModelLabel->adjustSize();
     m_pModelCombo = new QComboBox(m_pClient);
     CCommandTable::SetId(m_pModelCombo, IDC_GLYPH_MODEL);
-    m_pModelCombo->setAccessibleName(QStringLiteral("機種"));
+    m_pModelCombo->setAccessibleName(TableText(IDS_GLYPH_MODEL));
     m_pModelLabel->setBuddy(m_pModelCombo);
     const QRect combo = dlu.MapRect(kModelComboRect.x(), kModelComboRect.y(), kModelComboRect.width(), 12);
     m_pModelCombo->setGeometry(combo.translated(dx, 0).adjusted(0, 0, 0, 0));
@@ -290,19 +290,19 @@ void CGlyphDialog::CreateControls()
 
     m_pScroll = new QScrollBar(Qt::Vertical, m_pClient);
     CCommandTable::SetId(m_pScroll, IDC_GLYPH_SCROLL);
-    m_pScroll->setAccessibleName(QStringLiteral("サイズ一覧のスクロール"));
+    m_pScroll->setAccessibleName(TableText(IDS_GLYPH_SIZE_SCROLL));
     m_pScroll->setSingleStep(1);
     place(m_pScroll, kScrollRect);
     m_pScroll->hide();
     connect(m_pScroll, &QScrollBar::actionTriggered, this, &CGlyphDialog::OnScrollAction);
     connect(m_pScroll, &QScrollBar::valueChanged, this, [this](int value) { m_pList->SetTopIndex(value); });
 
-    m_pBack = new QPushButton(QStringLiteral("戻る"), m_pClient);
+    m_pBack = new QPushButton(TableText(IDS_GLYPH_BACK), m_pClient);
     CCommandTable::SetId(m_pBack, IDC_GLYPH_BACK);
     m_pBack->setAutoDefault(true);
     place(m_pBack, kBackRect);
     connect(m_pBack, &QPushButton::clicked, this, &CGlyphDialog::OnBack);
-    m_pNext = new QPushButton(QStringLiteral("次へ"), m_pClient);
+    m_pNext = new QPushButton(TableText(IDS_GLYPH_NEXT), m_pClient);
     CCommandTable::SetId(m_pNext, IDC_GLYPH_NEXT);
     m_pNext->setAutoDefault(true);
     place(m_pNext, kNextRect);
@@ -364,7 +364,7 @@ void CGlyphDialog::InitDialog()
 void CGlyphDialog::FillModelCombo()
 {
     m_pModelCombo->clear();
-    m_pModelCombo->addItem(QStringLiteral("全ドット数"), kAllSizesItemMask);
+    m_pModelCombo->addItem(TableText(IDS_GLYPH_ALL_SIZES_ITEM), kAllSizesItemMask);
     for (const ORBELMODELINFO &model : m_models)
         m_pModelCombo->addItem(QString::fromStdString(model.strModelName), int(model.nGlyphSizes));
     const auto profile = OpenProfile();
@@ -615,7 +615,7 @@ bool CGlyphDialog::BuildEntry()
 {
     if (BuildGlyphEntry(m_entry, m_glyphs, m_strReading))
         return true;
-    GetPrompter().Message(LoadString(kBuildFailed), PromptIcon::Exclamation);
+    GetPrompter().Message(LoadString(IDS_GLYPH_BUILD_FAILED), PromptIcon::Exclamation);
     return false;
 }
 
@@ -642,7 +642,7 @@ void CGlyphDialog::accept()
 
 void CGlyphDialog::reject()
 {
-    if (IsModified() && GetPrompter().Ask(LoadString(kCloseWarning), PromptButtons::OkCancel,
+    if (IsModified() && GetPrompter().Ask(LoadString(IDS_CLOSE_WARNING), PromptButtons::OkCancel,
                                           PromptIcon::Exclamation) != IDOK)
         return;
     QDialog::reject();

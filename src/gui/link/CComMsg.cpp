@@ -10,22 +10,18 @@
 #include <QVBoxLayout>
 
 #include "app/CCommandTable.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 
 namespace nubo {
 
-namespace {
-constexpr int kCaptionId = 3301;
-constexpr int kTextId = 3302;
-} // namespace
-
 CComMsg::CComMsg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     CCommandTable::SetId(this, 134);
-    setWindowTitle(QString::fromStdString(LoadString(kCaptionId)));
+    setWindowTitle(QString::fromStdString(LoadString(IDS_COMM_CAPTION)));
     setModal(false);
     auto *layout = new QVBoxLayout(this);
-    auto *text = new QLabel(QString::fromStdString(LoadString(kTextId)), this);
+    auto *text = new QLabel(QString::fromStdString(LoadString(IDS_COMM_TEXT)), this);
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
     m_pPrinter = new QLabel(this);
@@ -34,7 +30,7 @@ CComMsg::CComMsg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt:
     layout->addWidget(m_pPrinter);
     m_pBar = new QProgressBar(this);
     CCommandTable::SetId(m_pBar, kProgressId);
-    m_pBar->setAccessibleName(QString::fromStdString(LoadString(kCaptionId)));
+    m_pBar->setAccessibleName(QString::fromStdString(LoadString(IDS_COMM_CAPTION)));
     m_pBar->setTextVisible(false);
     m_pBar->setRange(0, 100);
     m_pBar->setValue(0);

@@ -19,6 +19,7 @@
 #include "app/CommandIds.h"
 #include "app/PathParts.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "app/TableText.h"
 #include "controls/CNUBOListBox.h"
@@ -37,30 +38,6 @@
 namespace nubo {
 
 namespace {
-
-constexpr int kSaveChangesId = 4301;
-constexpr int kSaveChangesToId = 4302;
-constexpr int kSaveAsTitleId = 4303;
-constexpr int kSaveFilterId = 4304;
-constexpr int kFileExistsId = 4305;
-constexpr int kReadOnlyId = 4306;
-constexpr int kSnapshotNotSavedId = 5025;
-constexpr int kAlreadyOpenId = 4307;
-constexpr int kPrinterEmptyId = 4308;
-constexpr int kOpenFilterId = 4309;
-constexpr int kOpenTitleId = 4310;
-constexpr int kChangedOnDiskId = 5450;
-constexpr int kOverwriteButtonId = 5451;
-constexpr int kSaveAsButtonId = 5452;
-constexpr int kCancelButtonId = 5453;
-constexpr int kReloadedId = 5454;
-constexpr int kReloadQuestionId = 5455;
-constexpr int kLockedId = 5456;
-constexpr int kLockedByUnknownId = 5460;
-constexpr int kLockedTargetId = 5461;
-constexpr int kReadOnlyButtonId = 5457;
-constexpr int kOpenButtonId = 5458;
-constexpr int kReadOnlyPaneId = 5459;
 
 std::string Local(const QString &path)
 {
@@ -180,7 +157,7 @@ bool CFileCommands::PromptSaveActive()
     MEMORYIMAGE *image = m_view.GetActiveImage();
     if (!image || !image->bModified)
         return true;
-    if (!GetPrompter().AskYesNo(LoadString(kSaveChangesId), PromptIcon::Question)) {
+    if (!GetPrompter().AskYesNo(LoadString(IDS_SAVE_CHANGES), PromptIcon::Question)) {
         if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
             keeper->Declined(m_view.ActiveSide());
         return true;
@@ -198,7 +175,7 @@ void CFileCommands::PromptSaveAll()
         // again: the changes are only dropped when the user answers No.
         while (image->bModified) {
             const std::string name = FileNameOf(image->strPath);
-            if (!GetPrompter().AskYesNo(FormatString(kSaveChangesToId, {name}), PromptIcon::Question)) {
+            if (!GetPrompter().AskYesNo(FormatString(IDS_SAVE_CHANGES_TO, {name}), PromptIcon::Question)) {
                 if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
                     keeper->Declined(side);
                 break;
@@ -218,10 +195,11 @@ bool CFileCommands::AskLockedDocument(const std::string &path, bool &readOnly) c
     // someone has the document open.
     const std::optional<LockOwner> owner = CDocumentLock::ReadOwner(path);
     const std::string question =
-        owner ? FormatString(kLockedId, {FileNameOf(path), owner->user, owner->host, owner->time})
-              : FormatString(kLockedByUnknownId, {FileNameOf(path)});
+        owner ? FormatString(IDS_LOCKED, {FileNameOf(path), owner->user, owner->host, owner->time})
+              : FormatString(IDS_LOCKED_BY_UNKNOWN, {FileNameOf(path)});
     const int answer = GetPrompter().AskThree(
-        question, {LoadString(kReadOnlyButtonId), LoadString(kOpenButtonId), LoadString(kCancelButtonId)},
+        question,
+        {LoadString(IDS_READ_ONLY_BUTTON), LoadString(IDS_OPEN_BUTTON), LoadString(IDS_CANCEL_BUTTON)},
         PromptIcon::Exclamation);
     readOnly = answer == IDYES;
     return answer != IDCANCEL;
@@ -263,8 +241,8 @@ CFileCommands::ChangedFileAnswer CFileCommands::AskChangedFile(const MEMORYIMAGE
     if (!image.identity.ChangedOnDisk(image.strPath))
         return ChangedFileAnswer::Overwrite;
     const int answer = GetPrompter().AskThree(
-        FormatString(kChangedOnDiskId, {FileNameOf(image.strPath)}),
-        {LoadString(kOverwriteButtonId), LoadString(kSaveAsButtonId), LoadString(kCancelButtonId)},
+        FormatString(IDS_CHANGED_ON_DISK, {FileNameOf(image.strPath)}),
+        {LoadString(IDS_OVERWRITE_BUTTON), LoadString(IDS_SAVE_AS_BUTTON), LoadString(IDS_CANCEL_BUTTON)},
         PromptIcon::Exclamation);
     if (answer == IDYES)
         return ChangedFileAnswer::Overwrite;
@@ -280,8 +258,8 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
 {
     FileDialogRequest request;
     request.mode = FileDialogRequest::SaveDocument;
-    request.title = TableText(kSaveAsTitleId);
-    request.filter = TableText(kSaveFilterId) + QStringLiteral("|*.zvd||");
+    request.title = TableText(IDS_SAVE_AS_TITLE);
+    request.filter = TableText(IDS_SAVE_FILTER) + QStringLiteral("|*.zvd||");
     const std::string name = FileNameOf(path);
     request.fileName = FromLocal(name);
     // A folder that is gone (moved or removed since the document was opened) would leave the dialog
@@ -302,12 +280,12 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
     if (!EndsWithZvd(chosen))
         chosen += ".zvd";
     if (IsSnapshotFile(chosen)) {
-        GetPrompter().Ask(LoadString(kSnapshotNotSavedId), PromptButtons::Ok, PromptIcon::Exclamation);
+        GetPrompter().Ask(LoadString(IDS_SNAPSHOT_NOT_SAVED), PromptButtons::Ok, PromptIcon::Exclamation);
         return false;
     }
     for (const std::string &readOnly : m_readOnly) {
         if (!readOnly.empty() && SameFile(readOnly, chosen)) {
-            GetPrompter().Ask(FormatString(kReadOnlyPaneId, {FileNameOf(chosen)}), PromptButtons::Ok,
+            GetPrompter().Ask(FormatString(IDS_READ_ONLY_PANE, {FileNameOf(chosen)}), PromptButtons::Ok,
                               PromptIcon::Exclamation);
             return false;
         }
@@ -315,15 +293,15 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
     // A document that someone else has open is not written over from here: their program would keep
     // its own copy and save it back over ours.
     if (QFileInfo::exists(FromLocal(chosen)) && CDocumentLock::HeldByOthers(chosen)) {
-        GetPrompter().Ask(FormatString(kLockedTargetId, {FileNameOf(chosen)}), PromptButtons::Ok,
+        GetPrompter().Ask(FormatString(IDS_LOCKED_TARGET, {FileNameOf(chosen)}), PromptButtons::Ok,
                           PromptIcon::Exclamation);
         return false;
     }
     if (QFileInfo::exists(FromLocal(chosen))) {
-        if (!GetPrompter().AskYesNo(LoadString(kFileExistsId), PromptIcon::Question))
+        if (!GetPrompter().AskYesNo(LoadString(IDS_FILE_EXISTS), PromptIcon::Question))
             return false;
         if (::access(chosen.c_str(), W_OK) != 0 || PrepareSaveTarget(chosen) == FILE_READ_ONLY) {
-            GetPrompter().Ask(LoadString(kReadOnlyId), PromptButtons::Ok, PromptIcon::Exclamation);
+            GetPrompter().Ask(LoadString(IDS_READ_ONLY), PromptButtons::Ok, PromptIcon::Exclamation);
             return false;
         }
     }
@@ -402,8 +380,8 @@ void CFileCommands::OpenFileInto(Side side)
 {
     FileDialogRequest request;
     request.mode = FileDialogRequest::OpenDocument;
-    request.title = TableText(kOpenTitleId);
-    request.filter = TableText(kOpenFilterId) + QStringLiteral("|*.zvd||");
+    request.title = TableText(IDS_OPEN_TITLE);
+    request.filter = TableText(IDS_OPEN_FILTER) + QStringLiteral("|*.zvd||");
     request.fileName = QStringLiteral("*.zvd");
     request.folder = FromLocal(m_state.MakeDataFolder(false));
     const std::optional<QString> picked = Choose(request);
@@ -421,7 +399,7 @@ void CFileCommands::OpenPathInto(Side side, const QString &chosen)
     const MEMORYIMAGE *other = m_view.Image(otherSide);
     const bool otherIsPrinter = otherSide == CNUBOView::Right && m_view.RightIsPrinter();
     if (other && !otherIsPrinter && SameFile(other->strPath, path)) {
-        GetPrompter().Ask(FormatString(kAlreadyOpenId, {FileNameOf(path)}), PromptButtons::Ok,
+        GetPrompter().Ask(FormatString(IDS_ALREADY_OPEN, {FileNameOf(path)}), PromptButtons::Ok,
                           PromptIcon::Exclamation);
         return;
     }
@@ -514,7 +492,7 @@ void CFileCommands::ReadPrinter()
         m_view.repaint();
         QThread::msleep(100);
         if (emptyPrinter)
-            GetPrompter().Ask(LoadString(kPrinterEmptyId), PromptButtons::Ok, PromptIcon::None);
+            GetPrompter().Ask(LoadString(IDS_PRINTER_EMPTY), PromptButtons::Ok, PromptIcon::None);
     }
     if (r != LINK_OK && !ShowsPrinter()) {
         // The pane showed a file: it goes on showing that file, unchanged and not taken for the
@@ -673,7 +651,7 @@ void CFileCommands::ReloadChangedFile(Side side)
         return;
     const std::string name = FileNameOf(path);
     if (image->bModified &&
-        !GetPrompter().AskYesNo(FormatString(kReloadQuestionId, {name}), PromptIcon::Question)) {
+        !GetPrompter().AskYesNo(FormatString(IDS_RELOAD_QUESTION, {name}), PromptIcon::Question)) {
         declined = loaded->identity;
         return;
     }
@@ -688,7 +666,7 @@ void CFileCommands::ReloadChangedFile(Side side)
     m_view.ResetUsableCounts();
     SyncLocks();
     if (auto *frame = qobject_cast<CMainFrame *>(m_view.window()))
-        frame->SetMessageText(QString::fromStdString(FormatString(kReloadedId, {name})));
+        frame->SetMessageText(QString::fromStdString(FormatString(IDS_RELOADED, {name})));
 }
 
 } // namespace nubo

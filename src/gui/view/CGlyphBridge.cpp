@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/CNUBOListBox.h"
 #include "glyph/CGlyph.h"
@@ -20,10 +21,6 @@
 #include "view/CPaneCommands.h"
 
 namespace nubo {
-
-namespace {
-constexpr int kNoGlyphDataId = 4701;
-} // namespace
 
 CGlyphBridge::CGlyphBridge(CNUBOView &view, AppState &state, CPaneCommands &panes, CFileCommands &files,
                            CCommandTable *frameCommands)
@@ -65,7 +62,7 @@ void CGlyphBridge::EditGlyph()
     const CNUBOView::Side side = m_view.ActiveSide();
     MEMORYIMAGE *image = m_view.Image(side);
     if (!image || m_view.Address(side).empty()) {
-        GetPrompter().Ask(LoadString(kNoGlyphDataId), PromptButtons::Ok, PromptIcon::Exclamation);
+        GetPrompter().Ask(LoadString(IDS_NO_GLYPH_DATA), PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
     const int slot = CaretSlot();

@@ -1,14 +1,9 @@
 #include "CPaneChange.h"
 
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 
 namespace nubo {
-
-namespace {
-
-constexpr int kStepsDroppedId = 5500;
-
-} // namespace
 
 CPaneChange::CPaneChange(CNUBOView &view, CNUBOView::Side side) : m_view(view), m_model(view.Model(side))
 {
@@ -20,7 +15,7 @@ CPaneChange::~CPaneChange()
     m_model.EndChange();
     // The history keeps a bounded number of steps and bytes; the user learns when the oldest went.
     if (m_model.History().DroppedSteps() > 0)
-        m_view.ShowStatusText(QString::fromStdString(LoadString(kStepsDroppedId)));
+        m_view.ShowStatusText(QString::fromStdString(LoadString(IDS_STEPS_DROPPED)));
 }
 
 } // namespace nubo

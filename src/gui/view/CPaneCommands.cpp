@@ -10,6 +10,7 @@
 #include "app/AppState.h"
 #include "app/CommandIds.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/CNUBOListBox.h"
 #include "glyph/CGlyph.h"
@@ -32,22 +33,6 @@
 namespace nubo {
 
 namespace {
-
-constexpr int kCannotTransferId = 4201;
-constexpr int kTransferLeftId = 4202;
-constexpr int kTransferRightId = 4203;
-constexpr int kGlyphSizesMissingId = 4204;
-constexpr int kDeletePcId = 4205;
-constexpr int kDeletePrinterId = 4206;
-constexpr int kLeftSideId = 4207;
-constexpr int kRightSideId = 4208;
-constexpr int kSameSideId = 4209;
-constexpr int kBadClipBlockId = 4210;
-constexpr int kPasteOneId = 217;
-constexpr int kPasteManyId = 218;
-constexpr int kMoveOneId = 219;
-constexpr int kMoveManyId = 220;
-constexpr int kChangedNotDeletedId = 5150;
 
 bool AskInformation(int id)
 {
@@ -172,7 +157,7 @@ bool CPaneCommands::GlyphSizeCheck(const std::vector<PayloadView> &glyphs, int n
         if (glyph.empty())
             continue;
         if ((GetGlyphSizeMask(glyph) & needed) != needed)
-            return AskInformation(kGlyphSizesMissingId);
+            return AskInformation(IDS_GLYPH_SIZES_MISSING);
     }
     return true;
 }
@@ -291,8 +276,8 @@ LinkCode CPaneCommands::DeletePrinterSlots(std::vector<int> &indexes, CComMsg &p
         std::erase_if(indexes, [&changedSince](int slot) {
             return std::ranges::find(changedSince, slot) != changedSince.end();
         });
-        GetPrompter().Ask(FormatString(kChangedNotDeletedId, {SlotNumbers(changedSince)}), PromptButtons::Ok,
-                          PromptIcon::Exclamation);
+        GetPrompter().Ask(FormatString(IDS_CHANGED_NOT_DELETED, {SlotNumbers(changedSince)}),
+                          PromptButtons::Ok, PromptIcon::Exclamation);
     }
     return r;
 }
@@ -302,7 +287,7 @@ std::string CPaneCommands::SlotNumbers(const std::vector<int> &indexes)
     std::string numbers;
     for (int index : indexes) {
         if (!numbers.empty())
-            numbers += "、";
+            numbers += LoadString(IDS_SLOT_NUMBER_SEPARATOR);
         numbers += Cp932ToUtf8(ToFullWidth(std::to_string(index + 1)));
     }
     return numbers;
@@ -377,7 +362,7 @@ void CPaneCommands::Transfer()
     const MEMORYIMAGE *active = m_view.GetActiveImage();
     if (m_view.List(CNUBOView::Left)->count() == 0 || m_view.List(CNUBOView::Right)->count() == 0 ||
         !active || !AnyPresent(*active, Kind())) {
-        GetPrompter().Ask(LoadString(kCannotTransferId), PromptButtons::Ok, PromptIcon::Exclamation);
+        GetPrompter().Ask(LoadString(IDS_CANNOT_TRANSFER), PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
     if (m_view.ActiveSide() == CNUBOView::Right)
@@ -400,7 +385,7 @@ void CPaneCommands::TransferToLeft(bool all)
         return;
     if (!all && CollectSlots(CNUBOView::Right, false).empty())
         return;
-    if (!AskInformation(kTransferLeftId))
+    if (!AskInformation(IDS_TRANSFER_LEFT))
         return;
     CopyBetweenImages(CNUBOView::Right, all);
     const int rightTop = m_view.List(CNUBOView::Right)->TopIndex();
@@ -427,7 +412,7 @@ void CPaneCommands::TransferToRight(bool all)
                 return;
         }
     }
-    if (!AskInformation(kTransferRightId))
+    if (!AskInformation(IDS_TRANSFER_RIGHT))
         return;
     const int leftTop = m_view.List(CNUBOView::Left)->TopIndex();
     if (!m_view.RightIsPrinter()) {
@@ -526,13 +511,13 @@ bool CPaneCommands::CutSourceUnchanged() const
 std::string CPaneCommands::PasteQuestion(const std::vector<int> &targets) const
 {
     const Side side = m_view.ActiveSide();
-    int sideId = side == CNUBOView::Left ? kLeftSideId : kRightSideId;
+    int sideId = side == CNUBOView::Left ? IDS_LEFT_SIDE : IDS_RIGHT_SIDE;
     if (SourceOf(side) == m_nClipSource)
-        sideId = kSameSideId;
+        sideId = IDS_SAME_SIDE;
     const std::string number = Cp932ToUtf8(ToFullWidth(std::to_string(targets.front() + 1)));
-    int id = targets.size() == 1 ? kPasteOneId : kPasteManyId;
+    int id = targets.size() == 1 ? IDS_PASTE_ONE : IDS_PASTE_MANY;
     if (!m_cutList.empty())
-        id = targets.size() == 1 ? kMoveOneId : kMoveManyId;
+        id = targets.size() == 1 ? IDS_MOVE_ONE : IDS_MOVE_MANY;
     return FormatString(id, {LoadString(sideId), number});
 }
 
@@ -540,7 +525,7 @@ void CPaneCommands::PasteRecords(const Bytes &block)
 {
     std::vector<PaneClipRecord> records;
     if (!ParsePaneClipBlock(block, records)) {
-        GetPrompter().Ask(LoadString(kBadClipBlockId), PromptButtons::Ok, PromptIcon::Exclamation);
+        GetPrompter().Ask(LoadString(IDS_BAD_CLIP_BLOCK), PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
     // A cut whose source pane was replaced since (new, open, printer read, refresh, import, the same
@@ -814,7 +799,8 @@ std::unique_ptr<MEMORYIMAGE> CPaneCommands::PlanPrinterMove(std::vector<int> &ta
 void CPaneCommands::DeleteSelection()
 {
     const bool printer = ActiveIsPrinter();
-    if (!GetPrompter().AskYesNo(LoadString(printer ? kDeletePrinterId : kDeletePcId), PromptIcon::Question))
+    if (!GetPrompter().AskYesNo(LoadString(printer ? IDS_DELETE_PRINTER : IDS_DELETE_PC),
+                                PromptIcon::Question))
         return;
     const Side side = m_view.ActiveSide();
     std::vector<int> indexes = CollectSlots(side, false);

@@ -4,16 +4,11 @@
 
 #include "app/CCommandTable.h"
 #include "app/CommandIds.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "view/CNUBOView.h"
 
 namespace nubo {
-
-namespace {
-constexpr int kPrinterUndoId = 4803;
-constexpr int kPrinterRedoId = 4804;
-constexpr int kHistoryLostId = 4805;
-} // namespace
 
 CUndoCommands::CUndoCommands(CNUBOView &view, CCommandTable *frameCommands)
     : m_view(view), m_pFrameCommands(frameCommands)
@@ -49,8 +44,8 @@ void CUndoCommands::OnCommandsUpdated()
         int id;
         const QString &prompt;
         int printerId;
-    } commands[] = {{ID_EDIT_UNDO, m_undoPrompt, kPrinterUndoId},
-                    {ID_EDIT_REDO, m_redoPrompt, kPrinterRedoId}};
+    } commands[] = {{ID_EDIT_UNDO, m_undoPrompt, IDS_PRINTER_UNDO},
+                    {ID_EDIT_REDO, m_redoPrompt, IDS_PRINTER_REDO}};
     for (const auto &c : commands) {
         if (QAction *action = m_pFrameCommands->Action(c.id))
             action->setStatusTip(printer ? QString::fromStdString(LoadString(c.printerId)) : c.prompt);
@@ -68,7 +63,7 @@ void CUndoCommands::Step(bool undo)
     // The model announces the step; the pane shows the restored entries where the user was (same top
     // line and caret).
     if (!(undo ? model.Undo() : model.Redo()))
-        m_view.ShowStatusText(QString::fromStdString(LoadString(kHistoryLostId)));
+        m_view.ShowStatusText(QString::fromStdString(LoadString(IDS_HISTORY_LOST)));
     if (kind && *kind != m_view.CurrentKind()) {
         // A change of another kind than the one shown is brought into view, so that no undo or redo
         // happens unseen.

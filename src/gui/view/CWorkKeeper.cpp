@@ -1,14 +1,9 @@
 #include "CWorkKeeper.h"
 
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 
 namespace nubo {
-
-namespace {
-
-constexpr int kKeepingFailedId = 5650;
-
-} // namespace
 
 CWorkKeeper::CWorkKeeper(CNUBOView &view, const std::string &folder)
     : QObject(&view), m_view(view), m_store(folder)
@@ -58,7 +53,7 @@ void CWorkKeeper::KeepNow()
             m_failureShown = false;
         } else if (!m_failureShown) {
             m_failureShown = true;
-            m_view.ShowStatusText(QString::fromStdString(LoadString(kKeepingFailedId)));
+            m_view.ShowStatusText(QString::fromStdString(LoadString(IDS_KEEPING_FAILED)));
         }
     }
 }
