@@ -4,9 +4,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QThread>
-#include <QTimer>
 
 #include <memory>
 
@@ -14,7 +12,6 @@
 #include <unistd.h>
 
 #include "app/AppState.h"
-#include "app/CMainFrame.h"
 #include "app/CRecentFiles.h"
 #include "app/CommandIds.h"
 #include "app/PathParts.h"
@@ -33,6 +30,7 @@
 #include "safety/CSnapshotStore.h"
 #include "view/CPaneChange.h"
 #include "view/CPaneCommands.h"
+#include "view/CReloadCommands.h"
 #include "view/CWorkKeeper.h"
 
 namespace nubo {
@@ -102,9 +100,12 @@ void DiscardPendingInput()
 } // namespace
 
 CFileCommands::CFileCommands(CNUBOView &view, AppState &state, CPaneCommands &panes)
-    : m_view(view), m_state(state), m_panes(panes)
+    : m_view(view), m_state(state), m_panes(panes), m_locks(view, state),
+      m_pReload(std::make_unique<CReloadCommands>(view, *this))
 {
 }
+
+CFileCommands::~CFileCommands() = default;
 
 void CFileCommands::Install()
 {
@@ -135,12 +136,7 @@ void CFileCommands::Install()
     for (int i = 0; i < CRecentFiles::kSize; ++i)
         v.Register({ID_FILE_MRU_FILE1 + i, {}, [this, i]() { OpenRecentFile(i); }});
     m_view.SetSaveAllPrompt([this]() { PromptSaveAll(); });
-    // Looked at once the activation has been handled, from the event loop itself.
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &m_activation,
-                     [this](Qt::ApplicationState state) {
-                         if (state == Qt::ApplicationActive)
-                             QTimer::singleShot(0, &m_activation, [this]() { ReloadChangedFiles(); });
-                     });
+    m_pReload->Install();
 }
 
 std::optional<QString> CFileCommands::Choose(const FileDialogRequest &request)
@@ -186,54 +182,17 @@ void CFileCommands::PromptSaveAll()
     }
 }
 
-bool CFileCommands::AskLockedDocument(const std::string &path, bool &readOnly) const
+void CFileCommands::ReloadChangedFiles()
 {
-    readOnly = false;
-    if (!CDocumentLock::HeldByOthers(path))
-        return true;
-    // A lock that does not read (another program's, or damaged) names nobody, but may still mean that
-    // someone has the document open.
-    const std::optional<LockOwner> owner = CDocumentLock::ReadOwner(path);
-    const std::string question =
-        owner ? FormatString(IDS_LOCKED, {FileNameOf(path), owner->user, owner->host, owner->time})
-              : FormatString(IDS_LOCKED_BY_UNKNOWN, {FileNameOf(path)});
-    const int answer = GetPrompter().AskThree(
-        question,
-        {LoadString(IDS_READ_ONLY_BUTTON), LoadString(IDS_OPEN_BUTTON), LoadString(IDS_CANCEL_BUTTON)},
-        PromptIcon::Exclamation);
-    readOnly = answer == IDYES;
-    return answer != IDCANCEL;
+    m_pReload->ReloadChangedFiles();
 }
 
 void CFileCommands::SyncLocks()
 {
-    for (const Side side : {CNUBOView::Left, CNUBOView::Right}) {
-        const MEMORYIMAGE *image = m_view.Image(side);
-        std::string document;
-        if (image && !image->bUntitled && !image->strPath.empty() &&
-            !(side == CNUBOView::Right && m_view.RightIsPrinter()) && !IsSnapshotFile(image->strPath))
-            document = image->strPath;
-        if (document != m_readOnly[side])
-            m_readOnly[side].clear();
-        if (document == m_locks[side].Document())
-            continue;
-        m_locks[side].Release();
-        // A folder that takes no lock (a read-only share) still opens the document, unlocked.
-        if (!document.empty() && m_readOnly[side].empty())
-            static_cast<void>(m_locks[side].Take(document));
-    }
+    m_locks.Sync();
     // The kept work of a pane goes with its unsaved changes (saved, or another document shown).
     if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
         keeper->Sync();
-}
-
-bool CFileCommands::IsReadOnly(const MEMORYIMAGE &image) const
-{
-    for (const Side side : {CNUBOView::Left, CNUBOView::Right}) {
-        if (m_view.Image(side) == &image && !m_readOnly[side].empty() && m_readOnly[side] == image.strPath)
-            return true;
-    }
-    return false;
 }
 
 CFileCommands::ChangedFileAnswer CFileCommands::AskChangedFile(const MEMORYIMAGE &image) const
@@ -283,7 +242,8 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
         GetPrompter().Ask(LoadString(IDS_SNAPSHOT_NOT_SAVED), PromptButtons::Ok, PromptIcon::Exclamation);
         return false;
     }
-    for (const std::string &readOnly : m_readOnly) {
+    for (const Side side : {CNUBOView::Left, CNUBOView::Right}) {
+        const std::string &readOnly = m_locks.ReadOnly(side);
         if (!readOnly.empty() && SameFile(readOnly, chosen)) {
             GetPrompter().Ask(FormatString(IDS_READ_ONLY_PANE, {FileNameOf(chosen)}), PromptButtons::Ok,
                               PromptIcon::Exclamation);
@@ -313,7 +273,7 @@ bool CFileCommands::SaveImagePrompted(MEMORYIMAGE &image)
     std::string path = image.strPath;
     if (path.empty())
         m_view.MakeDefaultDocumentName(path, 1);
-    bool askName = image.bUntitled || IsSnapshotFile(path) || IsReadOnly(image);
+    bool askName = image.bUntitled || IsSnapshotFile(path) || m_locks.IsReadOnly(image);
     if (!askName) {
         const ChangedFileAnswer answer = AskChangedFile(image);
         if (answer == ChangedFileAnswer::Cancel)
@@ -404,7 +364,7 @@ void CFileCommands::OpenPathInto(Side side, const QString &chosen)
         return;
     }
     bool readOnly = false;
-    if (!AskLockedDocument(path, readOnly) || !PromptSaveActive())
+    if (!m_locks.Ask(path, readOnly) || !PromptSaveActive())
         return;
     // The file is loaded beside the pane: a file that cannot be read leaves the pane exactly as it was
     // (entries, path, marks), so a later save cannot put an empty document in place of the shown file.
@@ -420,7 +380,7 @@ void CFileCommands::OpenPathInto(Side side, const QString &chosen)
     TakeImage(*m_view.Image(side), *loaded);
     if (side == CNUBOView::Right)
         m_view.SetRightIsPrinter(false);
-    m_readOnly[side] = readOnly ? path : std::string();
+    m_locks.SetReadOnly(side, readOnly ? path : std::string());
     m_view.Model(side).ContentsReplaced();
     SyncLocks();
     CRecentFiles::Add(FromLocal(path));
@@ -447,13 +407,13 @@ void CFileCommands::AdoptStartDocument()
     const MEMORYIMAGE *image = m_view.Image(CNUBOView::Left);
     if (image && !image->bUntitled && !image->strPath.empty()) {
         bool readOnly = false;
-        if (!AskLockedDocument(image->strPath, readOnly)) {
+        if (!m_locks.Ask(image->strPath, readOnly)) {
             m_view.ActivateSide(CNUBOView::Left);
             NewImage();
             return;
         }
         if (readOnly)
-            m_readOnly[CNUBOView::Left] = image->strPath;
+            m_locks.SetReadOnly(CNUBOView::Left, image->strPath);
         CRecentFiles::Add(FromLocal(image->strPath));
     }
     SyncLocks();
@@ -557,7 +517,7 @@ void CFileCommands::SaveActive()
     }
     // A snapshot of the printer keeps what the printer held, and a document opened read-only what its
     // owner saved: changes to them go to a file of their own.
-    if (image->bUntitled || IsSnapshotFile(image->strPath) || IsReadOnly(*image)) {
+    if (image->bUntitled || IsSnapshotFile(image->strPath) || m_locks.IsReadOnly(*image)) {
         SaveActiveAs();
         return;
     }
@@ -618,55 +578,6 @@ void CFileCommands::Refresh()
     if (m_view.ActiveSide() == CNUBOView::Right && m_view.RightIsPrinter() &&
         !m_view.Image(CNUBOView::Right)->strPath.empty())
         ReadPrinter();
-}
-
-void CFileCommands::ReloadChangedFiles()
-{
-    // Only between commands: a nested event loop, a question, a dialog, a menu or long work with the
-    // wait cursor means some code is still using the panes' images.
-    QWidget *window = m_view.window();
-    if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget() ||
-        QApplication::activePopupWidget() || QApplication::overrideCursor() || !window ||
-        !window->isActiveWindow())
-        return;
-    for (const Side side : {CNUBOView::Left, CNUBOView::Right})
-        ReloadChangedFile(side);
-}
-
-void CFileCommands::ReloadChangedFile(Side side)
-{
-    MEMORYIMAGE *image = m_view.Image(side);
-    if (!image || image->bUntitled || image->strPath.empty() ||
-        (side == CNUBOView::Right && m_view.RightIsPrinter()))
-        return;
-    const std::string &path = image->strPath;
-    if (!image->identity.ChangedOnDisk(path))
-        return;
-    FileIdentity &declined = m_declined[side];
-    if (declined.IsKnown() && declined.Path() == path && !declined.ChangedOnDisk(path))
-        return;
-    // A file that is gone or cannot be read is left to the save, which asks before writing it again.
-    auto loaded = std::make_unique<MEMORYIMAGE>();
-    if (LoadImageFile(*loaded, path) != FILE_OK)
-        return;
-    const std::string name = FileNameOf(path);
-    if (image->bModified &&
-        !GetPrompter().AskYesNo(FormatString(IDS_RELOAD_QUESTION, {name}), PromptIcon::Question)) {
-        declined = loaded->identity;
-        return;
-    }
-    {
-        const CPaneChange change(m_view, side);
-        for (const DATAKIND kind : kImageTableOrder)
-            TakeTable(*image, *loaded, kind);
-    }
-    image->identity = loaded->identity;
-    m_view.Model(side).MarkSaved();
-    declined = {};
-    m_view.ResetUsableCounts();
-    SyncLocks();
-    if (auto *frame = qobject_cast<CMainFrame *>(m_view.window()))
-        frame->SetMessageText(QString::fromStdString(FormatString(IDS_RELOADED, {name})));
 }
 
 } // namespace nubo
