@@ -20,14 +20,18 @@
 #include <string>
 #include <vector>
 
+#include "app/AppState.h"
 #include "model/CDocumentView.h"
 #include "model/CImageHistory.h"
 #include "model/MemoryImage.h"
+#include "view/CCommandRegistry.h"
+#include "view/CHoverPrompt.h"
 #include "view/CPaneModel.h"
+#include "view/FormTemplate.h"
+#include "view/PaneLines.h"
 
 namespace nubo {
 
-class AppState;
 class CCommandTable;
 class CMainFrame;
 class CNUBOButton;
@@ -43,15 +47,9 @@ class CNUBOView : public QScrollArea, public CDocumentView {
     Q_OBJECT
 public:
     enum Side { Left = 0, Right = 1 };
-    using Handler = std::function<void()>;
-    using Rule = std::function<bool()>;
-    // A command of the window or a button of the form: its id, its enabling rule (none: always
-    // enabled) and its action.
-    struct Command {
-        int id = 0;
-        Rule enabled;
-        Handler action;
-    };
+    using Handler = CCommandRegistry::Handler;
+    using Rule = CCommandRegistry::Rule;
+    using Command = CCommandRegistry::Command;
 
     // The form's size in dialog units.
     static constexpr int kFormWidthDlu = 365;
@@ -71,22 +69,29 @@ public:
     void OnInitialUpdate(CNUBODocument &document);
     bool HasInitialUpdate() const override { return m_bInitialized; }
     void RefreshActivePane() override { RefreshActivePane(false); }
-    void PromptSaveAll() override;
+    void PromptSaveAll() override
+    {
+        if (m_promptSaveAll)
+            m_promptSaveAll();
+    }
 
     // ---- pane operations ----
     void SelectKind(int kind);
-    int CurrentKind() const;
+    int CurrentKind() const { return m_state.m_nKind; }
     // Makes side the active pane; true when the active pane changed.
     bool ActivateSide(Side side);
     Side ActiveSide() const;
-    void FillLeftList(int top);
+    void FillLeftList(int top) { FillList(Left, top); }
     // The list line of a slot: "*" for a used one, the slot number in two digits, the caption.
-    static QString EntryLine(const MEMORYIMAGE &image, int kind, int slot);
-    void FillRightList(int top);
+    static QString EntryLine(const MEMORYIMAGE &image, int kind, int slot)
+    {
+        return PaneEntryLine(image, kind, slot);
+    }
+    void FillRightList(int top) { FillList(Right, top); }
     void RefreshActivePane(bool both);
     void UpdateAddressBoxes();
     void ShowPreview(Side side);
-    MEMORYIMAGE *GetActiveImage();
+    MEMORYIMAGE *GetActiveImage() { return Image(ActiveSide()); }
     MEMORYIMAGE *Image(Side side) const { return side == Left ? m_pImageLeft : m_pImageRight; }
     // The right pane's address: the model file text while it shows the printer, else its path.
     std::string GetRightAddress() const;
@@ -121,29 +126,27 @@ public:
     void SelectAll();
 
     // ---- commands ----
-    // Registers commands: the form's button with the id and the frame's action run the action while
-    // the rule allows; a file command of the menu runs only while the main window is visible. An id
-    // is registered once: a second registration is refused (the first stays) and listed in
-    // DuplicateIds, which the start-up test of the window checks.
+    // Registers commands (CCommandRegistry): the form's button with the id and the frame's action run
+    // the action while the rule allows. A second registration of an id is refused and listed.
     bool Register(Command command);
     void Register(std::initializer_list<Command> commands);
-    bool IsRegistered(int id) const { return m_commands.count(id) != 0; }
-    const std::vector<int> &DuplicateIds() const { return m_duplicates; }
+    bool IsRegistered(int id) const { return m_registry.IsRegistered(id); }
+    const std::vector<int> &DuplicateIds() const { return m_registry.DuplicateIds(); }
     // The question asked for both images before the document closes.
     void SetSaveAllPrompt(Handler promptSaveAll);
     // The enabling rule of a command or button id (false for an id not registered).
-    bool IsCommandEnabled(int id) const;
+    bool IsCommandEnabled(int id) const { return m_registry.IsEnabled(id); }
     // What the rules ask about the active pane.
     bool ActiveHasPresentEntry() const;
-    bool ActiveIsPrinter() const;
-    bool ActiveAddressEmpty() const;
+    bool ActiveIsPrinter() const { return IsPrinterSide(ActiveSide()); }
+    bool ActiveAddressEmpty() const { return Address(ActiveSide()).empty(); }
     bool ActiveHasSelection() const;
     bool ActiveHistoryAllows(bool undo) const;
     bool ClipboardOffersKind() const;
     // Both lists show a document (or the printer).
     bool BothListsFilled() const;
     // Runs a command or button as its click or menu item would.
-    void RunCommand(int id);
+    void RunCommand(int id) { m_registry.Run(id); }
 
     // ---- controls ----
     QWidget *Form() const { return m_pForm; }
@@ -163,19 +166,19 @@ public:
     void ShowStatusText(const QString &text);
     // What a drag over the panes would do, in the status bar, until it is over (empty text): meanwhile
     // the pointer's hover prompts leave it standing.
-    void ShowDragStatus(const QString &text);
+    void ShowDragStatus(const QString &text) { m_hover.ShowDragStatus(text); }
 
-    QSize sizeHint() const override;
+    QSize sizeHint() const override { return FormSize(); }
     QSize FormSize() const;
 
     // The layout rule for a client of width w and height h: the rectangle of a control of the table,
     // or an invalid rectangle for other ids.
-    static QRect LayoutRect(int id, int w, int h);
+    static QRect LayoutRect(int id, int w, int h) { return FormLayoutRect(id, w, h); }
 
     // The hover update: the button under the pointer (else the focused control) gets the hot look.
-    QWidget *UpdateHover();
+    QWidget *UpdateHover() { return m_hover.UpdateHover(); }
     // The hover update, then the status prompt of the chosen control.
-    void UpdateStatusPrompt();
+    void UpdateStatusPrompt() { m_hover.UpdateStatusPrompt(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -184,12 +187,9 @@ protected:
 private:
     void CreateControls();
     void LoadButtonPictures();
-    void ForwardToFrame(int id);
-    void AttachCommands();
     void LayoutControls(int w, int h);
     void FillList(Side side, int top);
     void OnListFocus(Side side);
-    void RunHandler(int id);
     void OnPaneChanged(Side side, CPaneModel::What what, int kind);
 
     AppState &m_state;
@@ -203,8 +203,7 @@ private:
     std::array<CStaticContainer *, 2> m_pContainers{};
     std::map<int, QWidget *> m_controls;
     std::map<int, QRect> m_templateRects;
-    std::map<int, Command> m_commands;
-    std::vector<int> m_duplicates;
+    CCommandRegistry m_registry;
     Handler m_promptSaveAll;
 
     MEMORYIMAGE *m_pImageLeft = nullptr;
@@ -212,7 +211,7 @@ private:
     std::array<CPaneModel *, 2> m_models{};
     std::function<std::string()> m_printerAddress;
     bool m_bInitialized = false;
-    bool m_bDragStatus = false;
+    CHoverPrompt m_hover{*this};
 };
 
 } // namespace nubo
