@@ -10,7 +10,6 @@
 #include "glyph/CGlyph.h"
 #include "glyph/GlyphPreview.h"
 #include "glyph/MonoBitmap.h"
-#include "link/DocumentSave.h"
 #include "model/Cp932Codec.h"
 #include "model/EntryText.h"
 #include "model/FileErrors.h"
@@ -112,12 +111,7 @@ int RunResave(const std::vector<std::string> &args, std::ostream &, std::ostream
     auto image = std::make_unique<MEMORYIMAGE>();
     if (!LoadDocument(*image, args[0], err))
         return kToolFailed;
-    const int r = SaveImageFile(*image, args[1]);
-    if (r != FILE_OK) {
-        err << ReportFileError(r, true, args[1]) << '\n';
-        return kToolFailed;
-    }
-    return kToolOk;
+    return SaveDocument(*image, args[1], err);
 }
 
 int RunGlyph(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)

@@ -12,9 +12,7 @@
 #include "glyph/CGlyph.h"
 #include "glyph/GlyphFromCharacter.h"
 #include "glyph/ReadingRules.h"
-#include "link/DocumentSave.h"
 #include "model/Cp932Codec.h"
-#include "model/FileErrors.h"
 
 namespace nubo {
 
@@ -117,12 +115,7 @@ int RunGlyphFromText(const std::vector<std::string> &args, std::ostream &, std::
         err << LoadString(IDS_GLYPH_BUILD_FAILED) << '\n';
         return kToolFailed;
     }
-    const FileResult saved = SaveImageFile(*image, *target);
-    if (saved != FILE_OK) {
-        err << ReportFileError(saved, true, *target) << '\n';
-        return kToolFailed;
-    }
-    return kToolOk;
+    return SaveDocument(*image, *target, err);
 }
 
 } // namespace nubo

@@ -29,6 +29,7 @@
 #include "app/ProcessSignals.h"
 #include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "link/CBatchWorker.h"
 #include "link/CPrinterEnvironment.h"
 #include "link/LinkErrorText.h"
 #include "link/SpoolerChoice.h"
@@ -335,7 +336,7 @@ std::vector<RecoveryRecord> CNUBOApp::OfferRecovery()
     for (const RecoveryRecord &record : dialog.Chosen()) {
         MEMORYIMAGE &into =
             record.pane == CNUBOView::Left ? m_pDocument->m_imageLeft : m_pDocument->m_imageRight;
-        const FileResult r = keeper->Store().Restore(record.id, into);
+        const FileResult r = keeper->Restore(record, into);
         if (r == FILE_OK)
             restored.push_back(record);
         else
@@ -351,6 +352,7 @@ void CNUBOApp::AdoptRecovered(const std::vector<RecoveryRecord> &restored)
         return;
     CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
     m_pView->SelectKind(restored.front().kind);
+    keeper->PutBackDrawings();
     for (const RecoveryRecord &record : restored)
         keeper->Changed(static_cast<CNUBOView::Side>(record.pane));
     keeper->KeepNow();
@@ -388,6 +390,11 @@ void CNUBOApp::OnEndSignal(int fd)
     }
     if (m_bEndedBySignal)
         return;
+    // The end unloads the printer library: not under an exchange a printer batch's worker is making.
+    if (CBatchWorker::Working()) {
+        CBatchWorker::WhenWorkWaits([this, fd]() { OnEndSignal(fd); });
+        return;
+    }
     m_bEndedBySignal = true;
     if (CWorkKeeper *keeper = m_pView ? CWorkKeeper::Of(*m_pView) : nullptr)
         keeper->KeepNow();

@@ -12,6 +12,7 @@
 #include "app/CCommandTable.h"
 #include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "link/CBatchWorker.h"
 
 namespace nubo {
 
@@ -19,7 +20,9 @@ CComMsg::CComMsg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt:
 {
     CCommandTable::SetId(this, 134);
     setWindowTitle(QString::fromStdString(LoadString(IDS_COMM_CAPTION)));
-    setModal(false);
+    // While a batch runs on its worker the window's event loop turns: being modal, this window is the
+    // only one that takes input meanwhile.
+    setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(this);
     auto *text = new QLabel(QString::fromStdString(LoadString(IDS_COMM_TEXT)), this);
     text->setAlignment(Qt::AlignCenter);
@@ -60,33 +63,41 @@ void CComMsg::ShowNow()
     RepaintNow();
 }
 
+// The batch calls these from its worker: each runs on the window's thread, the worker waiting.
+
 void CComMsg::SetRange(int n)
 {
-    m_pBar->setRange(0, qMax(0, n));
-    m_pBar->setValue(0);
+    CBatchWorker::OnWindowThread([this, n]() {
+        m_pBar->setRange(0, qMax(0, n));
+        m_pBar->setValue(0);
+    });
 }
 
 int CComMsg::GetPos() const
 {
-    return m_pBar->value();
+    return CBatchWorker::OnWindowThread([this]() { return m_pBar->value(); });
 }
 
 void CComMsg::Step()
 {
-    RepaintNow();
-    if (m_pBar->value() < m_pBar->maximum())
-        m_pBar->setValue(m_pBar->value() + 1);
+    CBatchWorker::OnWindowThread([this]() {
+        RepaintNow();
+        if (m_pBar->value() < m_pBar->maximum())
+            m_pBar->setValue(m_pBar->value() + 1);
+    });
 }
 
 void CComMsg::Hide()
 {
-    hide();
+    CBatchWorker::OnWindowThread([this]() { hide(); });
 }
 
 void CComMsg::Show()
 {
-    show();
-    RepaintNow();
+    CBatchWorker::OnWindowThread([this]() {
+        show();
+        RepaintNow();
+    });
 }
 
 void CComMsg::keyPressEvent(QKeyEvent *event)

@@ -1,7 +1,6 @@
 #include "CFileCommands.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -20,6 +19,7 @@
 #include "app/StringTable.h"
 #include "app/TableText.h"
 #include "controls/CNUBOListBox.h"
+#include "link/CBatchWorker.h"
 #include "link/CComMsg.h"
 #include "link/CPrinterLink.h"
 #include "link/CWaitCursor.h"
@@ -66,35 +66,6 @@ bool SameFile(const std::string &a, const std::string &b)
     if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-// Drops the clicks and keys that arrived while the program was busy, so that they do not act on the
-// pane that was just refreshed.
-class InputDropper : public QObject {
-public:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
-void DiscardPendingInput()
-{
-    InputDropper dropper;
-    qApp->installEventFilter(&dropper);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    qApp->removeEventFilter(&dropper);
 }
 
 } // namespace
@@ -426,33 +397,41 @@ void CFileCommands::ReadPrinter()
     if (!PromptSaveActive())
         return;
     CPrinterLink *link = m_panes.Link();
-    LinkCode r = link ? link->Open() : LINK_FAILED;
-    if (r != LINK_OK) {
-        CPaneCommands::ShowLinkError(r);
-        SyncLocks();
-        return;
-    }
     // The entries are read beside the pane, which takes them only once it is clear what they replace.
+    // The read runs on a worker thread (link/CBatchWorker.h) behind the modal progress window; it
+    // writes only read and these locals, which this thread looks at once it has returned.
     auto read = std::make_unique<MEMORYIMAGE>();
     bool emptyPrinter = false;
-    {
+    LinkCode r = LINK_FAILED;
+    bool opened = false;
+    if (link) {
         CComMsg progress;
         progress.ShowNow();
         CWaitCursor wait;
-        std::vector<uint32_t> directory;
-        r = link->ReadDirectory(directory);
-        if (r == LINK_OK) {
-            progress.SetRange(static_cast<int>(directory.size()));
-            emptyPrinter = directory.empty();
-            if (!directory.empty())
-                r = link->ReadEntries(directory, *read, &progress);
-        }
-        link->Close();
+        CBatchWorker::Run([&]() {
+            r = link->Open();
+            opened = r == LINK_OK;
+            if (!opened)
+                return;
+            std::vector<uint32_t> directory;
+            r = link->ReadDirectory(directory);
+            if (r == LINK_OK) {
+                progress.SetRange(static_cast<int>(directory.size()));
+                emptyPrinter = directory.empty();
+                if (!directory.empty())
+                    r = link->ReadEntries(directory, *read, &progress);
+            }
+            link->Close();
+        });
         progress.hide();
         m_view.repaint();
-        QThread::msleep(100);
         if (emptyPrinter)
             GetPrompter().Ask(LoadString(IDS_PRINTER_EMPTY), PromptButtons::Ok, PromptIcon::None);
+    }
+    if (!opened) {
+        CPaneCommands::ShowLinkError(r);
+        SyncLocks();
+        return;
     }
     if (r != LINK_OK && !ShowsPrinter()) {
         // The pane showed a file: it goes on showing that file, unchanged and not taken for the
@@ -492,7 +471,6 @@ void CFileCommands::ReadPrinterButton()
 {
     m_view.ActivateSide(CNUBOView::Right);
     ReadPrinter();
-    DiscardPendingInput();
 }
 
 void CFileCommands::SaveActive()

@@ -1,6 +1,7 @@
 #include "CGlyphBridge.h"
 
 #include <QDialog>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -19,6 +20,7 @@
 #include "view/CFileCommands.h"
 #include "view/CPaneChange.h"
 #include "view/CPaneCommands.h"
+#include "view/CWorkKeeper.h"
 
 namespace nubo {
 
@@ -51,6 +53,12 @@ void CGlyphBridge::SetGlyphDialog(CCommandTable *commands)
         frame->SetGlyphDialog(commands);
 }
 
+void CGlyphBridge::EditorChanged()
+{
+    if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
+        keeper->EditorChanged();
+}
+
 int CGlyphBridge::CaretSlot() const
 {
     const int caret = m_view.List(m_view.ActiveSide())->CaretIndex();
@@ -72,6 +80,14 @@ void CGlyphBridge::EditGlyph()
     dialog.SetModels(m_state.m_listModels);
     dialog.SetSaveDisabled(printer);
     dialog.SetReading(GetEntryCaption(*image, DATAKIND_GLYPH, slot));
+    // The drawing is kept with the pane's work until the editor's result has reached the pane.
+    CWorkKeeper *keeper = CWorkKeeper::Of(m_view);
+    if (keeper)
+        keeper->EditorOpened(side, slot, [&dialog]() { return dialog.UnsavedEntry(); });
+    const auto closed = qScopeGuard([keeper]() {
+        if (keeper)
+            keeper->EditorClosed();
+    });
     const int result = m_runEditor ? m_runEditor(dialog) : dialog.exec();
     if (result != QDialog::Accepted)
         return;

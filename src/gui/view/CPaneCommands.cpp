@@ -14,6 +14,7 @@
 #include "app/StringTable.h"
 #include "controls/CNUBOListBox.h"
 #include "glyph/CGlyph.h"
+#include "link/CBatchWorker.h"
 #include "link/CComMsg.h"
 #include "link/COverwriteAnswers.h"
 #include "link/COverwriteDlg.h"
@@ -151,19 +152,29 @@ bool CPaneCommands::BeginPrinterBatch(const char *command, const std::vector<int
     m_pBatch->SetClock(m_snapshots.Clock());
     m_pBatch->SetSnapshotLimits(m_snapshots.Limits());
     m_pBatch->SetStepsAfter(stepsAfter);
-    code = m_pBatch->Begin(command, indexes);
+    // The batch's printer work runs on a worker thread (link/CBatchWorker.h) while the window keeps
+    // answering; the modal progress window is up for it, so nothing else takes input meanwhile. The
+    // worker writes only the batch's own image and the link; the panes it reads (a step's source, what
+    // the printer pane shows) are not changed by anything while it runs, and the panes take its results
+    // on this thread once it has returned.
+    progress.ShowNow();
+    CBatchWorker::Run([&]() { code = m_pBatch->Begin(command, indexes); });
     if (!m_pBatch->IsOpen()) {
+        progress.hide();
         TakeBatchPrinterKind();
         m_pBatch.reset();
         return false;
     }
-    progress.ShowNow();
     return true;
 }
 
 LinkCode CPaneCommands::RunPrinterStep(const CPrinterBatch::Step &step)
 {
-    return m_pBatch ? m_pBatch->Run(step) : LINK_FAILED;
+    if (!m_pBatch)
+        return LINK_FAILED;
+    LinkCode r = LINK_FAILED;
+    CBatchWorker::Run([&]() { r = m_pBatch->Run(step); });
+    return r;
 }
 
 LinkCode CPaneCommands::EndPrinterBatch(CComMsg &progress)
@@ -176,7 +187,8 @@ LinkCode CPaneCommands::EndPrinterBatch(CComMsg &progress)
         ShowLinkError(fault);
         progress.Show();
     }
-    const LinkCode r = m_pBatch->Finish();
+    LinkCode r = LINK_OK;
+    CBatchWorker::Run([&]() { r = m_pBatch->Finish(); });
     TakeBatchPrinterKind();
     m_pBatch.reset();
     return r;
@@ -298,38 +310,46 @@ void CPaneCommands::HarmonizeGroupNames(const std::vector<int> &indexes)
 
 // ---- overwrite questions ----
 
+// A printer batch asks these from its worker thread; each runs on the window's thread.
+
 void CPaneCommands::ShowNameSlotUsed(const std::string &message)
 {
-    GetPrompter().Ask(message, PromptButtons::Ok, PromptIcon::Exclamation);
+    CBatchWorker::OnWindowThread(
+        [&]() { GetPrompter().Ask(message, PromptButtons::Ok, PromptIcon::Exclamation); });
 }
 
 bool CPaneCommands::AskOverwrite(const std::string &message)
 {
-    return GetPrompter().Ask(message, PromptButtons::YesNo, PromptIcon::Question) == IDYES;
+    return CBatchWorker::OnWindowThread(
+        [&]() { return GetPrompter().Ask(message, PromptButtons::YesNo, PromptIcon::Question) == IDYES; });
 }
 
 OverwriteAnswer CPaneCommands::AskOverwriteMany(const std::string &message)
 {
-    if (m_askMany)
-        return static_cast<OverwriteAnswer>(m_askMany(message, false));
-    COverwriteDlg dialog(m_view.window());
-    dialog.m_strMessage = QString::fromStdString(message);
-    return static_cast<OverwriteAnswer>(dialog.Run());
+    return CBatchWorker::OnWindowThread([&]() {
+        if (m_askMany)
+            return static_cast<OverwriteAnswer>(m_askMany(message, false));
+        COverwriteDlg dialog(m_view.window());
+        dialog.m_strMessage = QString::fromStdString(message);
+        return static_cast<OverwriteAnswer>(dialog.Run());
+    });
 }
 
 OverwriteAnswer CPaneCommands::AskNameSlotUsedMany(const std::string &message)
 {
-    if (m_askMany)
-        return static_cast<OverwriteAnswer>(m_askMany(message, true));
-    COverwriteDlg1 dialog(m_view.window());
-    dialog.m_strMessage = QString::fromStdString(message);
-    dialog.m_nResult = OVERWRITE_SKIP;
-    return static_cast<OverwriteAnswer>(dialog.Run());
+    return CBatchWorker::OnWindowThread([&]() {
+        if (m_askMany)
+            return static_cast<OverwriteAnswer>(m_askMany(message, true));
+        COverwriteDlg1 dialog(m_view.window());
+        dialog.m_strMessage = QString::fromStdString(message);
+        dialog.m_nResult = OVERWRITE_SKIP;
+        return static_cast<OverwriteAnswer>(dialog.Run());
+    });
 }
 
 void CPaneCommands::RepaintView()
 {
-    m_view.repaint();
+    CBatchWorker::OnWindowThread([this]() { m_view.repaint(); });
 }
 
 // ---- transfer ----

@@ -77,7 +77,9 @@ void CRecoveryDlg::Fill()
                              ? QString()
                              : TableText(r.pane == 0 ? IDS_RECOVERY_LEFT : IDS_RECOVERY_RIGHT));
         item->setText(2, QString::fromStdString(r.time));
-        item->setText(3, r.damaged ? TableText(IDS_RECOVERY_DAMAGED) : QString());
+        item->setText(3, r.damaged      ? TableText(IDS_RECOVERY_DAMAGED)
+                         : r.HasGlyph() ? TableText(IDS_RECOVERY_DRAWING)
+                                        : QString());
         item->setSelected(true);
     }
     if (m_pList->topLevelItemCount() > 0)

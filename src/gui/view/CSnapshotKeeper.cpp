@@ -4,6 +4,7 @@
 #include "app/Prompter.h"
 #include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "link/CBatchWorker.h"
 #include "model/FileErrors.h"
 #include "safety/SnapshotLimits.h"
 
@@ -38,9 +39,12 @@ CSnapshotStore CSnapshotKeeper::Store() const
 
 bool CSnapshotKeeper::GoOnWithoutSnapshot(FileResult why, const std::string &folder)
 {
-    return GetPrompter().AskYesNo(ReportFileError(why, true, folder) + "\n\n" +
-                                      LoadString(IDS_GO_ON_WITHOUT_SNAPSHOT),
-                                  PromptIcon::Exclamation);
+    // Asked by a batch on its worker thread: the question itself is the window thread's.
+    return CBatchWorker::OnWindowThread([&]() {
+        return GetPrompter().AskYesNo(ReportFileError(why, true, folder) + "\n\n" +
+                                          LoadString(IDS_GO_ON_WITHOUT_SNAPSHOT),
+                                      PromptIcon::Exclamation);
+    });
 }
 
 } // namespace nubo
