@@ -31,7 +31,7 @@ public:
     CFileCommands(const CFileCommands &) = delete;
     CFileCommands &operator=(const CFileCommands &) = delete;
 
-    // Gives the view the handlers of new, open, read printer, save, save as and refresh, and the save
+    // Registers new, open, read printer, save, save as, refresh and the recent files, and the save
     // question asked before the program closes.
     void Install();
     // Answers the file dialogs in place of the program's own (tests).

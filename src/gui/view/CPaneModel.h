@@ -38,7 +38,6 @@ public:
     bool IsPrinter() const { return m_bPrinter; }
     CImageHistory &History() { return m_history; }
     const CImageHistory &History() const { return m_history; }
-    bool IsModified() const { return m_pImage && m_pImage->bModified; }
     // Counts the announced changes; a keeper compares it to know whether anything happened since.
     uint64_t Revision() const { return m_nRevision; }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "app/AppState.h"
-#include "app/CCommandTable.h"
 #include "app/CommandIds.h"
 #include "app/StringIds.h"
 #include "app/StringTable.h"
@@ -67,10 +66,8 @@ std::string OutcomeText(const PrinterWriteOutcome &o)
 } // namespace
 
 CPrinterChoiceCommands::CPrinterChoiceCommands(CNUBOView &view, AppState &state,
-                                               CPrinterEnvironment *printers, CPaneCommands &panes,
-                                               CCommandTable *frameCommands)
-    : m_view(view), m_state(state), m_pDiscovery(printers ? &printers->Discovery() : nullptr), m_panes(panes),
-      m_pFrameCommands(frameCommands)
+                                               CPrinterEnvironment *printers, CPaneCommands &panes)
+    : m_view(view), m_state(state), m_pDiscovery(printers ? &printers->Discovery() : nullptr), m_panes(panes)
 {
 }
 
