@@ -18,6 +18,8 @@
 #include "CCommandTable.h"
 #include "CEmulatedPrinter.h"
 #include "CMainFrame.h"
+#include "CProgramIconSetter.h"
+#include "CQtJapanese.h"
 #include "CSingleInstance.h"
 #include "CSplashWnd.h"
 #include "CommandIds.h"
@@ -29,6 +31,7 @@
 #include "app/PathParts.h"
 #include "app/ProcessSignals.h"
 #include "app/StringTable.h"
+#include "controls/FormMetrics.h"
 #include "link/CPrinterEnvironment.h"
 #include "link/LinkErrorText.h"
 #include "link/SpoolerChoice.h"
@@ -115,6 +118,19 @@ bool CNUBOApp::ParseArguments(const QStringList &arguments, Options &options, QS
         }
     }
     return true;
+}
+
+void CNUBOApp::SetUpApplication(QApplication &app)
+{
+    QApplication::setApplicationName(QStringLiteral("NUBO"));
+    QApplication::setOrganizationName(QStringLiteral("ZENKOR"));
+    // The interface is Japanese only, so are the dialogs and menus Qt draws for it.
+    CQtJapanese::Install(&app);
+    // Menus, status bar and message boxes in the proportional gothic of the design.
+    QApplication::setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    CProgramIconSetter::Install();
+    // The desktop entry's name (without ".desktop"): the desktop matches the windows to the entry by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.nubo_project.nubo"));
 }
 
 bool CNUBOApp::InitInstance(const Options &options)
@@ -330,6 +346,9 @@ std::vector<RecoveryRecord> CNUBOApp::OfferRecovery()
     if (!keeper)
         return restored;
     static_cast<void>(keeper->Store().RemoveLeftovers());
+    // The question's window is only made when there is work to offer.
+    if (keeper->Store().ListLeft().empty())
+        return restored;
     CRecoveryDlg dialog(keeper->Store());
     if (!dialog.HasRecords())
         return restored;

@@ -17,6 +17,8 @@
 #include "link/CDialogPrinterChooser.h"
 #include "safety/RecoveryRecord.h"
 
+class QApplication;
+
 namespace nubo {
 
 class CMainFrame;
@@ -70,6 +72,10 @@ public:
     // err) for a bad one. Qt's own options are stepped over; a word starting with "-" is an option, and
     // an unknown one is an error, except after "--", where every word is a document.
     static bool ParseArguments(const QStringList &arguments, Options &options, QString &error);
+    // Names the application, puts Qt's own texts into Japanese and sets the form font, the window icon
+    // (given once the main window is first painted) and the desktop entry's name. Called right after
+    // the application object is made.
+    static void SetUpApplication(QApplication &app);
 
 private:
     bool CheckSystem(const Options &options);

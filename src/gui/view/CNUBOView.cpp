@@ -34,7 +34,6 @@ namespace nubo {
 
 namespace {
 
-constexpr int kEmptyPcDataId = 163; // "PCﾃﾞｰﾀは空です"
 
 struct ControlTemplate {
     int id;
@@ -515,8 +514,7 @@ void CNUBOView::OnInitialUpdate(CNUBODocument &document)
         m_pImageRight->strPath = path;
         m_pImageRight->bUntitled = 1;
     }
-    if (m_pImageLeft->strPath != LoadString(kEmptyPcDataId))
-        FillLeftList(0);
+    // The kind's selection fills both lists.
     UpdateAddressBoxes();
     m_pForm->update();
     SelectKind(CurrentKind());
