@@ -227,7 +227,7 @@ bool CNUBOApp::CreateWindows(const Options &options)
     CMainFrame::Host host;
     host.kind = [this]() { return static_cast<int>(m_state.m_nKind); };
     host.closeDocument = [this]() {
-        if (m_pDocument)
+        if (m_pDocument && !m_bLogoutAnswered)
             m_pDocument->OnCloseDocument();
     };
     host.printer = [this]() {
@@ -391,17 +391,34 @@ void CNUBOApp::WatchSessionEnds()
         auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, [this, fd]() { OnEndSignal(fd); });
     }
-    // Where the session manager lets the program ask, the usual save questions come; the work is kept
-    // before and after, so whatever the session does next, nothing unsaved is lost.
+    // Where the session manager lets the program ask, the usual save questions come, with Cancel to
+    // call the logout off; the work is kept before and after, so whatever the session does next,
+    // nothing unsaved is lost.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
         keeper->KeepNow();
         if (manager.allowsInteraction()) {
-            m_pView->PromptSaveAll();
+            CViewCommands *commands = CViewCommands::Of(*m_pView);
+            if (commands && !commands->Files().PromptSaveAllOrCancel()) {
+                manager.cancel();
+            } else if (!m_bLogoutAnswered) {
+                m_bLogoutAnswered = true;
+                qApp->installEventFilter(this);
+            }
             manager.release();
         }
         keeper->KeepNow();
     });
+}
+
+bool CNUBOApp::eventFilter(QObject *, QEvent *event)
+{
+    if (m_bLogoutAnswered &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
+        m_bLogoutAnswered = false;
+        qApp->removeEventFilter(this);
+    }
+    return false;
 }
 
 void CNUBOApp::OnEndSignal(int fd)

@@ -77,6 +77,9 @@ public:
     // the application object is made.
     static void SetUpApplication(QApplication &app);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool CheckSystem(const Options &options);
     bool CreateWindows(const Options &options);
@@ -112,6 +115,9 @@ private:
     bool m_bOpeningHanded = false;
     // SIGTERM or SIGHUP arrived: the unsaved work was kept for the next start and stays.
     bool m_bEndedBySignal = false;
+    // A logout's save questions were answered and the logout goes on: the window's close that ends it
+    // asks them no more. Any key or click after the answers means the session did not end.
+    bool m_bLogoutAnswered = false;
 };
 
 } // namespace nubo
