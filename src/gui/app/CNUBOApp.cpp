@@ -227,7 +227,7 @@ bool CNUBOApp::CreateWindows(const Options &options)
     CMainFrame::Host host;
     host.kind = [this]() { return static_cast<int>(m_state.m_nKind); };
     host.closeDocument = [this]() {
-        if (m_pDocument && !m_bLogoutAnswered)
+        if (m_pDocument && !m_bSessionEnding)
             m_pDocument->OnCloseDocument();
     };
     host.printer = [this]() {
@@ -399,24 +399,30 @@ void CNUBOApp::WatchSessionEnds()
         keeper->KeepNow();
         if (manager.allowsInteraction()) {
             CViewCommands *commands = CViewCommands::Of(*m_pView);
-            if (commands && !commands->Files().PromptSaveAllOrCancel()) {
+            const bool cancelled = commands && !commands->Files().PromptSaveAllOrCancel();
+            if (cancelled)
                 manager.cancel();
-            } else if (!m_bLogoutAnswered) {
-                m_bLogoutAnswered = true;
+            m_bLogoutAnswered = !cancelled;
+            // Watches for the end of the session, or for the user going on instead.
+            qApp->removeEventFilter(this);
+            if (m_bLogoutAnswered)
                 qApp->installEventFilter(this);
-            }
             manager.release();
         }
         keeper->KeepNow();
     });
 }
 
-bool CNUBOApp::eventFilter(QObject *, QEvent *event)
+bool CNUBOApp::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_bLogoutAnswered &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
+    if (!m_bLogoutAnswered)
+        return false;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) {
         m_bLogoutAnswered = false;
         qApp->removeEventFilter(this);
+    } else if (watched == qApp && event->type() == QEvent::Quit) {
+        // The session manager's end of the session reaches the program as this event.
+        m_bSessionEnding = true;
     }
     return false;
 }

@@ -115,9 +115,11 @@ private:
     bool m_bOpeningHanded = false;
     // SIGTERM or SIGHUP arrived: the unsaved work was kept for the next start and stays.
     bool m_bEndedBySignal = false;
-    // A logout's save questions were answered and the logout goes on: the window's close that ends it
-    // asks them no more. Any key or click after the answers means the session did not end.
+    // A logout's save questions were answered and the logout goes on; a key or a click after the
+    // answers means the session did not end after all.
     bool m_bLogoutAnswered = false;
+    // The session manager ends the program after those answers: the window's close asks them no more.
+    bool m_bSessionEnding = false;
 };
 
 } // namespace nubo

@@ -91,3 +91,19 @@ def logout_called_off_by_cancel_in_the_save_question(j):
     if j.world.slots(a, KIND_FILE) != before:
         raise JourneyFailure("いいえ changed a.zvd")
 
+
+
+@journey("logout_called_off_elsewhere_asks_again_at_the_close")
+def logout_called_off_elsewhere_asks_again_at_the_close(j):
+    sm, client, p, a = logged_in_with_a_change(j)
+    before = j.world.slots(a, KIND_FILE)
+    # いいえ, then another program calls the logout off: the session goes on, and so does the change.
+    sm.logout(client, called_off=True)
+    p.answer(text(SAVE_TO, "a.zvd"), "いいえ")
+    wait_event(client, ("shutdown_cancelled",), "the manager to call the shutdown off")
+    v = MainView(p)
+    v.menu("ﾌｧｲﾙ(F)", "終了(X)")
+    p.answer(text(SAVE_TO, "a.zvd"), "はい")
+    p.wait_ended()
+    if j.world.slots(a, KIND_FILE) != {1: "あ一", 2: "あ二"} or before == {1: "あ一", 2: "あ二"}:
+        raise JourneyFailure("the close after the called-off logout left a.zvd holding %r" % j.world.slots(a, KIND_FILE))

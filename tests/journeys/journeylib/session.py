@@ -113,6 +113,7 @@ class Client:
         self.closed = False
         self.logging_out = False  # a logout's save-yourself is under way
         self.cancelled = False  # the client called the logout off
+        self.called_off = False  # the logout is to end as if another client had called it off
 
     def restart_command(self):
         return [v.decode("utf-8", "replace") for v in self.properties.get("RestartCommand", [])]
@@ -148,10 +149,12 @@ class SessionManager:
         return wait_for(lambda: next((c for c in self.clients[after:] if c.client_id), None),
                         "a client to register", timeout)
 
-    def logout(self, client):
-        """Asks the client to save itself as a logout does: shutdown, any interaction, not fast."""
+    def logout(self, client, called_off=False):
+        """Asks the client to save itself as a logout does: shutdown, any interaction, not fast. With
+        called_off the logout ends as if another client had cancelled it: no die once this one is done."""
         def send():
             client.logging_out, client.cancelled = True, False
+            client.called_off = called_off
             client.events.append(("logout",))
             _sm.SmsSaveYourself(client.conn, SM_SAVE_BOTH, 1, SM_INTERACT_STYLE_ANY, 0)
         self._call(send)
@@ -210,7 +213,7 @@ class SessionManager:
             client.events.append(("save_done", bool(success)))
             if client.logging_out:
                 client.logging_out = False
-                if success:
+                if success and not client.called_off:
                     client.events.append(("die",))
                     _sm.SmsDie(conn)
                 else:
