@@ -106,6 +106,26 @@ const HelpPage &ToolHelpPage()
                {"--encoding cp932|utf-8",
                 "The text list's encoding: code page 932 (the default) or UTF-8 with "
                 "a byte-order mark."}}},
+             {"set-entry",
+              {"set-entry FILE.zvd --kind address|name --slot N --field NAME=TEXT... [--group G] --out "
+               "OUT.zvd"},
+              "Set fields of one address or name entry, by the rules a list import applies to each column: "
+              "half-width characters become full-width, a postal code takes digits and \"-\" only, a "
+              "customer "
+              "barcode digits, capitals and \"-\" only, a field holds at most 8 (postal code), 20 (other "
+              "address fields) or 7 (name fields) full-width characters, and every character must exist in "
+              "code page 932. Fields not named keep their texts; an empty slot gets a new entry. A field "
+              "that "
+              "breaks its rule, a slot or a group out of range print the program's message and exit 1 with "
+              "nothing written. FILE.zvd changes only when --out names it.",
+              {{"--kind address|name", "The kind of the entry."},
+               {"--slot N", "The slot, from 1 (up to 100 addresses, 40 names)."},
+               {"--field NAME=TEXT",
+                "A field and its text, given once per field. Address fields: postal, address1, address2, "
+                "company, department, name, barcode. Name fields: surname, given-name, surname-reading, "
+                "given-name-reading."},
+               {"--group G", "The entry's group number, 0 (none) to 9; kept when not given."},
+               {"--out OUT.zvd", "The document to write."}}},
              {"sample",
               {"sample [--entries LIST] OUT.zvd"},
               "Write a small document with entries in every table: the emulated printer's first memory. LIST "

@@ -11,7 +11,9 @@
 #include "link/Vx420Conversion.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <unistd.h>
 
 namespace nubo::prnlink {
@@ -95,6 +97,8 @@ int CEmulatedPrinter::SoftSetData(const uint8_t *request, int32_t length, int an
     const int exchange = CPrinterSessions::Instance().NextExchange(m_strName);
     if (exchange == 0)
         return 0; // no session: SoftStartA was not called
+    if (m_knobs.nExchangeDelayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_knobs.nExchangeDelayMs));
 
     Bytes answer;
     CPrinterRequest parsed;

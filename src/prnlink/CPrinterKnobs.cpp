@@ -2,12 +2,15 @@
 
 #include "app/IniFile.h"
 
+#include <algorithm>
+
 namespace nubo::prnlink {
 
 namespace {
 
 constexpr const char *kPrinter = "Printer";
 constexpr const char *kFault = "Fault";
+constexpr int32_t kMaxExchangeDelayMs = 60000;
 
 } // namespace
 
@@ -20,6 +23,8 @@ void CPrinterKnobs::Load(const std::string &path)
     nStatus = ini.GetInt(kPrinter, "Status", nStatus);
     nGlyphSizes = ini.GetInt(kPrinter, "GlyphSizes", nGlyphSizes);
     bRelaxed = ini.GetInt(kPrinter, "Relaxed", 0) != 0;
+    nExchangeDelayMs =
+        std::clamp(ini.GetInt(kPrinter, "ExchangeDelayMs", 0), int32_t(0), kMaxExchangeDelayMs);
 
     nFaultExchange = ini.GetInt(kFault, "Exchange", 0);
     nAnswerStatus = ini.GetInt(kFault, "AnswerStatus", 0);

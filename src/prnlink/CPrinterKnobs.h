@@ -9,6 +9,8 @@
 //   GlyphSizes=-1         ; glyph size mask the printer takes; a glyph with another size is refused
 //   Relaxed=0             ; 1: kinder than a device, for tests that need it: data the printer's model
 //                         ; lacks is taken, and deleting an empty slot answers success
+//   ExchangeDelayMs=0     ; each SoftSetDataA answers only after this many milliseconds (0..60000),
+//                         ; as a slow device or connection does
 //
 //   [Fault]               ; faults injected on one exchange of a session
 //   Exchange=0            ; which exchange (1 = the first SoftSetDataA after SoftStartA); 0 = every one
@@ -42,6 +44,7 @@ public:
     int32_t nStatus = 2;
     int32_t nGlyphSizes = -1;
     bool bRelaxed = false;
+    int32_t nExchangeDelayMs = 0;
 
     int nFaultExchange = 0;
     int32_t nAnswerStatus = 0;

@@ -1,6 +1,6 @@
 #include "StateFolder.h"
 
-#include "app/AppStrings.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "app/UserFolders.h"
 #include "link/CIniSpooler.h"

@@ -60,14 +60,16 @@ QHash<int, QString> CSetUpStrings::Parse(const QByteArray &data)
         if (line.endsWith('\r')) {
             line.chop(1);
         }
+        // "id<TAB>IDS_NAME<TAB>text": the name is for the program's code, SetUp reads the id.
         const qsizetype tab = line.indexOf('\t');
-        if (line.startsWith('#') || tab <= 0) {
+        const qsizetype nameEnd = tab <= 0 ? -1 : line.indexOf('\t', tab + 1);
+        if (line.startsWith('#') || nameEnd < 0) {
             continue;
         }
         bool bNumber = false;
         const int nId = line.left(tab).toInt(&bNumber);
         if (bNumber) {
-            table.insert(nId, Unescape(line.mid(tab + 1)));
+            table.insert(nId, Unescape(line.mid(nameEnd + 1)));
         }
     }
     return table;

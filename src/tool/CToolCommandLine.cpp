@@ -45,6 +45,16 @@ const std::string *CToolCommandLine::Option(std::string_view name) const
     return nullptr;
 }
 
+std::vector<std::string> CToolCommandLine::Options(std::string_view name) const
+{
+    std::vector<std::string> values;
+    for (const auto &[key, value] : m_options) {
+        if (key == name)
+            values.push_back(value);
+    }
+    return values;
+}
+
 std::optional<int> CToolCommandLine::Number(std::string_view name) const
 {
     const std::string *value = Option(name);
@@ -81,7 +91,7 @@ bool CToolCommandLine::TakeOption(const ToolOption &option, const std::vector<st
     if (option.number && !ParseWholeNumber(value))
         return Fail(name + needs);
     for (auto &[key, old] : m_options) {
-        if (key != name)
+        if (key != name || option.repeat)
             continue;
         if (!option.lastWins)
             return Fail(name + std::string(m_rules.givenTwice));

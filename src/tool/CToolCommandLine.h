@@ -17,6 +17,7 @@ struct ToolOption {
     bool number = false;   // the value must be a whole number
     bool lastWins = false; // given again, the later value counts instead of being an error
     bool flag = false;     // takes no value: Option() gives an empty text when it was given
+    bool repeat = false;   // may be given again: Options() gives every value in order
 };
 
 struct ToolCommandLineRules {
@@ -39,6 +40,8 @@ public:
 
     // The value of an option, or nullptr when it was not given.
     const std::string *Option(std::string_view name) const;
+    // Every value of an option, in the order given.
+    std::vector<std::string> Options(std::string_view name) const;
     // The value of a number option (checked by Parse), or none when it was not given.
     std::optional<int> Number(std::string_view name) const;
     const std::vector<std::string> &Plain() const { return m_plain; }

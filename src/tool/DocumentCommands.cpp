@@ -5,11 +5,11 @@
 
 #include "CToolCommandLine.h"
 #include "JsonText.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "glyph/CGlyph.h"
 #include "glyph/GlyphPreview.h"
 #include "glyph/MonoBitmap.h"
-#include "link/DocumentSave.h"
 #include "model/Cp932Codec.h"
 #include "model/EntryText.h"
 #include "model/FileErrors.h"
@@ -19,8 +19,6 @@ namespace nubo {
 
 namespace {
 
-constexpr int kIdNoGlyphSlot = 20001;
-constexpr int kIdNoGlyphSize = 20002;
 constexpr int kDefaultGlyphSize = 48;
 
 // The tables of a dump, in the order it lists them.
@@ -113,12 +111,7 @@ int RunResave(const std::vector<std::string> &args, std::ostream &, std::ostream
     auto image = std::make_unique<MEMORYIMAGE>();
     if (!LoadDocument(*image, args[0], err))
         return kToolFailed;
-    const int r = SaveImageFile(*image, args[1]);
-    if (r != FILE_OK) {
-        err << ReportFileError(r, true, args[1]) << '\n';
-        return kToolFailed;
-    }
-    return kToolOk;
+    return SaveDocument(*image, args[1], err);
 }
 
 int RunGlyph(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
@@ -147,12 +140,12 @@ int RunGlyph(const std::vector<std::string> &args, std::ostream &out, std::ostre
         return kToolFailed;
     const MEMORYENTRY *entry = GetEntry(*image, DATAKIND_GLYPH, *slot - 1);
     if (!entry || !entry->bPresent) {
-        err << LoadString(kIdNoGlyphSlot) << '\n';
+        err << LoadString(IDS_NO_GLYPH_SLOT) << '\n';
         return kToolFailed;
     }
     CGlyph glyph;
     if (!glyph.LoadStoredBlock(entry->Payload(), size, size)) {
-        err << LoadString(kIdNoGlyphSize) << '\n';
+        err << LoadString(IDS_NO_GLYPH_SIZE) << '\n';
         return kToolFailed;
     }
     std::string row;

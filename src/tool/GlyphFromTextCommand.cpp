@@ -7,24 +7,18 @@
 #include "CToolCommandLine.h"
 #include "ToolCommand.h"
 #include "app/AppState.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "glyph/CGlyph.h"
 #include "glyph/GlyphFromCharacter.h"
 #include "glyph/ReadingRules.h"
-#include "link/DocumentSave.h"
 #include "model/Cp932Codec.h"
-#include "model/FileErrors.h"
 
 namespace nubo {
 
 namespace {
 
 constexpr char kUsage[] = "glyph-from-text"; // the command whose usage a wrong line prints
-constexpr int kIdNoGlyphSlot = 20001;
-constexpr int kIdNotHiragana = 4501;
-constexpr int kIdBadFirstChar = 4502;
-constexpr int kIdReadingTooLong = 4503;
-constexpr int kIdBuildFailed = 4504;
 
 // The reading in code page 932, or the program's message on err and none when it breaks the rules
 // the reading dialog applies.
@@ -33,15 +27,15 @@ std::optional<std::string> ReadingBytes(const std::string &utf8, std::ostream &e
     const Cp932Result sjis = Utf8ToCp932(utf8);
     ReadingProblem problem = sjis.unmappable ? ReadingProblem::NotHiragana : CheckReading(sjis.bytes);
     if (problem == ReadingProblem::BadFirstChar) {
-        err << LoadString(kIdBadFirstChar) << '\n';
+        err << LoadString(IDS_BAD_FIRST_CHAR) << '\n';
         return std::nullopt;
     }
     if (problem != ReadingProblem::None) {
-        err << LoadString(kIdNotHiragana) << '\n';
+        err << LoadString(IDS_NOT_HIRAGANA) << '\n';
         return std::nullopt;
     }
     if (sjis.bytes.size() > kReadingMaxBytes) {
-        err << FormatString(kIdReadingTooLong, {std::to_string(kReadingMaxBytes / 2)}) << '\n';
+        err << FormatString(IDS_READING_TOO_LONG, {std::to_string(kReadingMaxBytes / 2)}) << '\n';
         return std::nullopt;
     }
     return sjis.bytes;
@@ -106,7 +100,7 @@ int RunGlyphFromText(const std::vector<std::string> &args, std::ostream &, std::
         return kToolFailed;
     MEMORYENTRY *entry = GetEntry(*image, DATAKIND_GLYPH, *slot - 1);
     if (!entry) {
-        err << LoadString(kIdNoGlyphSlot) << '\n';
+        err << LoadString(IDS_NO_GLYPH_SLOT) << '\n';
         return kToolFailed;
     }
 
@@ -118,15 +112,10 @@ int RunGlyphFromText(const std::vector<std::string> &args, std::ostream &, std::
         return kToolFailed;
     }
     if (!BuildGlyphEntry(*entry, glyphs, *readingBytes)) {
-        err << LoadString(kIdBuildFailed) << '\n';
+        err << LoadString(IDS_GLYPH_BUILD_FAILED) << '\n';
         return kToolFailed;
     }
-    const FileResult saved = SaveImageFile(*image, *target);
-    if (saved != FILE_OK) {
-        err << ReportFileError(saved, true, *target) << '\n';
-        return kToolFailed;
-    }
-    return kToolOk;
+    return SaveDocument(*image, *target, err);
 }
 
 } // namespace nubo

@@ -2,9 +2,7 @@
 
 #include "CToolCommandLine.h"
 #include "app/AppState.h"
-#include "link/DocumentSave.h"
 #include "lists/ListCommand.h"
-#include "model/FileErrors.h"
 #include "model/ZvdFile.h"
 
 #include <memory>
@@ -81,12 +79,7 @@ int RunImportList(const std::vector<std::string> &args, std::ostream &out, std::
     PrintMessages(result, !result.ok, out, err);
     if (!result.ok)
         return kToolFailed;
-    const int saved = SaveImageFile(*image, *target);
-    if (saved != FILE_OK) {
-        err << ReportFileError(saved, true, *target) << '\n';
-        return kToolFailed;
-    }
-    return kToolOk;
+    return SaveDocument(*image, *target, err);
 }
 
 int RunExportList(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)

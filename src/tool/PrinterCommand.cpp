@@ -3,6 +3,7 @@
 #include "CToolCommandLine.h"
 #include "ToolCommand.h"
 #include "app/AppState.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "link/CDeclineOverwrite.h"
 #include "link/CPrinterDiscovery.h"
@@ -27,8 +28,6 @@
 namespace nubo {
 
 namespace {
-
-constexpr int kChangedSnapshotId = 5024;
 
 int BadUsage(std::ostream &err, std::string_view why)
 {
@@ -321,7 +320,7 @@ std::string CurrentPrinter(AppState &app, CPrinterEnvironment &env, std::ostream
 // A snapshot whose file was changed after it was kept is never written back.
 int ChangedSnapshot(std::ostream &err, const CSnapshotStore &store, int id)
 {
-    err << "nubo-tool printer: " << FormatString(kChangedSnapshotId, {store.PathOf(id)}) << '\n';
+    err << "nubo-tool printer: " << FormatString(IDS_SNAPSHOT_CHANGED_SINCE, {store.PathOf(id)}) << '\n';
     return kToolFailed;
 }
 

@@ -4,7 +4,6 @@
 
 #include "JsonText.h"
 #include "app/WorkFolder.h"
-#include "link/DocumentSave.h"
 #include "model/FileErrors.h"
 #include "safety/CRecoveryStore.h"
 
@@ -27,6 +26,11 @@ int List(const CRecoveryStore &store, std::ostream &out)
         WriteJsonString(out, r.time);
         out << ",\"path\":";
         WriteJsonString(out, r.path);
+        out << ",\"glyph-slot\":";
+        if (r.HasGlyph())
+            out << r.glyphSlot + 1;
+        else
+            out << "null";
         out << ",\"untitled\":" << (r.untitled ? "true" : "false")
             << ",\"damaged\":" << (r.damaged ? "true" : "false") << '}';
     }
@@ -47,12 +51,7 @@ int Restore(const CRecoveryStore &store, const std::string &id, const std::strin
         err << "nubo-tool: the record " << id << " is damaged and is not restored\n";
         return kToolFailed;
     }
-    const FileResult saved = SaveImageFile(*image, path);
-    if (saved != FILE_OK) {
-        err << ReportFileError(saved, true, path) << '\n';
-        return kToolFailed;
-    }
-    return kToolOk;
+    return SaveDocument(*image, path, err);
 }
 
 } // namespace

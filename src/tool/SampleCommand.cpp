@@ -9,7 +9,6 @@
 
 #include "CToolCommandLine.h"
 #include "glyph/CGlyph.h"
-#include "link/DocumentSave.h"
 #include "model/Cp932Codec.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"
@@ -235,12 +234,7 @@ int RunSample(const std::vector<std::string> &args, std::ostream &, std::ostream
             }
         }
     }
-    const int saved = SaveImageFile(*image, target);
-    if (saved != FILE_OK) {
-        err << ReportFileError(saved, true, target) << '\n';
-        return kToolFailed;
-    }
-    return kToolOk;
+    return SaveDocument(*image, target, err);
 }
 
 } // namespace nubo

@@ -2,6 +2,7 @@
 
 #include "ToolHelpPage.h"
 
+#include "link/DocumentSave.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"
 
@@ -40,6 +41,15 @@ bool LoadDocument(MEMORYIMAGE &image, const std::string &path, std::ostream &err
         return true;
     err << ReportFileError(r, false, path) << '\n';
     return false;
+}
+
+int SaveDocument(MEMORYIMAGE &image, const std::string &path, std::ostream &err)
+{
+    const FileResult saved = SaveImageFile(image, path);
+    if (saved == FILE_OK)
+        return kToolOk;
+    err << ReportFileError(saved, true, path) << '\n';
+    return kToolFailed;
 }
 
 std::optional<DATAKIND> ParseKind(std::string_view name)

@@ -31,6 +31,10 @@ void PrintCommandUsage(std::string_view command, std::ostream &out);
 // Loads path into image; on failure prints the program's message on err and answers false.
 bool LoadDocument(MEMORYIMAGE &image, const std::string &path, std::ostream &err);
 
+// Saves image as path through the program's writer (an existing file is replaced only by a complete
+// one); answers kToolOk, or prints the program's message on err and answers kToolFailed.
+int SaveDocument(MEMORYIMAGE &image, const std::string &path, std::ostream &err);
+
 // The kinds by the names the command line and the dump use: file, address, name, glyph.
 std::optional<DATAKIND> ParseKind(std::string_view name);
 std::string_view KindName(DATAKIND kind);

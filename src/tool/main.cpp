@@ -14,6 +14,7 @@
 #include "PrinterCommand.h"
 #include "RecoveryCommand.h"
 #include "SampleCommand.h"
+#include "SetEntryCommand.h"
 #include "ToolCommand.h"
 #include "ToolHelpPage.h"
 #include "app/ProcessSignals.h"
@@ -35,6 +36,7 @@ constexpr Command kCommands[] = {
     {"printer", nubo::RunPrinterCommand, true},
     {"import-list", nubo::RunImportList},
     {"export-list", nubo::RunExportList},
+    {"set-entry", nubo::RunSetEntry},
     {"sample", nubo::RunSample},
     {"recovery", nubo::RunRecovery},
 };

@@ -9,8 +9,8 @@
 
 #include "app/CTempFile.h"
 #include "app/ProcessSignals.h"
+#include "app/StringIds.h"
 #include "lists/ListCommand.h"
-#include "lists/ListStrings.h"
 #include "model/Cp932Codec.h"
 #include "safety/LeftTemporaries.h"
 

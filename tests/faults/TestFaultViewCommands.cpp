@@ -11,9 +11,9 @@
 #include "TempDir.h"
 
 #include "app/CommandIds.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "link/DocumentSave.h"
-#include "lists/ListStrings.h"
 #include "model/FileErrors.h"
 
 #include <QTest>

@@ -1,11 +1,18 @@
 // A text list of any bytes (comma- or tab-separated, code page 932 or UTF-8) imported as addresses and
 // as names. Every imported slot is shown, and a list the program exports reads back to the same list.
+// The same bytes pasted as text fill the slots from the paste slot on, copy out as one line an entry,
+// and give entries whose fields the entry builder takes back exactly; typed into a field they are
+// checked without harm.
 
 #include "FuzzSupport.h"
 
+#include "lists/CListImportPreview.h"
+#include "lists/EntryClipboardText.h"
+#include "lists/ListFieldRules.h"
 #include "lists/ListFieldSplitter.h"
 #include "lists/ListFile.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -34,6 +41,39 @@ void CheckExportReadsBack(const MEMORYIMAGE &image, int kind)
     FUZZ_CHECK(read.replaced == 0);
     FUZZ_CHECK(WriteListFile(*again, kind, second, false) == LISTWRITE_WRITTEN);
     FUZZ_CHECK(fuzz::ReadScratchFile(first) == fuzz::ReadScratchFile(second));
+}
+
+// Pastes the text as addresses from slot 51 on.
+void CheckPastedText(std::string_view text)
+{
+    constexpr size_t kPasteSlot = 50;
+    CListImportPreview preview;
+    FUZZ_CHECK(preview.ReadText(text, DATAKIND_ADDRESS, kPasteSlot));
+    FUZZ_CHECK(preview.Rows().size() <= kAddressSlots - kPasteSlot);
+    auto image = NewImage();
+    FUZZ_CHECK(preview.ApplyTo(*image, kPasteSlot));
+    std::vector<const MEMORYENTRY *> entries;
+    for (size_t slot = 0; slot < kAddressSlots; ++slot) {
+        const MEMORYENTRY &entry = image->addresses[slot];
+        FUZZ_CHECK(bool(entry.bPresent) == (slot >= kPasteSlot && slot - kPasteSlot < preview.Rows().size()));
+        if (!entry.bPresent)
+            continue;
+        entries.push_back(&entry);
+        CEntryBuilder builder(DATAKIND_ADDRESS);
+        FUZZ_CHECK(builder.Load(entry));
+        FUZZ_CHECK(!builder.FirstProblem());
+    }
+    const std::string copied = EntriesToClipboardText(entries, DATAKIND_ADDRESS);
+    FUZZ_CHECK(size_t(std::count(copied.begin(), copied.end(), '\n')) == entries.size());
+    FUZZ_CHECK(size_t(std::count(copied.begin(), copied.end(), '\t')) ==
+               entries.size() * (kAddressFieldCount - 1));
+
+    const std::string_view typed = text.substr(0, 300);
+    for (size_t field = 0; field < kAddressFieldCount; ++field) {
+        const EntryFieldCheck check = CEntryBuilder::CheckField(DATAKIND_ADDRESS, field, typed);
+        FUZZ_CHECK(!check.ok() || check.charsLeft >= 0);
+        FUZZ_CHECK(check.stored.text.size() <= ListFieldLimit(DATAKIND_ADDRESS, field));
+    }
 }
 
 } // namespace
@@ -66,5 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::ShowEveryEntry(*image);
         CheckExportReadsBack(*image, import.kind);
     }
+    CheckPastedText(text);
     return 0;
 }

@@ -1,9 +1,9 @@
 #include "app/AppState.h"
 
-#include "app/AppStrings.h"
 #include "app/IniFile.h"
 #include "app/PathParts.h"
 #include "app/RunningProgram.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "app/UserFolders.h"
 #include "app/WorkFolder.h"

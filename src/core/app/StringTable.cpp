@@ -49,6 +49,18 @@ bool ParseId(std::string_view digits, int &id)
     return ec == std::errc() && end == digits.data() + digits.size();
 }
 
+// A text's name: IDS_ and then capitals, digits and underscores.
+bool IsName(std::string_view name)
+{
+    if (name.size() <= 4 || name.substr(0, 4) != "IDS_")
+        return false;
+    for (char c : name) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void StringTable::AddSource(std::string_view sourceName, std::string_view content)
@@ -72,22 +84,39 @@ void StringTable::AddSource(std::string_view sourceName, std::string_view conten
 void StringTable::AddLine(std::string_view where, std::string_view line)
 {
     size_t tab = line.find('\t');
+    size_t nameEnd = tab == std::string_view::npos ? tab : line.find('\t', tab + 1);
+    std::string_view name = nameEnd == std::string_view::npos ? "" : line.substr(tab + 1, nameEnd - tab - 1);
     int id = 0;
-    if (tab == std::string_view::npos || !ParseId(line.substr(0, tab), id)) {
-        m_problems.push_back(std::string(where) + ": not \"id<TAB>text\"");
+    if (!IsName(name) || !ParseId(line.substr(0, tab), id)) {
+        m_problems.push_back(std::string(where) + ": not \"id<TAB>IDS_NAME<TAB>text\"");
         return;
     }
     bool badEscape = false;
-    std::string text = Unescape(line.substr(tab + 1), badEscape);
+    std::string text = Unescape(line.substr(nameEnd + 1), badEscape);
     if (badEscape)
         m_problems.push_back(std::string(where) +
                              ": unknown backslash sequence (write \\\\ for a backslash)");
+    AddName(where, std::string(name), id);
     auto [it, added] = m_texts.emplace(id, text);
     if (added) {
         m_origins.emplace(id, where);
     } else if (it->second != text) {
         m_problems.push_back(std::string(where) + ": id " + std::to_string(id) +
                              " already has a different text at " + m_origins[id]);
+    }
+}
+
+void StringTable::AddName(std::string_view where, const std::string &name, int id)
+{
+    auto [it, added] = m_names.emplace(name, Named{id, std::string(where)});
+    if (!added && it->second.id != id) {
+        m_problems.push_back(std::string(where) + ": name " + name + " already names id " +
+                             std::to_string(it->second.id) + " at " + it->second.where);
+    }
+    auto [byId, idAdded] = m_nameOfId.emplace(id, name);
+    if (!idAdded && byId->second != name) {
+        m_problems.push_back(std::string(where) + ": id " + std::to_string(id) + " is already named " +
+                             byId->second + " at " + m_origins[id]);
     }
 }
 

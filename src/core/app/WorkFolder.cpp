@@ -1,6 +1,6 @@
 #include "app/WorkFolder.h"
 
-#include "app/AppStrings.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "app/UserFolders.h"
 

@@ -4,17 +4,13 @@
 
 #include "CharacterFont.h"
 #include "CharacterRenderer.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "app/Utf8Text.h"
 
 namespace nubo {
 
 namespace {
-
-constexpr int kIdOneCharacter = 4505;
-constexpr int kIdNoFont = 4506;
-constexpr int kIdNoCharacter = 4507;
-constexpr int kIdNoVariant = 4508;
 
 std::string FamilyShown(const CharacterChoice &choice)
 {
@@ -48,13 +44,13 @@ std::optional<std::string> RenderSquares(const CharacterChoice &choice, std::spa
 {
     const std::optional<CharacterCode> character = OneCharacter(choice.text);
     if (!character)
-        return LoadString(kIdOneCharacter);
+        return LoadString(IDS_ONE_CHARACTER);
     const std::optional<CharacterFont> font = FindCharacterFont(choice.family, choice.bold);
     if (!font)
-        return FormatString(kIdNoFont, {FamilyShown(choice)});
+        return FormatString(IDS_NO_FONT, {FamilyShown(choice)});
     const CharacterRenderer renderer(*font);
     if (!renderer.IsOpen())
-        return FormatString(kIdNoFont, {FamilyShown(choice)});
+        return FormatString(IDS_NO_FONT, {FamilyShown(choice)});
 
     std::vector<CGlyph> drawn;
     drawn.reserve(jobs.size());
@@ -64,9 +60,10 @@ std::optional<std::string> RenderSquares(const CharacterChoice &choice, std::spa
             continue;
         // A form the font lacks of a character it has: the user can drop the form to get the usual one.
         CGlyph plain;
-        const bool hasBase = character->variant != 0 &&
-                             renderer.Render(CharacterCode{character->base}, job.side, plain) == CharacterRenderResult::Ok;
-        return FormatString(hasBase ? kIdNoVariant : kIdNoCharacter, {FamilyShown(choice), choice.text});
+        const bool hasBase =
+            character->variant != 0 &&
+            renderer.Render(CharacterCode{character->base}, job.side, plain) == CharacterRenderResult::Ok;
+        return FormatString(hasBase ? IDS_NO_VARIANT : IDS_NO_CHARACTER, {FamilyShown(choice), choice.text});
     }
     for (size_t i = 0; i < jobs.size(); ++i)
         *jobs[i].glyph = drawn[i];

@@ -1,27 +1,11 @@
 #include "LinkErrorText.h"
 
-#include "app/AppStrings.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 
 namespace nubo {
 
 namespace {
-
-// String ids of resources/strings/link.tsv.
-enum LinkStringId : int {
-    IDS_LINK_BUSY = 33001,
-    IDS_LINK_FAILED = 33002,
-    IDS_LINK_COMM_ERROR = 33003,
-    IDS_LINK_MEMORY_FULL = 33004,
-    IDS_LINK_NOT_DELETED = 33005,
-    IDS_LINK_NO_MEMORY = 33006,
-    IDS_LINK_UNSUPPORTED = 33007,
-    IDS_LINK_CUTTER_FAULT = 33008,
-    IDS_LINK_MOTOR_FAULT = 33009,
-    IDS_LINK_HEAD_HOT = 33010,
-    IDS_LINK_OVERWRITE = 33011,
-    IDS_LINK_NAME_SLOT_USED = 33012,
-};
 
 bool IsCommunicationError(int code)
 {

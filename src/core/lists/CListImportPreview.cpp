@@ -2,11 +2,9 @@
 
 #include "CTextBuffFile.h"
 #include "FullWidthText.h"
-#include "ListFieldRules.h"
 #include "ListFieldSplitter.h"
 #include "app/Utf8Text.h"
 #include "model/Cp932Codec.h"
-#include "model/EntryText.h"
 #include "model/StoredFieldTexts.h"
 
 #include <algorithm>
@@ -16,7 +14,6 @@ namespace nubo {
 namespace {
 
 constexpr size_t kImportWindow = 1000;
-constexpr size_t kBarcodeField = 6;
 constexpr size_t kListMaxLineBytes = 64 * 1024; // a longer line is cut; no list line comes near it
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
@@ -56,24 +53,6 @@ int Utf8Evidence(const std::string &text)
     return evidence;
 }
 
-// One field after the full-width conversion and its column's rule and limit, with the "■" that
-// survive the limit.
-ListPreviewField ConvertField(int kind, size_t f, const std::string &raw)
-{
-    ListPreviewField field;
-    field.text = ToFullWidth(raw, nullptr, &field.substitutedAt);
-    if (kind == DATAKIND_ADDRESS && f == 0) {
-        field.text = ApplyPostalCodeRule(field.text); // digits and "－" only: no "■" survives
-        field.substitutedAt.clear();
-    } else if (kind == DATAKIND_ADDRESS && f == kBarcodeField && !IsValidBarcode(field.text)) {
-        field.text.clear();
-        field.substitutedAt.clear();
-    }
-    field.text = LimitBytes(field.text, ListFieldLimit(kind, f));
-    std::erase_if(field.substitutedAt, [&](size_t at) { return at >= field.text.size(); });
-    return field;
-}
-
 // The fields of one slot from one line of the file (code-page-932 bytes), as many as the line has.
 ListPreviewRow ConvertLine(int kind, const std::string &line, char separator)
 {
@@ -81,13 +60,8 @@ ListPreviewRow ConvertLine(int kind, const std::string &line, char separator)
     const std::vector<std::string> fields = SplitListFields(line, separator);
     ListPreviewRow row;
     for (size_t f = 0; f < fields.size() && f < taken; ++f)
-        row.push_back(ConvertField(kind, f, fields[f]));
+        row.push_back(CEntryBuilder::ImportField(kind, f, fields[f]));
     return row;
-}
-
-bool BuildSlot(int kind, const std::vector<std::string> &texts, MEMORYENTRY &entry)
-{
-    return kind == DATAKIND_ADDRESS ? BuildAddressEntry(entry, texts) : BuildNameEntry(entry, texts);
 }
 
 std::vector<std::string> SlotTexts(const ListPreviewRow &row)
@@ -162,6 +136,28 @@ bool CListImportPreview::Read(const std::string &path, int kind, bool skipFirst,
     return true;
 }
 
+bool CListImportPreview::ReadText(std::string_view utf8, int kind, size_t firstSlot)
+{
+    *this = CListImportPreview{};
+    if ((kind != DATAKIND_ADDRESS && kind != DATAKIND_NAME) || firstSlot >= size_t(SlotCount(kind)))
+        return false;
+    const char separator = DetectTextSeparator(utf8);
+    std::vector<std::string> records = SplitListRecords(utf8, separator);
+    const size_t capacity = size_t(SlotCount(kind)) - firstSlot;
+    if (records.size() > capacity) {
+        m_nDropped = records.size() - capacity;
+        records.resize(capacity);
+    }
+    m_nKind = kind;
+    m_cSeparator = separator;
+    m_readLines = std::move(records);
+    if (!Decode(ListEncoding::Utf8)) {
+        *this = CListImportPreview{};
+        return false;
+    }
+    return true;
+}
+
 bool CListImportPreview::Decode(ListEncoding encoding)
 {
     m_rows.clear();
@@ -197,7 +193,7 @@ bool CListImportPreview::BuildRows(const std::vector<std::string> &lines)
         ListPreviewRow row = ConvertLine(m_nKind, line, m_cSeparator);
         std::vector<std::string> texts = SlotTexts(row);
         MEMORYENTRY entry;
-        if (!BuildSlot(m_nKind, texts, entry))
+        if (!CEntryBuilder::BuildEntry(m_nKind, texts, entry))
             return false;
         for (const ListPreviewField &field : row)
             m_nReplaced += int(field.substitutedAt.size());
@@ -212,15 +208,16 @@ bool CListImportPreview::BuildRows(const std::vector<std::string> &lines)
     return true;
 }
 
-bool CListImportPreview::ApplyTo(MEMORYIMAGE &image) const
+bool CListImportPreview::ApplyTo(MEMORYIMAGE &image, size_t firstSlot) const
 {
-    if (m_slotTexts.empty())
+    auto table = Table(image, m_nKind);
+    if (m_slotTexts.empty() || firstSlot >= table.size())
         return true;
     // Every slot is built before one is stored, so that a failure leaves the image as it was.
-    auto table = Table(image, m_nKind);
+    table = table.subspan(firstSlot);
     std::vector<MEMORYENTRY> built(std::min(m_slotTexts.size(), table.size()));
     for (size_t i = 0; i < built.size(); ++i) {
-        if (!BuildSlot(m_nKind, m_slotTexts[i], built[i]))
+        if (!CEntryBuilder::BuildEntry(m_nKind, m_slotTexts[i], built[i]))
             return false;
         built[i].wGroup = table[i].wGroup;
     }
@@ -239,11 +236,7 @@ std::vector<ListPreviewPiece> PreviewPieces(const ListPreviewField &field)
         const size_t length = IsDoubleByteAt(text, pos) ? 2 : 1;
         const bool substituted = std::find(field.substitutedAt.begin(), field.substitutedAt.end(), pos) !=
                                  field.substitutedAt.end();
-        // Each code as the entry lists show it: the printer's blanks as blanks, codes outside the
-        // displayable ranges as "■".
-        const std::string code(text.substr(pos, length));
-        const PayloadView bytes(reinterpret_cast<const uint8_t *>(code.data()), code.size());
-        const std::string shown = Cp932ToUtf8(length == 2 ? MakeDisplayText(bytes, 0).text : code);
+        const std::string shown = ShownFieldText(text.substr(pos, length));
         if (pieces.empty() || pieces.back().substituted != substituted)
             pieces.push_back({{}, substituted});
         pieces.back().text += shown;

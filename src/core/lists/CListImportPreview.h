@@ -5,10 +5,12 @@
 // "■", and how many lines are left out past the table's capacity. The confirmation dialog shows it and
 // the import stores exactly it, so what was shown is what is stored.
 
+#include "CEntryBuilder.h"
 #include "model/MemoryImage.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nubo {
@@ -35,11 +37,6 @@ enum class DroppedLines {
     NotCounted,
 };
 
-struct ListPreviewField {
-    std::string text;                  // code-page-932 bytes exactly as the slot stores them
-    std::vector<size_t> substitutedAt; // byte offsets of the "■" that stand for characters without a form
-};
-
 // The fields of one slot, as many as the kind has (missing fields are empty).
 using ListPreviewRow = std::vector<ListPreviewField>;
 
@@ -59,6 +56,13 @@ public:
     // no regular file or is larger than ListFileSizeLimit, or the kind is neither addresses nor names.
     bool Read(const std::string &path, int kind, bool skipFirst, ListEncoding encoding,
               DroppedLines dropped = DroppedLines::Counted);
+    // Reads a text (UTF-8, as a spreadsheet, a mail or a web page puts it on the clipboard) for the
+    // slots from firstSlot on (0-based), by the rules of a list file: one record a line, TAB as the
+    // separator when one of the first ten lines holds one, otherwise ','. A line break inside a quoted
+    // field (a spreadsheet cell of two lines) does not end the record; it becomes a blank. Records
+    // past the last slot are counted in Dropped(). False, with an empty preview, for a kind other than
+    // addresses and names or a first slot outside the table.
+    bool ReadText(std::string_view utf8, int kind, size_t firstSlot = 0);
     // Builds the rows again from the lines Read kept (the ones that fill slots, as their bytes were in
     // the file), in another encoding; the file is not read again. False, with no rows, when nothing
     // was read or memory for the slots ran out.
@@ -74,10 +78,10 @@ public:
     // How many "■" in the rows stand for characters without a form.
     int Replaced() const { return m_nReplaced; }
 
-    // Puts the rows into slots 1, 2 … of the image; every slot keeps its group number, slots past the
-    // rows keep their contents. The image is marked modified when a slot was filled. False, with the
-    // image unchanged, when memory for the slots ran out.
-    bool ApplyTo(MEMORYIMAGE &image) const;
+    // Puts the rows into the slots of the image from firstSlot (0-based) on; every slot keeps its group
+    // number, slots past the rows keep their contents. The image is marked modified when a slot was filled.
+    // False, with the image unchanged, when memory for the slots ran out.
+    bool ApplyTo(MEMORYIMAGE &image, size_t firstSlot = 0) const;
 
 private:
     bool BuildRows(const std::vector<std::string> &lines);

@@ -1,8 +1,8 @@
 #include "FileDialogRules.h"
 
-#include "ListStrings.h"
 #include "app/CGxFile.h"
 #include "app/PathParts.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 
 #include <cstring>

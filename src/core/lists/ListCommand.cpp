@@ -1,11 +1,11 @@
 #include "ListCommand.h"
 
 #include "ListFile.h"
-#include "ListStrings.h"
 #include "SheetConverter.h"
 #include "app/CByteReader.h"
 #include "app/CGxFile.h"
 #include "app/CTempFile.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "model/CReplacementFile.h"
 

@@ -23,6 +23,17 @@ constexpr size_t kListFieldMaxBytes = 254;
 std::vector<std::string> SplitListFields(std::string_view line, char separator,
                                          size_t maxFieldBytes = kListFieldMaxBytes);
 
+// The records of a text of several lines (UTF-8 or code page 932), one a line. A line break inside a
+// field that starts with a double quote does not end the record: it becomes one blank, so that the
+// record splits into its fields as one line. A quote that is never closed quotes nothing: every line
+// is a record then. CR LF, LF and CR all end a line; a text's last line break starts no further
+// record.
+std::vector<std::string> SplitListRecords(std::string_view text, char separator);
+
+// The separator of a text of several lines: TAB when any of its first ten lines holds a TAB,
+// otherwise ','.
+char DetectTextSeparator(std::string_view text);
+
 // The separator of a list file: TAB when any of its first ten lines holds a TAB, otherwise ','.
 char DetectListSeparator(CTextBuffFile &file);
 

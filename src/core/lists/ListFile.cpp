@@ -1,5 +1,6 @@
 #include "ListFile.h"
 
+#include "CEntryBuilder.h"
 #include "CTextBuffFile.h"
 #include "FullWidthText.h"
 #include "SheetCsv.h"
@@ -70,8 +71,10 @@ ListReadResult ReadListFile(MEMORYIMAGE &image, int kind, const std::string &pat
 
 std::string ListHeaderLine(int kind)
 {
-    const char *names = kind == DATAKIND_ADDRESS ? "〒番号,住所1,住所2,会社,部署,氏名,カスタマバーコード"
-                                                 : "氏（漢字）,名（漢字）,氏（読み）,名（読み）";
+    const int listKind = kind == DATAKIND_ADDRESS ? DATAKIND_ADDRESS : DATAKIND_NAME;
+    std::string names;
+    for (size_t f = 0; f < FieldCount(listKind); ++f)
+        names += (f > 0 ? "," : "") + EntryFieldLabel(listKind, f);
     return Utf8ToCp932(names).bytes;
 }
 

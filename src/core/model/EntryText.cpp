@@ -3,19 +3,12 @@
 #include <optional>
 
 #include "Cp932Codec.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 
 namespace nubo {
 
 namespace {
-
-constexpr int kIdFileName = 224;
-constexpr int kIdFileContents = 225;
-constexpr int kIdGroup = 226;
-constexpr int kIdAddress = 227;
-constexpr int kIdReading = 228;
-constexpr int kIdName = 229;
-constexpr int kIdGlyphReading = 230;
 
 constexpr uint8_t kFieldIndexTag = 0x80;
 constexpr uint8_t kSymbolRecord = 0x60;
@@ -139,8 +132,8 @@ void PlaceFields(PayloadView payload, std::vector<std::string> &lines, size_t co
 
 void FilePreview(const MEMORYENTRY &entry, PayloadView payload, std::vector<std::string> &lines)
 {
-    lines.push_back(Cp932Format(kIdFileName, TitleText(payload)));
-    lines.push_back(Cp932String(kIdFileContents));
+    lines.push_back(Cp932Format(IDS_ENTRY_FILE_NAME, TitleText(payload)));
+    lines.push_back(Cp932String(IDS_ENTRY_FILE_CONTENTS));
 
     std::vector<std::vector<std::string>> paragraphs;
     auto lastLine = [&paragraphs]() -> std::string & {
@@ -176,24 +169,24 @@ void FilePreview(const MEMORYENTRY &entry, PayloadView payload, std::vector<std:
         lines.back() = kContinued;
     }
     lines.resize(kFilePreviewLines - 1);
-    lines.push_back(Cp932Format(kIdGroup, MakeGroupLabel(entry)));
+    lines.push_back(Cp932Format(IDS_ENTRY_GROUP, MakeGroupLabel(entry)));
 }
 
 void AddressPreview(const MEMORYENTRY &entry, PayloadView payload, std::vector<std::string> &lines)
 {
     PlaceFields(payload, lines, kAddressPreviewLines - 1);
-    lines[0] = Cp932String(kIdAddress);
-    lines.push_back(Cp932Format(kIdGroup, MakeGroupLabel(entry)));
+    lines[0] = Cp932String(IDS_ENTRY_ADDRESS);
+    lines.push_back(Cp932Format(IDS_ENTRY_GROUP, MakeGroupLabel(entry)));
 }
 
 void NamePreview(const MEMORYENTRY &entry, PayloadView payload, std::vector<std::string> &lines)
 {
     std::vector<std::string> fields;
     PlaceFields(payload, fields, 5);
-    lines.push_back(Cp932String(kIdReading));
+    lines.push_back(Cp932String(IDS_ENTRY_READING));
     lines.push_back(fields[3] + fields[4]);
-    lines.push_back(Cp932Format(kIdName, fields[1] + fields[2]));
-    lines.push_back(Cp932Format(kIdGroup, MakeGroupLabel(entry)));
+    lines.push_back(Cp932Format(IDS_ENTRY_NAME, fields[1] + fields[2]));
+    lines.push_back(Cp932Format(IDS_ENTRY_GROUP, MakeGroupLabel(entry)));
 }
 
 } // namespace
@@ -303,7 +296,7 @@ void GetEntryPreview(const MEMORYENTRY &entry, int kind, std::vector<std::string
         NamePreview(entry, payload, lines);
         break;
     case DATAKIND_GLYPH:
-        lines.push_back(Cp932Format(kIdGlyphReading, TitleText(payload)));
+        lines.push_back(Cp932Format(IDS_ENTRY_GLYPH_READING, TitleText(payload)));
         break;
     default:
         break;

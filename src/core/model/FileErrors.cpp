@@ -1,24 +1,10 @@
 #include "FileErrors.h"
 
 #include "app/CGxFile.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 
 namespace nubo {
-
-namespace {
-
-constexpr int kIdBadMagic = 157;
-constexpr int kIdNoMemoryLoading = 158;
-constexpr int kIdAccessError = 159;
-constexpr int kIdDiskFull = 160;
-constexpr int kIdNotFound = 161;
-constexpr int kIdNoMemorySaving = 162;
-constexpr int kIdOpenFailed = 206;
-constexpr int kIdReadOnlyFile = 4306;
-constexpr int kIdNoIdLeft = 5200;
-constexpr int kIdAccessDenied = 5300;
-
-} // namespace
 
 FileResult MapFileErrorCause(uint32_t cause)
 {
@@ -41,28 +27,28 @@ std::string ReportFileError(int code, bool bSaving, std::string_view name)
     case FILE_OK:
         return {};
     case FILE_NOT_FOUND:
-        return LoadString(kIdNotFound);
+        return LoadString(IDS_NOT_FOUND);
     case FILE_DISK_FULL:
-        return LoadString(kIdDiskFull);
+        return LoadString(IDS_DISK_FULL);
     case FILE_NO_MEMORY:
-        return LoadString(bSaving ? kIdNoMemorySaving : kIdNoMemoryLoading);
+        return LoadString(bSaving ? IDS_NO_MEMORY_SAVING : IDS_NO_MEMORY_LOADING);
     case FILE_BAD_MAGIC:
-        return LoadString(kIdBadMagic);
+        return LoadString(IDS_BAD_MAGIC);
     case FILE_OPEN_FAILED:
-        return FormatString(kIdOpenFailed, {name});
+        return FormatString(IDS_OPEN_FAILED, {name});
     case FILE_NO_ID_LEFT:
-        return FormatString(kIdNoIdLeft, {name});
+        return FormatString(IDS_NO_ID_LEFT, {name});
     case FILE_ACCESS_DENIED:
-        return FormatString(kIdAccessDenied, {name});
+        return FormatString(IDS_ACCESS_DENIED, {name});
     default:
-        return LoadString(kIdAccessError);
+        return LoadString(IDS_ACCESS_ERROR);
     }
 }
 
 std::string ReportDocumentSaveError(int code, std::string_view name)
 {
     if (code == FILE_READ_ONLY)
-        return LoadString(kIdReadOnlyFile);
+        return LoadString(IDS_READ_ONLY);
     return ReportFileError(code, true, name);
 }
 

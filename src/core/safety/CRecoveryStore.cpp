@@ -156,6 +156,18 @@ std::string CRecoveryStore::ImageName(int pane, uint64_t sequence) const
     return IdOf(pane) + "-" + std::to_string(sequence) + ".zvd";
 }
 
+std::string CRecoveryStore::GlyphImageName(int pane, uint64_t sequence) const
+{
+    return IdOf(pane) + "-g" + std::to_string(sequence) + ".zvd";
+}
+
+void CRecoveryStore::RemoveImages(int pane, uint64_t sequence, bool glyph) const
+{
+    ::unlink(PathOf(ImageName(pane, sequence)).c_str());
+    if (glyph)
+        ::unlink(PathOf(GlyphImageName(pane, sequence)).c_str());
+}
+
 bool CRecoveryStore::HoldLock()
 {
     if (m_lockFd >= 0)
@@ -188,7 +200,22 @@ bool CRecoveryStore::WriteRecord(int pane, const RecoveryRecord &record)
     return written && closed && file.Commit();
 }
 
-FileResult CRecoveryStore::Keep(int pane, MEMORYIMAGE &image, int kind)
+FileResult CRecoveryStore::WriteGlyphImage(const Glyph &glyph, const std::string &name,
+                                           RecoveryRecord &record) const
+{
+    auto alone = std::make_unique<MEMORYIMAGE>();
+    InitImage(*alone);
+    if (!CopyEntry(*alone, DATAKIND_GLYPH, glyph.slot, glyph.entry))
+        return FILE_NO_MEMORY;
+    const FileResult written = SaveImageFile(*alone, PathOf(name));
+    record.glyphSlot = glyph.slot;
+    record.glyphImage = name;
+    record.glyphImageSize = alone->identity.Size();
+    record.glyphImageHash = alone->identity.Hash();
+    return written;
+}
+
+FileResult CRecoveryStore::Keep(int pane, MEMORYIMAGE &image, int kind, const Glyph *glyph)
 {
     if (!HoldLock())
         return errno == ENOSPC || errno == EDQUOT ? FILE_DISK_FULL : FILE_ACCESS_ERROR;
@@ -208,23 +235,28 @@ FileResult CRecoveryStore::Keep(int pane, MEMORYIMAGE &image, int kind)
     const FileIdentity identity = image.identity;
     const int32_t modified = image.bModified;
     const int32_t untitled = image.bUntitled;
-    const FileResult written = SaveImageFile(image, PathOf(record.image));
+    FileResult written = SaveImageFile(image, PathOf(record.image));
     record.imageSize = image.identity.Size();
     record.imageHash = image.identity.Hash();
     image.strPath = path;
     image.identity = identity;
     image.bModified = modified;
     image.bUntitled = untitled;
-    if (written != FILE_OK)
-        return written;
-    if (!WriteRecord(pane, record)) {
+    const bool withGlyph = glyph && glyph->slot >= 0 && glyph->slot < kGlyphSlots;
+    if (written == FILE_OK && withGlyph)
+        written = WriteGlyphImage(*glyph, GlyphImageName(pane, sequence), record);
+    if (written == FILE_OK && !WriteRecord(pane, record)) {
         const int err = errno;
-        ::unlink(PathOf(record.image).c_str());
-        return err == ENOSPC || err == EDQUOT || err == EFBIG ? FILE_DISK_FULL : FILE_ACCESS_ERROR;
+        written = err == ENOSPC || err == EDQUOT || err == EFBIG ? FILE_DISK_FULL : FILE_ACCESS_ERROR;
+    }
+    if (written != FILE_OK) {
+        RemoveImages(pane, sequence, withGlyph);
+        return written;
     }
     if (m_nSequence[pane] != 0)
-        ::unlink(PathOf(ImageName(pane, m_nSequence[pane])).c_str());
+        RemoveImages(pane, m_nSequence[pane], m_bGlyph[pane]);
     m_nSequence[pane] = sequence;
+    m_bGlyph[pane] = withGlyph;
     return FILE_OK;
 }
 
@@ -233,8 +265,9 @@ void CRecoveryStore::Remove(int pane)
     if (m_nSequence[pane] == 0)
         return;
     ::unlink(PathOf(IdOf(pane) + kRecordSuffix).c_str());
-    ::unlink(PathOf(ImageName(pane, m_nSequence[pane])).c_str());
+    RemoveImages(pane, m_nSequence[pane], m_bGlyph[pane]);
     m_nSequence[pane] = 0;
+    m_bGlyph[pane] = false;
 }
 
 void CRecoveryStore::RemoveAll()
@@ -271,8 +304,12 @@ std::optional<RecoveryRecord> CRecoveryStore::FindLeft(const std::string &id) co
     if (!text && ::access(PathOf(id + kRecordSuffix).c_str(), F_OK) != 0)
         return std::nullopt;
     std::optional<RecoveryRecord> record = text ? ParseRecoveryRecord(*text) : std::nullopt;
+    const auto soundGlyph = [this, &id](const RecoveryRecord &r) {
+        return !r.HasGlyph() || (r.glyphImage.rfind(id + "-", 0) == 0 &&
+                                 ImageMatches(r.glyphImage, r.glyphImageSize, r.glyphImageHash));
+    };
     if (!record || record->pid != PidOf(writer) || record->image.rfind(id + "-", 0) != 0 ||
-        !ImageMatches(*record)) {
+        !ImageMatches(record->image, record->imageSize, record->imageHash) || !soundGlyph(*record)) {
         RecoveryRecord damaged;
         damaged.damaged = true;
         damaged.pid = PidOf(writer);
@@ -299,7 +336,8 @@ int CRecoveryStore::RemoveLeftovers() const
         if (writer.empty() || writer == m_strWriter || !EndsWith(name, ".zvd") ||
             WriterIsAlive(PathOf(writer + kLockSuffix)))
             continue;
-        // "<writer>-<pane>-<n>.zvd" belongs to the record "<writer>-<pane>.rec".
+        // "<writer>-<pane>-<n>.zvd" and "<writer>-<pane>-g<n>.zvd" belong to the record
+        // "<writer>-<pane>.rec".
         const size_t last = name.rfind('-');
         const std::string id = name.substr(0, last);
         const std::string recordPath = PathOf(id + kRecordSuffix);
@@ -307,7 +345,7 @@ int CRecoveryStore::RemoveLeftovers() const
         const std::optional<RecoveryRecord> record = text ? ParseRecoveryRecord(*text) : std::nullopt;
         // A record that cannot be read keeps every image it may name, until the user discards it.
         const bool unreadable = !record && ::access(recordPath.c_str(), F_OK) == 0;
-        if (!unreadable && (!record || record->image != name))
+        if (!unreadable && (!record || (record->image != name && record->glyphImage != name)))
             remove(name);
     }
     for (const std::string &name : names) {
@@ -325,18 +363,32 @@ int CRecoveryStore::RemoveLeftovers() const
     return removed;
 }
 
-bool CRecoveryStore::ImageMatches(const RecoveryRecord &record) const
+bool CRecoveryStore::ImageMatches(const std::string &name, uint64_t size, uint64_t hash) const
 {
-    const std::string path = PathOf(record.image);
+    const std::string path = PathOf(name);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     const FileIdentity image = FileIdentity::OfOpenFile(fd, path, kZvdMaxFileSize);
     ::close(fd);
-    return image.IsKnown() && image.Size() == record.imageSize && image.Hash() == record.imageHash;
+    return image.IsKnown() && image.Size() == size && image.Hash() == hash;
 }
 
-FileResult CRecoveryStore::Restore(const std::string &id, MEMORYIMAGE &into) const
+FileResult CRecoveryStore::LoadGlyph(const RecoveryRecord &record, Glyph &glyph) const
+{
+    auto alone = std::make_unique<MEMORYIMAGE>();
+    InitImage(*alone);
+    const FileResult loaded = LoadImageFile(*alone, PathOf(record.glyphImage));
+    if (loaded != FILE_OK)
+        return loaded == FILE_NO_MEMORY ? loaded : FILE_ACCESS_ERROR;
+    if (alone->identity.Size() != record.glyphImageSize || alone->identity.Hash() != record.glyphImageHash)
+        return FILE_ACCESS_ERROR;
+    glyph.slot = record.glyphSlot;
+    glyph.entry = std::move(alone->glyphs[size_t(record.glyphSlot)]);
+    return FILE_OK;
+}
+
+FileResult CRecoveryStore::Restore(const std::string &id, MEMORYIMAGE &into, Glyph *glyph) const
 {
     const std::optional<RecoveryRecord> record = FindLeft(id);
     if (!record)
@@ -350,11 +402,20 @@ FileResult CRecoveryStore::Restore(const std::string &id, MEMORYIMAGE &into) con
         return loaded == FILE_NO_MEMORY ? loaded : FILE_ACCESS_ERROR;
     if (scratch->identity.Size() != record->imageSize || scratch->identity.Hash() != record->imageHash)
         return FILE_ACCESS_ERROR;
+    Glyph drawn;
+    if (record->HasGlyph()) {
+        if (const FileResult r = LoadGlyph(*record, drawn); r != FILE_OK)
+            return r;
+        if (!glyph && !CopyEntry(*scratch, DATAKIND_GLYPH, drawn.slot, drawn.entry))
+            return FILE_NO_MEMORY;
+    }
     scratch->strPath = record->path;
     scratch->bUntitled = record->untitled ? 1 : 0;
     scratch->identity = record->identity;
     scratch->bModified = 1;
     TakeImage(into, *scratch);
+    if (glyph)
+        *glyph = std::move(drawn);
     return FILE_OK;
 }
 

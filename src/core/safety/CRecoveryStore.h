@@ -11,6 +11,11 @@
 // While a store keeps anything, it holds a lock on "<writer>.lock" in the folder (a lock of the open file
 // description, released by the system when the process dies), so a later start tells the records of a
 // live process from those left by a dead one: only the latter are listed, restored or discarded.
+//
+// While the glyph editor is open on a pane with a drawing not yet stored, the pane's keeping also
+// writes that glyph, alone in its slot, as a second image ("<writer>-<pane>-g<n>.zvd") that the same
+// record names; the pane's own image stays as the pane has it, so that the drawing comes back as a
+// change of its own.
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +30,12 @@ namespace nubo {
 
 class CRecoveryStore {
 public:
+    // The drawing of a glyph editor: the glyph entry it would store, and the slot it would go to.
+    struct Glyph {
+        int slot = -1;
+        MEMORYENTRY entry;
+    };
+
     // A store in folder (made with mode 0700 when it is missing, at the first keeping).
     explicit CRecoveryStore(std::string folder);
     ~CRecoveryStore();
@@ -35,9 +46,10 @@ public:
     static std::string FolderIn(const std::string &workFolder);
     const std::string &Folder() const { return m_strFolder; }
 
-    // Keeps the image of pane (0 left, 1 right) showing kind. The image itself is left as it was. On
-    // failure (FileErrors.h: a full disk gives -12) the previous record of the pane stays as it was.
-    FileResult Keep(int pane, MEMORYIMAGE &image, int kind);
+    // Keeps the image of pane (0 left, 1 right) showing kind, and with glyph the editor's drawing on it.
+    // The image itself is left as it was. On failure (FileErrors.h: a full disk gives -12) the previous
+    // record of the pane stays as it was.
+    FileResult Keep(int pane, MEMORYIMAGE &image, int kind, const Glyph *glyph = nullptr);
     // Removes this process's record of pane and its image; nothing when there is none.
     void Remove(int pane);
     // Removes every record of this process and its lock (a normal end).
@@ -54,9 +66,10 @@ public:
     // read, or whose image is missing, is marked damaged.
     std::vector<RecoveryRecord> ListLeft() const;
     // The image of a left record, as the pane had it: modified, with the document's path, untitled mark
-    // and identity. -10 for a damaged record or an image that does not match it (image untouched), -13
+    // and identity. A record with a drawing gives it in glyph, or without glyph stores it in its slot of
+    // the image. -10 for a damaged record or an image that does not match it (image untouched), -13
     // when there is no such left record.
-    FileResult Restore(const std::string &id, MEMORYIMAGE &into) const;
+    FileResult Restore(const std::string &id, MEMORYIMAGE &into, Glyph *glyph = nullptr) const;
     // Removes a left record, its images and, with its last record, its writer's lock file. False when
     // there is no such left record.
     bool Discard(const std::string &id) const;
@@ -67,8 +80,15 @@ private:
     std::string PathOf(const std::string &name) const { return m_strFolder + "/" + name; }
     std::string IdOf(int pane) const;
     std::string ImageName(int pane, uint64_t sequence) const;
-    // Whether the record's image file holds the bytes it names.
-    bool ImageMatches(const RecoveryRecord &record) const;
+    std::string GlyphImageName(int pane, uint64_t sequence) const;
+    // Writes the glyph alone in its slot as the image name; its size and hash into record.
+    FileResult WriteGlyphImage(const Glyph &glyph, const std::string &name, RecoveryRecord &record) const;
+    // Unlinks the images of the pane's keeping sequence.
+    void RemoveImages(int pane, uint64_t sequence, bool glyph) const;
+    // Whether the image file name holds the bytes of that size and hash.
+    bool ImageMatches(const std::string &name, uint64_t size, uint64_t hash) const;
+    // The glyph entry of a sound record's glyph image, read back into glyph.
+    FileResult LoadGlyph(const RecoveryRecord &record, Glyph &glyph) const;
     // The record of a left writer by id; none for an id of a live process or of no record.
     std::optional<RecoveryRecord> FindLeft(const std::string &id) const;
 
@@ -76,7 +96,8 @@ private:
     int64_t m_nPid = 0;
     std::string m_strWriter; // "<pid>.<start>": the start of the names of this process's files
     int m_lockFd = -1;
-    uint64_t m_nSequence[2] = {0, 0}; // the number of the pane's current image, 0 when none is kept
+    uint64_t m_nSequence[2] = {0, 0};  // the number of the pane's current image, 0 when none is kept
+    bool m_bGlyph[2] = {false, false}; // the pane's current keeping has a glyph image
 };
 
 } // namespace nubo

@@ -2,6 +2,7 @@
 
 #include "app/DataKind.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <sstream>
@@ -73,6 +74,29 @@ std::optional<std::string> UnescapedPath(const std::string &text)
     return out;
 }
 
+// The glyph lines of a record's fields into record: all four or none. False when they are off.
+bool ReadGlyphFields(const std::map<std::string, std::string> &fields, RecoveryRecord &record)
+{
+    static const char *const keys[] = {"glyph-slot", "glyph-image", "glyph-image-size", "glyph-image-hash"};
+    const auto present = std::count_if(std::begin(keys), std::end(keys),
+                                       [&fields](const char *key) { return fields.count(key) != 0; });
+    if (present == 0)
+        return true;
+    if (present != std::ssize(keys))
+        return false;
+    const auto slot = NumberOf<int>(fields.at("glyph-slot"));
+    const auto size = NumberOf<uint64_t>(fields.at("glyph-image-size"));
+    const auto hash = NumberOf<uint64_t>(fields.at("glyph-image-hash"));
+    if (!slot || *slot < 0 || *slot >= kGlyphSlots || !size || !hash ||
+        !IsPlainName(fields.at("glyph-image")))
+        return false;
+    record.glyphSlot = *slot;
+    record.glyphImage = fields.at("glyph-image");
+    record.glyphImageSize = *size;
+    record.glyphImageHash = *hash;
+    return true;
+}
+
 } // namespace
 
 std::string FormatRecoveryRecord(const RecoveryRecord &record)
@@ -83,6 +107,10 @@ std::string FormatRecoveryRecord(const RecoveryRecord &record)
         << "\nkind=" << record.kind << "\ntime=" << record.time << "\npid=" << record.pid
         << "\nimage=" << record.image << "\nimage-size=" << record.imageSize
         << "\nimage-hash=" << record.imageHash << "\n";
+    if (record.HasGlyph())
+        out << "glyph-slot=" << record.glyphSlot << "\nglyph-image=" << record.glyphImage
+            << "\nglyph-image-size=" << record.glyphImageSize
+            << "\nglyph-image-hash=" << record.glyphImageHash << "\n";
     return out.str();
 }
 
@@ -91,12 +119,14 @@ std::optional<RecoveryRecord> ParseRecoveryRecord(const std::string &text)
     const auto fields = FieldsOf(text);
     static const char *const keys[] = {"pane", "path", "untitled", "identity",   "kind",
                                        "time", "pid",  "image",    "image-size", "image-hash"};
-    if (!fields || fields->size() != std::size(keys))
+    if (!fields)
         return std::nullopt;
     for (const char *key : keys)
         if (!fields->count(key))
             return std::nullopt;
     RecoveryRecord record;
+    if (!ReadGlyphFields(*fields, record) || fields->size() != std::size(keys) + (record.HasGlyph() ? 4 : 0))
+        return std::nullopt;
     const auto pane = NumberOf<int>(fields->at("pane"));
     const auto untitled = NumberOf<int>(fields->at("untitled"));
     const auto kind = NumberOf<int>(fields->at("kind"));

@@ -5,6 +5,10 @@
 // pane and kind, when it was kept and by which process, and the name, size and hash of the image file.
 // One "key=value" line each. A record is read back after a crash, so it is outside input to the reader:
 // every field is checked and bounded, and the image's name must be a plain name of the folder.
+//
+// While the glyph editor was open on a slot of the pane with a drawing not yet stored, the record also
+// names a second image that holds only that glyph, in that slot ("glyph-slot", "glyph-image",
+// "glyph-image-size", "glyph-image-hash"); records without these lines are records of a pane alone.
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +31,12 @@ struct RecoveryRecord {
     std::string image;     // the image file's name in the folder
     uint64_t imageSize = 0;
     uint64_t imageHash = 0;
+    int glyphSlot = -1;     // the slot the glyph editor drew in, -1 when the record holds no drawing
+    std::string glyphImage; // the image holding only that glyph, in that slot
+    uint64_t glyphImageSize = 0;
+    uint64_t glyphImageHash = 0;
+
+    bool HasGlyph() const { return glyphSlot >= 0; }
 };
 
 // The record's text.

@@ -6,6 +6,8 @@
 #include <QPushButton>
 
 #include "CCommandTable.h"
+#include "app/StringIds.h"
+#include "app/TableText.h"
 #include "controls/DevicePicture.h"
 #include "controls/FormMetrics.h"
 
@@ -37,7 +39,7 @@ QPixmap AboutPicture(const QColor &face, qreal ratio)
 CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
 {
     CCommandTable::SetId(this, 100);
-    setWindowTitle(QStringLiteral("NUBOのﾊﾞｰｼﾞｮﾝ情報"));
+    setWindowTitle(TableText(IDS_ABOUT_TITLE));
     setFont(MainFormFont());
     const FormMetrics dlu(font());
     setFixedSize(dlu.MapRect(0, 0, 277, 122).size());
@@ -45,18 +47,18 @@ CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
     m_pPicture = new QLabel(this);
     CCommandTable::SetId(m_pPicture, 1064);
     m_pPicture->setPixmap(AboutPicture(palette().color(QPalette::Button), devicePixelRatio()));
-    m_pPicture->setAccessibleName(QStringLiteral("NUBO"));
+    m_pPicture->setAccessibleName(TableText(IDS_APP_NAME));
     const QRect pictureRect = dlu.MapRect(11, 14, 28, 28);
     m_pPicture->setGeometry(QRect(pictureRect.topLeft(), QSize(48, 48)));
 
-    auto *name = new QLabel(QStringLiteral("「ORBEL」PRO DATAメモリーシステム NUBO"), this);
+    auto *name = new QLabel(TableText(IDS_ABOUT_PRODUCT), this);
     name->setAlignment(Qt::AlignCenter);
     name->setGeometry(dlu.MapRect(40, 24, 226, 10));
-    auto *version = new QLabel(QStringLiteral("Version 4.30"), this);
+    auto *version = new QLabel(TableText(IDS_ABOUT_VERSION), this);
     version->setAlignment(Qt::AlignCenter);
     version->setGeometry(dlu.MapRect(40, 48, 226, 10));
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *ok = new QPushButton(TableText(IDS_BUTTON_OK), this);
     CCommandTable::SetId(ok, 1);
     ok->setDefault(true);
     ok->setGeometry(dlu.MapRect(113, 96, 50, 16));

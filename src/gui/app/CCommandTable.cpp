@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/StringTable.h"
+#include "link/CBatchWorker.h"
 
 namespace nubo {
 
@@ -120,6 +121,13 @@ bool CCommandTable::Execute(int id)
 
 void CCommandTable::UpdateAll()
 {
+    // The rules read what a printer batch's worker may be changing (what discovery found): they are
+    // looked at again once the work is done or waits. Nothing can be chosen meanwhile anyway.
+    if (CBatchWorker::Working()) {
+        m_bUpdatePending = true;
+        CBatchWorker::WhenWorkWaits([this]() { UpdateAll(); });
+        return;
+    }
     m_bUpdatePending = false;
     if (m_chained)
         m_chained->UpdateAll();

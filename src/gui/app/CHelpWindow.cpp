@@ -1,5 +1,8 @@
 #include "CHelpWindow.h"
 
+#include "app/StringIds.h"
+#include "app/TableText.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpContentWidget>
@@ -65,7 +68,7 @@ CHelpWindow::CHelpWindow(const QString &helpFile, const QString &cacheDir, QWidg
     if (owner)
         connect(owner, &QObject::destroyed, this, [this]() { delete this; });
     setObjectName(QStringLiteral("CHelpWindow"));
-    setWindowTitle(QStringLiteral("NUBO ﾍﾙﾌﾟ"));
+    setWindowTitle(TableText(IDS_HELP_TITLE));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     // Without a cache folder the collection lives in a private temporary folder, removed after the engine
@@ -98,21 +101,21 @@ CHelpWindow::CHelpWindow(const QString &helpFile, const QString &cacheDir, QWidg
     }
 
     m_pBrowser = new HelpBrowser(m_pEngine, this);
-    m_pBrowser->setAccessibleName(QStringLiteral("ﾍﾙﾌﾟ本文"));
+    m_pBrowser->setAccessibleName(TableText(IDS_HELP_PAGE));
 
     m_pTabs = new QTabWidget(this);
     QHelpContentWidget *contents = m_pEngine->contentWidget();
-    contents->setAccessibleName(QStringLiteral("目次"));
-    m_pTabs->addTab(contents, QStringLiteral("目次"));
+    contents->setAccessibleName(TableText(IDS_HELP_CONTENTS));
+    m_pTabs->addTab(contents, TableText(IDS_HELP_CONTENTS));
     QHelpIndexWidget *index = m_pEngine->indexWidget();
-    index->setAccessibleName(QStringLiteral("キーワード"));
-    m_pTabs->addTab(index, QStringLiteral("キーワード"));
+    index->setAccessibleName(TableText(IDS_HELP_INDEX));
+    m_pTabs->addTab(index, TableText(IDS_HELP_INDEX));
     auto *searchPage = new QWidget(this);
     auto *searchLayout = new QVBoxLayout(searchPage);
     QHelpSearchEngine *search = m_pEngine->searchEngine();
     searchLayout->addWidget(search->queryWidget());
     searchLayout->addWidget(search->resultWidget(), 1);
-    m_pTabs->addTab(searchPage, QStringLiteral("検索"));
+    m_pTabs->addTab(searchPage, TableText(IDS_HELP_SEARCH));
 
     auto *splitter = new QSplitter(this);
     splitter->addWidget(m_pTabs);

@@ -22,25 +22,15 @@
 #include "Profile.h"
 #include "Prompter.h"
 #include "TableText.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "app/TableText.h"
 #include "controls/DevicePicture.h"
 
 namespace nubo {
 
 namespace {
 
-constexpr int kIdlePromptId = 57345;
-constexpr int kKindPaneSizeId = 59143;
-// The status prompts and tool tips of undo and redo, which are texts of the main view.
-constexpr int kUndoTextId = 4801;
-constexpr int kRedoTextId = 4802;
-// The menu texts of 本体の選択 and 複数の本体へ転送, and the current printer pane's name.
-constexpr int kChoosePrinterTextId = 5401;
-constexpr int kWriteSeveralTextId = 5403;
-constexpr int kPrinterPaneNameId = 5409;
-// The recent-file submenu's title and its items' prompt.
-constexpr int kRecentMenuTextId = 5700;
-constexpr int kRecentItemPromptId = 5701;
 constexpr char kPlacementKey[] = "Settings/WindowsPosition";
 constexpr char kToolbarStateKey[] = "TBSMain/State";
 
@@ -80,41 +70,41 @@ bool CMainFrame::Create()
 void CMainFrame::AddCommands()
 {
     CCommandTable &t = *m_pCommands;
-    t.Add(ID_FILE_NEW_NUBO, QStringLiteral("新規作成(&N)\tCtrl+N"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    t.Add(ID_FILE_OPEN_PRINTER, QStringLiteral("「ORBEL」PRO本体(&T)"));
-    t.Add(ID_FILE_OPEN_PC, QStringLiteral("PCﾃﾞｰﾀﾌｧｲﾙ(&P)..."));
-    t.Add(ID_FILE_SAVE, QStringLiteral("上書き保存(&S)\tCtrl+S"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    t.Add(ID_FILE_SAVE_AS, QStringLiteral("名前を付けて保存(&A)..."));
-    t.Add(ID_ADDRESS_READ, QStringLiteral("あて名ﾃﾞｰﾀ読み込み..."));
-    t.Add(ID_ADDRESS_SAVE, QStringLiteral("あて名ﾃﾞｰﾀ保存..."));
-    t.Add(ID_NAME_READ, QStringLiteral("名前ﾃﾞｰﾀ読み込み..."));
-    t.Add(ID_NAME_SAVE, QStringLiteral("名前ﾃﾞｰﾀ保存..."));
-    t.Add(ID_FILE_RESTORE_PRINTER, QStringLiteral("本体データの復元(&R)..."));
-    t.Add(ID_FILE_CHOOSE_PRINTER, TableText(kChoosePrinterTextId));
-    t.Add(ID_FILE_WRITE_SEVERAL, TableText(kWriteSeveralTextId));
+    t.Add(ID_FILE_NEW_NUBO, TableText(IDS_MENU_FILE_NEW), QKeySequence(Qt::CTRL | Qt::Key_N));
+    t.Add(ID_FILE_OPEN_PRINTER, TableText(IDS_MENU_OPEN_PRINTER));
+    t.Add(ID_FILE_OPEN_PC, TableText(IDS_MENU_OPEN_PC));
+    t.Add(ID_FILE_SAVE, TableText(IDS_MENU_FILE_SAVE), QKeySequence(Qt::CTRL | Qt::Key_S));
+    t.Add(ID_FILE_SAVE_AS, TableText(IDS_MENU_FILE_SAVE_AS));
+    t.Add(ID_ADDRESS_READ, TableText(IDS_MENU_ADDRESS_READ));
+    t.Add(ID_ADDRESS_SAVE, TableText(IDS_MENU_ADDRESS_SAVE));
+    t.Add(ID_NAME_READ, TableText(IDS_MENU_NAME_READ));
+    t.Add(ID_NAME_SAVE, TableText(IDS_MENU_NAME_SAVE));
+    t.Add(ID_FILE_RESTORE_PRINTER, TableText(IDS_MENU_RESTORE_PRINTER));
+    t.Add(ID_FILE_CHOOSE_PRINTER, TableText(IDS_CHOOSE_PRINTER_MENU));
+    t.Add(ID_FILE_WRITE_SEVERAL, TableText(IDS_WRITE_SEVERAL_MENU));
     for (int i = 0; i < CRecentFiles::kSize; ++i) {
         QAction *recent = t.Add(ID_FILE_MRU_FILE1 + i, QString());
-        recent->setStatusTip(PromptText(kRecentItemPromptId));
+        recent->setStatusTip(PromptText(IDS_RECENT_ITEM_PROMPT));
     }
-    t.Add(ID_APP_EXIT, QStringLiteral("終了(&X)"));
-    t.Add(ID_EDIT_UNDO, QStringLiteral("元に戻す(&U)\tCtrl+Z"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    t.Add(ID_EDIT_REDO, QStringLiteral("やり直し(&R)\tCtrl+Y"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    t.Add(ID_APP_EXIT, TableText(IDS_MENU_APP_EXIT));
+    t.Add(ID_EDIT_UNDO, TableText(IDS_MENU_EDIT_UNDO), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    t.Add(ID_EDIT_REDO, TableText(IDS_MENU_EDIT_REDO), QKeySequence(Qt::CTRL | Qt::Key_Y));
     for (const auto &[id, textId] :
-         {std::pair{ID_EDIT_UNDO, kUndoTextId}, std::pair{ID_EDIT_REDO, kRedoTextId}}) {
+         {std::pair{ID_EDIT_UNDO, IDS_UNDO_TEXT}, std::pair{ID_EDIT_REDO, IDS_REDO_TEXT}}) {
         t.Action(id)->setStatusTip(PromptText(textId));
         t.Action(id)->setToolTip(TipText(textId));
     }
-    t.Add(ID_EDIT_COPY, QStringLiteral("ｺﾋﾟｰ(&O)\tCtrl+C"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    t.Add(ID_EDIT_CUT, QStringLiteral("切り取り(&C)\tCtrl+X"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    t.Add(ID_EDIT_PASTE, QStringLiteral("貼り付け(&P)\tCtrl+V"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    t.Add(ID_EDIT_TRANSFER_ALL, QStringLiteral("全転送..."));
-    t.Add(ID_EDIT_SELECT_ALL, QStringLiteral("全て選択(&A)\tCtrl+A"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    t.Add(ID_EDIT_DELETE, QStringLiteral("削除(&D)\tDelete"), QKeySequence(Qt::Key_Delete));
-    t.Add(ID_VIEW_TOOLBAR_NUBO, QStringLiteral("ﾂｰﾙ ﾊﾞｰ(&T)"));
-    t.Add(ID_VIEW_REFRESH, QStringLiteral("最新の情報に更新\tF5"), QKeySequence(Qt::Key_F5));
-    t.Add(ID_HELP_FINDER, QStringLiteral("ﾄﾋﾟｯｸの検索(&H)"));
-    t.Add(ID_HELP_WEBPAGE, QStringLiteral("ZENKOR Webﾍﾟｰｼﾞ(&K)"));
-    t.Add(ID_APP_ABOUT, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+    t.Add(ID_EDIT_COPY, TableText(IDS_MENU_EDIT_COPY), QKeySequence(Qt::CTRL | Qt::Key_C));
+    t.Add(ID_EDIT_CUT, TableText(IDS_MENU_EDIT_CUT), QKeySequence(Qt::CTRL | Qt::Key_X));
+    t.Add(ID_EDIT_PASTE, TableText(IDS_MENU_EDIT_PASTE), QKeySequence(Qt::CTRL | Qt::Key_V));
+    t.Add(ID_EDIT_TRANSFER_ALL, TableText(IDS_MENU_TRANSFER_ALL));
+    t.Add(ID_EDIT_SELECT_ALL, TableText(IDS_MENU_SELECT_ALL), QKeySequence(Qt::CTRL | Qt::Key_A));
+    t.Add(ID_EDIT_DELETE, TableText(IDS_MENU_EDIT_DELETE), QKeySequence(Qt::Key_Delete));
+    t.Add(ID_VIEW_TOOLBAR_NUBO, TableText(IDS_MENU_VIEW_TOOLBAR));
+    t.Add(ID_VIEW_REFRESH, TableText(IDS_MENU_VIEW_REFRESH), QKeySequence(Qt::Key_F5));
+    t.Add(ID_HELP_FINDER, TableText(IDS_MENU_HELP_FINDER));
+    t.Add(ID_HELP_WEBPAGE, TableText(IDS_MENU_HELP_WEBPAGE));
+    t.Add(ID_APP_ABOUT, TableText(IDS_MENU_APP_ABOUT));
     // Keys without menu items.
     t.Add(ID_HELP_F1, QString(), QKeySequence(Qt::Key_F1));
     t.Add(ID_CONTEXT_HELP, QString(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
@@ -137,9 +127,9 @@ void CMainFrame::CreateMenus()
     CCommandTable &t = *m_pCommands;
     QMenuBar *bar = menuBar();
 
-    QMenu *file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    QMenu *file = bar->addMenu(TableText(IDS_MENU_FILE));
     file->addAction(t.Action(ID_FILE_NEW_NUBO));
-    QMenu *open = file->addMenu(QStringLiteral("開く(&O)"));
+    QMenu *open = file->addMenu(TableText(IDS_MENU_OPEN));
     open->addAction(t.Action(ID_FILE_OPEN_PRINTER));
     open->addAction(t.Action(ID_FILE_OPEN_PC));
     file->addAction(t.Action(ID_FILE_SAVE));
@@ -155,14 +145,14 @@ void CMainFrame::CreateMenus()
     file->addAction(t.Action(ID_FILE_WRITE_SEVERAL));
     file->addAction(t.Action(ID_FILE_RESTORE_PRINTER));
     file->addSeparator();
-    QMenu *recent = file->addMenu(TableText(kRecentMenuTextId));
+    QMenu *recent = file->addMenu(TableText(IDS_RECENT_MENU_TEXT));
     for (int i = 0; i < CRecentFiles::kSize; ++i)
         recent->addAction(t.Action(ID_FILE_MRU_FILE1 + i));
     connect(file, &QMenu::aboutToShow, this, [this, recent]() { ShowRecentFiles(*recent); });
     file->addSeparator();
     file->addAction(t.Action(ID_APP_EXIT));
 
-    QMenu *edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    QMenu *edit = bar->addMenu(TableText(IDS_MENU_EDIT));
     edit->addAction(t.Action(ID_EDIT_UNDO));
     edit->addAction(t.Action(ID_EDIT_REDO));
     edit->addSeparator();
@@ -176,12 +166,12 @@ void CMainFrame::CreateMenus()
     edit->addSeparator();
     edit->addAction(t.Action(ID_EDIT_DELETE));
 
-    QMenu *view = bar->addMenu(QStringLiteral("表示(&V)"));
+    QMenu *view = bar->addMenu(TableText(IDS_MENU_VIEW));
     view->addAction(t.Action(ID_VIEW_TOOLBAR_NUBO));
     view->addSeparator();
     view->addAction(t.Action(ID_VIEW_REFRESH));
 
-    QMenu *help = bar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    QMenu *help = bar->addMenu(TableText(IDS_MENU_HELP));
     help->addAction(t.Action(ID_HELP_FINDER));
     help->addAction(t.Action(ID_HELP_WEBPAGE));
     help->addSeparator();
@@ -212,7 +202,7 @@ void CMainFrame::ShowRecentFiles(QMenu &menu)
 
 void CMainFrame::CreateToolBar()
 {
-    m_pToolBar = new QToolBar(QStringLiteral("ﾂｰﾙ ﾊﾞｰ"), this);
+    m_pToolBar = new QToolBar(TableText(IDS_TOOLBAR_NAME), this);
     m_pToolBar->setObjectName(QStringLiteral("TBSMain"));
     m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
     m_pToolBar->setMovable(true);
@@ -263,9 +253,9 @@ void CMainFrame::CreateStatusBar()
         return pane;
     };
     m_pPrinterPane = makePane(ID_INDICATOR_PRINTER, QString());
-    m_pPrinterPane->setAccessibleName(TableText(kPrinterPaneNameId));
-    m_pKindPane = makePane(ID_INDICATOR_KIND, TableText(kKindPaneSizeId));
-    m_pKindPane->setAccessibleName(QStringLiteral("データの種類"));
+    m_pPrinterPane->setAccessibleName(TableText(IDS_INDICATOR_PRINTER));
+    m_pKindPane = makePane(ID_INDICATOR_KIND, TableText(IDS_INDICATOR_KIND));
+    m_pKindPane->setAccessibleName(TableText(IDS_KIND_PANE_NAME));
     const int lockIds[] = {ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
     for (int i = 0; i < 4; ++i)
         m_pLockPanes[i] = makePane(lockIds[i], TableText(lockIds[i]));
@@ -276,13 +266,13 @@ QString CMainFrame::KindPaneText(int kind)
 {
     switch (kind) {
     case 0:
-        return QStringLiteral("ﾌｧｲﾙﾃﾞｰﾀ");
+        return TableText(IDS_KIND_PANE_FILE);
     case 1:
-        return QStringLiteral("あて名ﾃﾞｰﾀ");
+        return TableText(IDS_KIND_PANE_ADDRESS);
     case 2:
-        return QStringLiteral("名前ﾃﾞｰﾀ");
+        return TableText(IDS_KIND_PANE_NAME_DATA);
     case 3:
-        return QStringLiteral("外字ﾃﾞｰﾀ");
+        return TableText(IDS_KIND_PANE_GLYPH);
     default:
         return QString();
     }
@@ -318,7 +308,7 @@ void CMainFrame::UpdatePanes()
 
 void CMainFrame::SetIdlePrompt()
 {
-    SetMessageText(TableText(kIdlePromptId));
+    SetMessageText(TableText(IDS_IDLE_PROMPT));
 }
 
 void CMainFrame::SetMessageText(const QString &text)

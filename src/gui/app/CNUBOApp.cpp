@@ -27,11 +27,12 @@
 #include "Prompter.h"
 #include "QtOwnOptions.h"
 #include "WindowActivation.h"
-#include "app/AppStrings.h"
 #include "app/PathParts.h"
 #include "app/ProcessSignals.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/FormMetrics.h"
+#include "link/CBatchWorker.h"
 #include "link/CPrinterEnvironment.h"
 #include "link/LinkErrorText.h"
 #include "link/SpoolerChoice.h"
@@ -53,9 +54,6 @@ constexpr char kPrinterNameKey[] = "Printer/DeviceName";
 constexpr char kSpoolerKey[] = "Printer/Spooler";
 // How often documents handed over by later starts look again whether a dialog still keeps them waiting.
 constexpr int kHandedRetryMs = 250;
-// Shown below the missing-driver message: how to try the program without a printer.
-constexpr int kIdsEmulatedWayOut = 5550;
-constexpr int kIdsEmulatedNotReady = 5551;
 
 void ShowMessage(int id)
 {
@@ -127,7 +125,7 @@ void CNUBOApp::SetUpApplication(QApplication &app)
     // The interface is Japanese only, so are the dialogs and menus Qt draws for it.
     CQtJapanese::Install(&app);
     // Menus, status bar and message boxes in the proportional gothic of the design.
-    QApplication::setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    QApplication::setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9)); // font face, not a text
     CProgramIconSetter::Install();
     // The desktop entry's name (without ".desktop"): the desktop matches the windows to the entry by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.nubo_project.nubo"));
@@ -169,7 +167,7 @@ bool CNUBOApp::InitInstance(const Options &options)
         spoolerSetting = CEmulatedPrinter::Prepare(m_state.m_strWorkDir, m_state.GetProgramFolder(), why);
         if (spoolerSetting.empty()) {
             std::cerr << "nubo: " << why << '\n';
-            ShowMessage(kIdsEmulatedNotReady);
+            ShowMessage(IDS_EMULATED_NOT_READY);
             return false;
         }
     }
@@ -189,7 +187,7 @@ bool CNUBOApp::InitInstance(const Options &options)
     discovery.SetChooser(&m_chooser);
     if (discovery.FindPrinters() == LINK_NO_FAMILY_PRINTER) {
         // A start that did not ask for the emulated printer is told of it.
-        const std::string wayOut = options.emulated ? "" : "\n\n" + LoadString(kIdsEmulatedWayOut);
+        const std::string wayOut = options.emulated ? "" : "\n\n" + LoadString(IDS_EMULATED_WAY_OUT);
         GetPrompter().Ask(LoadString(IDS_NO_FAMILY_DRIVER) + wayOut, PromptButtons::Ok,
                           PromptIcon::Exclamation);
         return false;
@@ -358,7 +356,7 @@ std::vector<RecoveryRecord> CNUBOApp::OfferRecovery()
     for (const RecoveryRecord &record : dialog.Chosen()) {
         MEMORYIMAGE &into =
             record.pane == CNUBOView::Left ? m_pDocument->m_imageLeft : m_pDocument->m_imageRight;
-        const FileResult r = keeper->Store().Restore(record.id, into);
+        const FileResult r = keeper->Restore(record, into);
         if (r == FILE_OK)
             restored.push_back(record);
         else
@@ -374,6 +372,7 @@ void CNUBOApp::AdoptRecovered(const std::vector<RecoveryRecord> &restored)
         return;
     CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
     m_pView->SelectKind(restored.front().kind);
+    keeper->PutBackDrawings();
     for (const RecoveryRecord &record : restored)
         keeper->Changed(static_cast<CNUBOView::Side>(record.pane));
     keeper->KeepNow();
@@ -434,6 +433,11 @@ void CNUBOApp::OnEndSignal(int fd)
     }
     if (m_bEndedBySignal)
         return;
+    // The end unloads the printer library: not under an exchange a printer batch's worker is making.
+    if (CBatchWorker::Working()) {
+        CBatchWorker::WhenWorkWaits([this, fd]() { OnEndSignal(fd); });
+        return;
+    }
     m_bEndedBySignal = true;
     if (CWorkKeeper *keeper = m_pView ? CWorkKeeper::Of(*m_pView) : nullptr)
         keeper->KeepNow();

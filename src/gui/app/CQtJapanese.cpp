@@ -6,6 +6,9 @@
 
 #include <cstring>
 
+#include "app/StringIds.h"
+#include "app/TableText.h"
+
 namespace nubo {
 
 namespace {
@@ -14,21 +17,20 @@ namespace {
 struct MissingText {
     const char *context;
     const char *source;
-    const char *japanese;
+    int textId; // the Japanese text
 };
 
 constexpr MissingText kMissingTexts[] = {
     // The type column of the file dialogs' detail view.
-    {"QAbstractFileIconProvider", "Folder", "フォルダ"},
-    {"QAbstractFileIconProvider", "Drive", "ドライブ"},
-    {"QAbstractFileIconProvider", "Unknown", "不明"},
+    {"QAbstractFileIconProvider", "Folder", IDS_QT_FOLDER},
+    {"QAbstractFileIconProvider", "Drive", IDS_QT_DRIVE},
+    {"QAbstractFileIconProvider", "Unknown", IDS_QT_UNKNOWN},
     // The help window's page of search results (Qt's own translation files these texts under a context
     // this Qt no longer asks for).
-    {"QResultWidget", "Search Results", "検索結果"},
-    {"QResultWidget", "Your search did not match any documents.",
-     "その語句はどのドキュメントにも見つかりません。"},
+    {"QResultWidget", "Search Results", IDS_QT_SEARCH_RESULTS},
+    {"QResultWidget", "Your search did not match any documents.", IDS_QT_SEARCH_NO_MATCH},
     {"QResultWidget", "(The reason for this might be that the documentation is still being indexed.)",
-     "（ドキュメントの索引を作成中のため、見つからないことがあります。）"},
+     IDS_QT_SEARCH_INDEXING},
 };
 
 } // namespace
@@ -57,7 +59,7 @@ QString CQtJapanese::translate(const char *context, const char *sourceText, cons
         return {};
     for (const MissingText &text : kMissingTexts) {
         if (std::strcmp(text.context, context) == 0 && std::strcmp(text.source, sourceText) == 0)
-            return QString::fromUtf8(text.japanese);
+            return TableText(text.textId);
     }
     return {};
 }

@@ -7,6 +7,8 @@
 #include <QPainter>
 
 #include "WindowPlacement.h"
+#include "app/StringIds.h"
+#include "app/TableText.h"
 #include "controls/DevicePicture.h"
 
 namespace nubo {
@@ -140,7 +142,7 @@ CSplashWnd::CSplashWnd(QWidget *parent, bool insideMainWindow)
       m_pMainWindow(parent ? parent->window() : nullptr), m_bInside(insideMainWindow)
 {
     setObjectName(QStringLiteral("CSplashWnd"));
-    setAccessibleName(QStringLiteral("DATAﾒﾓﾘｰｼｽﾃﾑ NUBO"));
+    setAccessibleName(TableText(IDS_APP_TITLE));
     m_bitmap = LoadDevicePixmap(QStringLiteral(":/images/splash.png"), devicePixelRatio());
     setFixedSize(m_bitmap.deviceIndependentSize().toSize());
     setCursor(Qt::ArrowCursor);

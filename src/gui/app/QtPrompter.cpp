@@ -4,13 +4,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "app/TableText.h"
 
 namespace nubo {
 
 namespace {
-
-constexpr int kAppTitleId = 57344; // "NUBO"
 
 QMessageBox::Icon BoxIcon(PromptIcon icon)
 {
@@ -27,6 +27,12 @@ QMessageBox::Icon BoxIcon(PromptIcon icon)
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+// A button's caption: the table keeps its texts for the program's whole run.
+const char *Caption(int id)
+{
+    return LoadString(id).c_str();
 }
 
 QtPrompter g_messageBoxPrompter;
@@ -46,13 +52,14 @@ void SetPrompter(Prompter *prompter)
 
 int QtPrompter::Ask(const std::string &text, PromptButtons buttons, PromptIcon icon)
 {
-    static const Choice ok[] = {{QMessageBox::Ok, "OK", IDOK}};
-    static const Choice okCancel[] = {{QMessageBox::Ok, "OK", IDOK},
-                                      {QMessageBox::Cancel, "ｷｬﾝｾﾙ", IDCANCEL}};
-    static const Choice yesNo[] = {{QMessageBox::Yes, "はい", IDYES}, {QMessageBox::No, "いいえ", IDNO}};
-    static const Choice yesNoCancel[] = {{QMessageBox::Yes, "はい", IDYES},
-                                         {QMessageBox::No, "いいえ", IDNO},
-                                         {QMessageBox::Cancel, "ｷｬﾝｾﾙ", IDCANCEL}};
+    static const Choice ok[] = {{QMessageBox::Ok, Caption(IDS_BUTTON_OK), IDOK}};
+    static const Choice okCancel[] = {{QMessageBox::Ok, Caption(IDS_BUTTON_OK), IDOK},
+                                      {QMessageBox::Cancel, Caption(IDS_BUTTON_CANCEL), IDCANCEL}};
+    static const Choice yesNo[] = {{QMessageBox::Yes, Caption(IDS_BUTTON_YES), IDYES},
+                                   {QMessageBox::No, Caption(IDS_BUTTON_NO), IDNO}};
+    static const Choice yesNoCancel[] = {{QMessageBox::Yes, Caption(IDS_BUTTON_YES), IDYES},
+                                         {QMessageBox::No, Caption(IDS_BUTTON_NO), IDNO},
+                                         {QMessageBox::Cancel, Caption(IDS_BUTTON_CANCEL), IDCANCEL}};
     switch (buttons) {
     case PromptButtons::Ok:
         break;
@@ -78,9 +85,9 @@ int QtPrompter::Show(const std::string &text, const Choice *choices, size_t coun
                      PromptIcon icon)
 {
     QWidget *parent = m_parent ? m_parent.data() : QApplication::activeWindow();
-    QString title = QString::fromStdString(LoadString(kAppTitleId));
+    QString title = QString::fromStdString(LoadString(IDS_APP_NAME));
     if (title.isEmpty())
-        title = QStringLiteral("NUBO");
+        title = TableText(IDS_APP_NAME);
     QMessageBox box(BoxIcon(icon), title, QString::fromStdString(text), QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
 

@@ -20,12 +20,13 @@ int MulDiv(int a, int b, int c)
 QFont FormFont(const QString &face, int pointSize)
 {
     QFont font;
-    if (face == QStringLiteral("ＭＳ ゴシック")) {
-        font.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック"),
+    // The form's font faces and the installed families that stand for them: names, not texts.
+    if (face == QStringLiteral("ＭＳ ゴシック")) {                                    // not a text
+        font.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック"), // not a text
                           QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
         font.setStyleHint(QFont::TypeWriter);
-    } else if (face == QStringLiteral("ＭＳ Ｐゴシック")) {
-        font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
+    } else if (face == QStringLiteral("ＭＳ Ｐゴシック")) {                              // not a text
+        font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"), // not a text
                           QStringLiteral("Noto Sans CJK JP"), QStringLiteral("sans-serif")});
         font.setStyleHint(QFont::SansSerif);
     } else {
@@ -37,7 +38,7 @@ QFont FormFont(const QString &face, int pointSize)
 
 QFont MainFormFont()
 {
-    return FormFont(QStringLiteral("ＭＳ ゴシック"), 10);
+    return FormFont(QStringLiteral("ＭＳ ゴシック"), 10); // font face, not a text
 }
 
 FormMetrics::FormMetrics(const QFont &font)
@@ -45,7 +46,8 @@ FormMetrics::FormMetrics(const QFont &font)
     // The base units as the dialog manager computes them: the average width of the 52 Latin letters,
     // rounded, and the character height.
     const QFontMetrics fm(font);
-    const int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int width =
+        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     m_nBaseX = qMax(1, (width / 26 + 1) / 2);
     m_nBaseY = qMax(1, fm.height());
 }

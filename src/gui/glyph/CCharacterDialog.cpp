@@ -11,6 +11,8 @@
 #include <algorithm>
 
 #include "app/Prompter.h"
+#include "app/StringIds.h"
+#include "app/TableText.h"
 #include "controls/FormMetrics.h"
 #include "glyph/CharacterFont.h"
 
@@ -20,29 +22,29 @@ CCharacterDialog::CCharacterDialog(const std::vector<FontFamily> &families, cons
                                    Apply apply, QWidget *parent)
     : QDialog(parent), m_apply(std::move(apply))
 {
-    setWindowTitle(QStringLiteral("文字から作成"));
-    setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    setWindowTitle(TableText(IDS_CHARACTER_TITLE));
+    setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9)); // font face, not a text
 
-    auto *characterLabel = new QLabel(QStringLiteral("文字:"), this);
+    auto *characterLabel = new QLabel(TableText(IDS_CHARACTER_LABEL), this);
     m_pCharacter = new QLineEdit(this);
-    m_pCharacter->setAccessibleName(QStringLiteral("文字"));
+    m_pCharacter->setAccessibleName(TableText(IDS_CHARACTER));
     characterLabel->setBuddy(m_pCharacter);
 
-    auto *fontLabel = new QLabel(QStringLiteral("書体:"), this);
+    auto *fontLabel = new QLabel(TableText(IDS_CHARACTER_FONT_LABEL), this);
     m_pFonts = new QListWidget(this);
-    m_pFonts->setAccessibleName(QStringLiteral("書体"));
+    m_pFonts->setAccessibleName(TableText(IDS_CHARACTER_FONT));
     for (const FontFamily &family : families) {
         auto *item = new QListWidgetItem(QString::fromStdString(family.shown), m_pFonts);
         item->setData(Qt::UserRole, QString::fromStdString(family.name));
     }
     fontLabel->setBuddy(m_pFonts);
 
-    m_pBold = new QCheckBox(QStringLiteral("太字"), this);
-    m_pAllSizes = new QCheckBox(QStringLiteral("全サイズ"), this);
+    m_pBold = new QCheckBox(TableText(IDS_CHARACTER_BOLD), this);
+    m_pAllSizes = new QCheckBox(TableText(IDS_CHARACTER_ALL_SIZES), this);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    QPushButton *ok = buttons->addButton(TableText(IDS_BUTTON_OK), QDialogButtonBox::AcceptRole);
+    buttons->addButton(TableText(IDS_BUTTON_CANCEL), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &CCharacterDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -1,6 +1,5 @@
 #include "CGlyphDialog.h"
 
-#include <QActionGroup>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -9,35 +8,34 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "CGlyphCharacterDrawer.h"
+#include "CGlyphDialogCommands.h"
 #include "CGlyphEditCtrl.h"
 #include "CGlyphListBox.h"
 #include "CInputHiraDialog.h"
-#include "GlyphImages.h"
 #include "IGlyphEditorHost.h"
 #include "app/CCommandTable.h"
 #include "app/CommandIds.h"
 #include "app/Profile.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "app/TableText.h"
 #include "controls/FormMetrics.h"
 #include "glyph/CharacterFont.h"
 #include "glyph/MonoBitmap.h"
 #include "glyph/MonoStretch.h"
-#include "glyph/commands/CCharacterCommand.h"
 
 namespace nubo {
 
 namespace {
 
 constexpr int kResourceId = 131;
-constexpr int kCloseWarning = 212;
-constexpr int kBuildFailed = 4504;
 // The model box's first item, offering every size.
 constexpr int kAllSizesItemMask = kAllGlyphSizesMask;
 
@@ -74,13 +72,9 @@ std::optional<std::string> AskReadingDialog(QWidget *parent, const std::string &
 CGlyphDialog::CGlyphDialog(IGlyphEditorHost *host, QWidget *parent)
     : QDialog(parent), m_pHost(host), m_askReading(AskReadingDialog)
 {
-    for (int i = 0; i < kGlyphSizeCount; ++i)
-        m_glyphs[size_t(i)].SetSize(kGlyphSizes[i], kGlyphSizes[i]);
-    m_savedGlyphs = m_glyphs;
-
     CCommandTable::SetId(this, kResourceId);
-    setWindowTitle(QStringLiteral("外字編集"));
-    setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    setWindowTitle(TableText(IDS_GLYPH_EDITOR_TITLE));
+    setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9)); // font face, not a text
     setSizeGripEnabled(false);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     // Modal to the window that opened it, not to the whole program, so that the help window opened
@@ -97,9 +91,10 @@ CGlyphDialog::CGlyphDialog(IGlyphEditorHost *host, QWidget *parent)
     m_pClient->installEventFilter(this);
     layout->addWidget(m_pClient, 1);
 
-    AddCommands();
-    CreateMenus();
-    CreateToolBar();
+    m_pCommandSet = std::make_unique<CGlyphDialogCommands>(*this, *m_pCommands, host);
+    m_pCommandSet->Add();
+    m_pCommandSet->CreateMenus(*m_pMenuBar, this);
+    m_pToolBar = m_pCommandSet->CreateToolBar(m_pClient);
     CreateControls();
 }
 
@@ -109,151 +104,6 @@ CGlyphDialog::~CGlyphDialog()
 }
 
 // ---- construction ----
-
-void CGlyphDialog::AddCommands()
-{
-    CCommandTable &t = *m_pCommands;
-    t.Add(ID_FILE_SAVE, QStringLiteral("上書き保存(&S)\tCtrl+S"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    t.SetHandler(ID_FILE_SAVE, [this]() { OnSave(); });
-    t.SetRule(ID_FILE_SAVE, [this]() { return !m_bSaveDisabled && m_pHost != nullptr; });
-
-    t.Add(ID_FILE_CLOSE, QStringLiteral("外字編集画面を閉じる(&X)"));
-    t.SetHandler(ID_FILE_CLOSE, [this]() { QTimer::singleShot(0, this, [this]() { close(); }); });
-
-    t.Add(ID_EDIT_UNDO, QStringLiteral("元に戻す(&U)\tCtrl+Z"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    t.SetHandler(ID_EDIT_UNDO, [this]() { m_pCanvas->Undo(); });
-    t.SetRule(ID_EDIT_UNDO, [this]() { return m_pCanvas->CanUndo(); });
-
-    t.Add(ID_EDIT_CUT, QStringLiteral("切り取り(&T)\tCtrl+X"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    t.SetHandler(ID_EDIT_CUT, [this]() { m_pCanvas->CutSelection(); });
-    t.SetRule(ID_EDIT_CUT, [this]() { return m_pCanvas->HasSelection(); });
-
-    t.Add(ID_EDIT_COPY, QStringLiteral("ｺﾋﾟｰ(&C)\tCtrl+C"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    t.SetHandler(ID_EDIT_COPY, [this]() { m_pCanvas->CopySelection(); });
-    t.SetRule(ID_EDIT_COPY, [this]() { return m_pCanvas->HasSelection(); });
-
-    t.Add(ID_EDIT_PASTE, QStringLiteral("貼り付け(&P)\tCtrl+V"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    t.SetHandler(ID_EDIT_PASTE, [this]() { m_pCanvas->PasteClipboard(m_bScalePaste); });
-    t.SetRule(ID_EDIT_PASTE, []() { return CGlyphEditCtrl::CanPaste(); });
-
-    t.Add(ID_EDIT_DELETE, QStringLiteral("削除(&D)\tDelete"), QKeySequence(Qt::Key_Delete));
-    t.SetHandler(ID_EDIT_DELETE, [this]() { m_pCanvas->DeleteSelection(); });
-    t.SetRule(ID_EDIT_DELETE, [this]() { return m_pCanvas->HasSelection(); });
-
-    t.Add(ID_EDIT_SELECT_ALL, QStringLiteral("全て選択(&A)\tCtrl+A"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    t.SetHandler(ID_EDIT_SELECT_ALL, [this]() { SelectAll(); });
-
-    t.Add(ID_GLYPH_INVERT, QStringLiteral("白黒反転(&F)"));
-    t.SetHandler(ID_GLYPH_INVERT, [this]() { m_pCanvas->InvertSelection(); });
-    t.Add(ID_GLYPH_SCALE_PASTE, QStringLiteral("貼り付け自動拡大(&M)"));
-    t.SetHandler(ID_GLYPH_SCALE_PASTE, [this]() { m_bScalePaste = !m_bScalePaste; });
-    t.SetCheckRule(ID_GLYPH_SCALE_PASTE, [this]() { return m_bScalePaste; });
-    t.Add(ID_GLYPH_ROTATE_RIGHT, QStringLiteral("右 90度(&R)"));
-    t.SetHandler(ID_GLYPH_ROTATE_RIGHT, [this]() { m_pCanvas->RotateSelectionRight(); });
-    t.Add(ID_GLYPH_ROTATE_LEFT, QStringLiteral("左 90度(&L)"));
-    t.SetHandler(ID_GLYPH_ROTATE_LEFT, [this]() { m_pCanvas->RotateSelectionLeft(); });
-    t.Add(ID_GLYPH_FROM_CHARACTER, QStringLiteral("文字から作成(&J)..."));
-    t.SetHandler(ID_GLYPH_FROM_CHARACTER, [this]() { OnFromCharacter(); });
-    t.Add(ID_GLYPH_TRACE, QStringLiteral("下絵(&S)"));
-    t.SetHandler(ID_GLYPH_TRACE, [this]() { SetTraceShown(!m_bTrace); });
-    t.SetRule(ID_GLYPH_TRACE, [this]() { return m_lastCharacter.has_value(); });
-    t.SetCheckRule(ID_GLYPH_TRACE, [this]() { return m_bTrace; });
-
-    // The main window's commands, passed on to it.
-    const std::pair<int, QString> frameCommands[] = {
-        {ID_HELP_FINDER, QStringLiteral("ﾄﾋﾟｯｸの検索(&H)")},
-        {ID_HELP_WEBPAGE, QStringLiteral("ZENKOR Webﾍﾟｰｼﾞ(&K)")},
-        {ID_APP_ABOUT, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)...")},
-    };
-    for (const auto &[id, text] : frameCommands) {
-        const int command = id;
-        t.Add(command, text);
-        t.SetHandler(command, [this, command]() {
-            if (CCommandTable *frame = m_pHost ? m_pHost->FrameCommands() : nullptr)
-                frame->Execute(command);
-        });
-        t.SetRule(command, [this, command]() {
-            CCommandTable *frame = m_pHost ? m_pHost->FrameCommands() : nullptr;
-            return frame && frame->IsEnabled(command);
-        });
-    }
-
-    // Keys of the main window that mean nothing here: new (Ctrl+N), refresh (F5), F1 and context
-    // help (Shift+F1). They are taken so that they reach neither the editor nor the main window.
-    const std::pair<int, QKeySequence> swallowed[] = {
-        {ID_FILE_NEW_NUBO, QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {ID_VIEW_REFRESH, QKeySequence(Qt::Key_F5)},
-        {ID_HELP_F1, QKeySequence(Qt::Key_F1)},
-        {ID_CONTEXT_HELP, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
-    };
-    for (const auto &[id, key] : swallowed) {
-        t.Add(id, QString(), key);
-        t.SetHandler(id, []() {});
-    }
-
-    auto *tools = new QActionGroup(this);
-    tools->setExclusive(true);
-    for (const GlyphToolRow &row : GlyphToolRows()) {
-        const int id = row.id;
-        QAction *action = t.Add(id, TipText(id));
-        action->setIcon(ToolIcon(row, palette()));
-        action->setCheckable(true);
-        tools->addAction(action);
-        t.SetHandler(id, [this, id]() { SelectTool(id); });
-        t.SetCheckRule(id, [this, tool = row.tool]() { return m_pCanvas->Tool() == tool; });
-    }
-}
-
-QAction *CGlyphDialog::Command(int id) const
-{
-    return m_pCommands->Action(id);
-}
-
-void CGlyphDialog::CreateMenus()
-{
-    QMenu *file = m_pMenuBar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
-    file->addAction(Command(ID_FILE_SAVE));
-    file->addAction(Command(ID_FILE_CLOSE));
-
-    QMenu *edit = m_pMenuBar->addMenu(QStringLiteral("編集(&E)"));
-    edit->addAction(Command(ID_EDIT_UNDO));
-    edit->addSeparator();
-    for (int id : {int(ID_EDIT_CUT), int(ID_EDIT_COPY), int(ID_EDIT_PASTE), int(ID_EDIT_DELETE),
-                   int(ID_EDIT_SELECT_ALL), int(ID_GLYPH_INVERT), int(ID_GLYPH_SCALE_PASTE)})
-        edit->addAction(Command(id));
-    QMenu *rotate = edit->addMenu(QStringLiteral("回転(&R)"));
-    rotate->addAction(Command(ID_GLYPH_ROTATE_RIGHT));
-    rotate->addAction(Command(ID_GLYPH_ROTATE_LEFT));
-    edit->addSeparator();
-    edit->addAction(Command(ID_GLYPH_FROM_CHARACTER));
-    edit->addAction(Command(ID_GLYPH_TRACE));
-
-    QMenu *help = m_pMenuBar->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-    help->addAction(Command(ID_HELP_FINDER));
-    help->addSeparator();
-    help->addAction(Command(ID_HELP_WEBPAGE));
-    help->addAction(Command(ID_APP_ABOUT));
-
-    for (QMenu *menu : {file, edit, rotate, help})
-        menu->installEventFilter(this);
-}
-
-void CGlyphDialog::CreateToolBar()
-{
-    m_pToolBar = new QToolBar(m_pClient);
-    m_pToolBar->setObjectName(QStringLiteral("toolbar"));
-    m_pToolBar->setAccessibleName(QStringLiteral("描画ツール"));
-    m_pToolBar->setOrientation(Qt::Vertical);
-    m_pToolBar->setMovable(false);
-    m_pToolBar->setFloatable(false);
-    m_pToolBar->setIconSize(QSize(16, 15));
-    m_pToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (const GlyphToolRow &row : GlyphToolRows()) {
-        m_pToolBar->addAction(Command(row.id));
-        m_pToolBar->addSeparator();
-    }
-    m_pToolBar->adjustSize();
-}
 
 void CGlyphDialog::CreateControls()
 {
@@ -267,12 +117,12 @@ void CGlyphDialog::CreateControls()
     m_pEtched->setFrameShape(QFrame::VLine);
     m_pEtched->setFrameShadow(QFrame::Sunken);
 
-    m_pModelLabel = new QLabel(QStringLiteral("機種:"), m_pClient);
+    m_pModelLabel = new QLabel(TableText(IDS_GLYPH_MODEL_LABEL), m_pClient);
     place(m_pModelLabel, kModelLabelRect);
     m_pModelLabel->adjustSize();
     m_pModelCombo = new QComboBox(m_pClient);
     CCommandTable::SetId(m_pModelCombo, IDC_GLYPH_MODEL);
-    m_pModelCombo->setAccessibleName(QStringLiteral("機種"));
+    m_pModelCombo->setAccessibleName(TableText(IDS_GLYPH_MODEL));
     m_pModelLabel->setBuddy(m_pModelCombo);
     const QRect combo = dlu.MapRect(kModelComboRect.x(), kModelComboRect.y(), kModelComboRect.width(), 12);
     m_pModelCombo->setGeometry(combo.translated(dx, 0).adjusted(0, 0, 0, 0));
@@ -285,24 +135,25 @@ void CGlyphDialog::CreateControls()
     connect(m_pCanvas, &CGlyphEditCtrl::glyphChanged, this, &CGlyphDialog::OnCanvasChanged);
 
     m_pList = new CGlyphListBox(m_pClient);
-    m_pList->SetGlyphs(&m_glyphs);
+    m_pList->SetGlyphs(&m_state.Glyphs());
     place(m_pList, kListRect);
+    m_pCharacters = std::make_unique<CGlyphCharacterDrawer>(*m_pCanvas, *m_pList, m_state);
 
     m_pScroll = new QScrollBar(Qt::Vertical, m_pClient);
     CCommandTable::SetId(m_pScroll, IDC_GLYPH_SCROLL);
-    m_pScroll->setAccessibleName(QStringLiteral("サイズ一覧のスクロール"));
+    m_pScroll->setAccessibleName(TableText(IDS_GLYPH_SIZE_SCROLL));
     m_pScroll->setSingleStep(1);
     place(m_pScroll, kScrollRect);
     m_pScroll->hide();
     connect(m_pScroll, &QScrollBar::actionTriggered, this, &CGlyphDialog::OnScrollAction);
     connect(m_pScroll, &QScrollBar::valueChanged, this, [this](int value) { m_pList->SetTopIndex(value); });
 
-    m_pBack = new QPushButton(QStringLiteral("戻る"), m_pClient);
+    m_pBack = new QPushButton(TableText(IDS_GLYPH_BACK), m_pClient);
     CCommandTable::SetId(m_pBack, IDC_GLYPH_BACK);
     m_pBack->setAutoDefault(true);
     place(m_pBack, kBackRect);
     connect(m_pBack, &QPushButton::clicked, this, &CGlyphDialog::OnBack);
-    m_pNext = new QPushButton(QStringLiteral("次へ"), m_pClient);
+    m_pNext = new QPushButton(TableText(IDS_GLYPH_NEXT), m_pClient);
     CCommandTable::SetId(m_pNext, IDC_GLYPH_NEXT);
     m_pNext->setAutoDefault(true);
     place(m_pNext, kNextRect);
@@ -326,17 +177,8 @@ void CGlyphDialog::LoadGlyphEntry(const MEMORYENTRY &entry)
 {
     if (!CopyEntry(m_entry, entry))
         ClearEntry(m_entry);
-    for (int i = 0; i < kGlyphSizeCount; ++i) {
-        CGlyph &glyph = m_glyphs[size_t(i)];
-        glyph.SetSize(kGlyphSizes[i], kGlyphSizes[i]);
-        glyph.Clear();
-        glyph.SetModified(false);
-        if (entry.bPresent)
-            glyph.LoadStoredBlock(entry.Payload(), kGlyphSizes[i], kGlyphSizes[i]);
-    }
-    m_savedGlyphs = m_glyphs;
-    m_bDialogModified = false;
-    m_pending.Clear();
+    m_state.Load(entry);
+    m_pCharacters->Forget();
 }
 
 void CGlyphDialog::showEvent(QShowEvent *event)
@@ -351,7 +193,7 @@ void CGlyphDialog::showEvent(QShowEvent *event)
 void CGlyphDialog::InitDialog()
 {
     FillModelCombo();
-    SelectTool(ID_GLYPH_TOOL_PENCIL);
+    m_pCommandSet->SelectTool(ID_GLYPH_TOOL_PENCIL);
     FillSizeList();
     m_pBack->setEnabled(false);
     if (m_pHost) {
@@ -364,7 +206,7 @@ void CGlyphDialog::InitDialog()
 void CGlyphDialog::FillModelCombo()
 {
     m_pModelCombo->clear();
-    m_pModelCombo->addItem(QStringLiteral("全ドット数"), kAllSizesItemMask);
+    m_pModelCombo->addItem(TableText(IDS_GLYPH_ALL_SIZES_ITEM), kAllSizesItemMask);
     for (const ORBELMODELINFO &model : m_models)
         m_pModelCombo->addItem(QString::fromStdString(model.strModelName), int(model.nGlyphSizes));
     const auto profile = OpenProfile();
@@ -403,18 +245,11 @@ void CGlyphDialog::ShowSelectedSize()
     m_pBack->setEnabled(row > 0);
     const CGlyph *glyph = m_pList->GlyphAt(row);
     if (glyph) {
-        // Characters drawn into this size while another one was shown become its history again.
-        if (auto history = m_pending.Take(m_pList->GlyphIndexAt(row), *glyph)) {
-            m_pCanvas->SetGlyph(history->before);
-            for (const CGlyph &drawn : history->drawn)
-                m_pCanvas->DrawCharacter(drawn);
-        } else {
-            m_pCanvas->SetGlyph(*glyph);
-        }
+        m_pCharacters->ShowSize(m_pList->GlyphIndexAt(row), *glyph);
         m_pList->SetTopIndex(row);
         m_pScroll->setValue(row);
     }
-    UpdateTrace();
+    m_pCharacters->UpdateTrace();
     m_pList->viewport()->update();
     m_pCommands->UpdateAll();
 }
@@ -449,17 +284,15 @@ void CGlyphDialog::OnCanvasChanged()
     const int index = m_pList->GlyphIndexAt(m_pList->currentRow());
     if (index < 0)
         return;
-    m_glyphs[size_t(index)] = m_pCanvas->Glyph();
-    MarkSize(index);
+    m_state.Replace(index, m_pCanvas->Glyph());
+    TellChanged();
     m_pList->viewport()->update();
 }
 
-void CGlyphDialog::MarkSize(int index)
+void CGlyphDialog::TellChanged()
 {
-    // Compared with the dots as received or last saved: an undo history is dropped at every change
-    // of size, so it cannot tell whether a size holds unsaved dots.
-    CGlyph &glyph = m_glyphs[size_t(index)];
-    glyph.SetModified(!glyph.SameDots(m_savedGlyphs[size_t(index)]));
+    if (m_pHost)
+        m_pHost->EditorChanged();
 }
 
 void CGlyphDialog::OnBack()
@@ -478,19 +311,19 @@ void CGlyphDialog::OnNext()
 {
     const int next = m_pList->currentRow() + 1;
     if (next >= m_pList->count()) {
-        const std::optional<std::string> reading = m_askReading(this, m_strReading);
+        const std::optional<std::string> reading = m_askReading(this, m_state.Reading());
         if (!reading)
             return;
-        if (*reading != m_strReading)
-            m_bDialogModified = true;
-        m_strReading = *reading;
+        m_state.SetReading(*reading);
+        TellChanged();
         accept();
         return;
     }
     const int index = m_pList->GlyphIndexAt(next);
-    if (index >= 0 && m_glyphs[size_t(index)].IsBlank()) {
-        FillFromFirst(m_glyphs[size_t(index)]);
-        MarkSize(index);
+    if (index >= 0 && m_state.Glyph(index).IsBlank()) {
+        FillFromFirst(m_state.Glyph(index));
+        m_state.Compare(index);
+        TellChanged();
     }
     m_pList->setCurrentRow(next);
     ShowSelectedSize();
@@ -513,109 +346,45 @@ void CGlyphDialog::FillFromFirst(CGlyph &target)
 
 void CGlyphDialog::OnFromCharacter()
 {
-    const CharacterRequest preset = m_lastCharacter.value_or(CharacterRequest{});
+    const CharacterRequest preset = LastCharacter().value_or(CharacterRequest{});
     CCharacterDialog dialog(
         CCharacterDialog::OfferedFamilies(JapaneseFontFamilies()), preset,
         [this](const CharacterRequest &request) { return DrawCharacter(request); }, this);
     dialog.exec();
 }
 
-std::vector<int> CGlyphDialog::OfferedSizes() const
-{
-    std::vector<int> sizes;
-    for (int row = 0; row < m_pList->count(); ++row) {
-        const int index = m_pList->GlyphIndexAt(row);
-        if (index >= 0)
-            sizes.push_back(index);
-    }
-    return sizes;
-}
-
 std::optional<std::string> CGlyphDialog::DrawCharacter(const CharacterRequest &request)
 {
-    const int current = m_pList->GlyphIndexAt(m_pList->currentRow());
-    if (current < 0)
-        return std::nullopt;
-    // Everything is rendered before anything changes, so a refusal leaves every size as it was.
-    CGlyph onCanvas;
-    const int side = CCharacterCommand::TargetSide(m_pCanvas->CharacterArea());
-    if (auto problem = RenderCharacterSquare(request.choice, side, onCanvas))
-        return problem;
-    int otherSizes = 0;
-    if (request.allSizes) {
-        for (int index : OfferedSizes())
-            otherSizes |= index == current ? 0 : 1 << index;
-    }
-    std::array<CGlyph, kGlyphSizeCount> rendered = m_glyphs;
-    if (auto problem = RenderCharacterGlyphs(request.choice, otherSizes, rendered))
-        return problem;
-
-    for (int i = 0; i < kGlyphSizeCount; ++i) {
-        if ((otherSizes & (1 << i)) == 0)
-            continue;
-        m_pending.Draw(i, m_glyphs[size_t(i)], rendered[size_t(i)]);
-        MarkSize(i);
-    }
-    m_pCanvas->DrawCharacter(onCanvas);
-    m_lastCharacter = request;
-    UpdateTrace();
+    std::optional<std::string> problem = m_pCharacters->Draw(request);
+    TellChanged();
     m_pList->viewport()->update();
     m_pCommands->UpdateAll();
-    return std::nullopt;
+    return problem;
+}
+
+const std::optional<CharacterRequest> &CGlyphDialog::LastCharacter() const
+{
+    return m_pCharacters->LastCharacter();
+}
+
+bool CGlyphDialog::IsTraceShown() const
+{
+    return m_pCharacters->IsTraceShown();
 }
 
 void CGlyphDialog::SetTraceShown(bool shown)
 {
-    m_bTrace = shown && m_lastCharacter.has_value();
-    UpdateTrace();
+    m_pCharacters->SetTraceShown(shown);
     m_pCommands->UpdateAll();
-}
-
-void CGlyphDialog::UpdateTrace()
-{
-    if (!m_bTrace || !m_lastCharacter) {
-        m_pCanvas->SetTracePicture(std::nullopt);
-        return;
-    }
-    CGlyph picture;
-    const int side = m_pCanvas->Glyph().Width();
-    if (RenderCharacterSquare(m_lastCharacter->choice, side, picture))
-        m_pCanvas->SetTracePicture(std::nullopt);
-    else
-        m_pCanvas->SetTracePicture(picture);
 }
 
 // ---- commands ----
 
-void CGlyphDialog::SelectTool(int id)
-{
-    const GlyphToolRow *tool = FindToolById(id);
-    if (!tool)
-        return;
-    m_pCanvas->SetTool(tool->tool);
-    for (const GlyphToolRow &other : GlyphToolRows())
-        Command(other.id)->setChecked(other.id == id);
-}
-
-void CGlyphDialog::SelectAll()
-{
-    if (m_pCanvas->Tool() != kToolSelect)
-        SelectTool(ID_GLYPH_TOOL_SELECT);
-    m_pCanvas->SelectAll();
-}
-
-bool CGlyphDialog::IsModified() const
-{
-    const bool anyGlyph =
-        std::any_of(m_glyphs.begin(), m_glyphs.end(), [](const CGlyph &g) { return g.IsModified(); });
-    return anyGlyph || m_bDialogModified;
-}
-
 bool CGlyphDialog::BuildEntry()
 {
-    if (BuildGlyphEntry(m_entry, m_glyphs, m_strReading))
+    if (m_state.Build(m_entry))
         return true;
-    GetPrompter().Message(LoadString(kBuildFailed), PromptIcon::Exclamation);
+    GetPrompter().Message(LoadString(IDS_GLYPH_BUILD_FAILED), PromptIcon::Exclamation);
     return false;
 }
 
@@ -625,10 +394,8 @@ void CGlyphDialog::OnSave()
         return;
     if (m_pHost->SaveGlyphFromEditor(m_entry) != 0)
         return;
-    for (CGlyph &glyph : m_glyphs)
-        glyph.SetModified(false);
-    m_savedGlyphs = m_glyphs;
-    m_bDialogModified = false;
+    m_state.MarkSaved();
+    TellChanged();
 }
 
 // ---- ending ----
@@ -642,8 +409,8 @@ void CGlyphDialog::accept()
 
 void CGlyphDialog::reject()
 {
-    if (IsModified() && GetPrompter().Ask(LoadString(kCloseWarning), PromptButtons::OkCancel,
-                                          PromptIcon::Exclamation) != IDOK)
+    if (m_state.IsModified() && GetPrompter().Ask(LoadString(IDS_CLOSE_WARNING), PromptButtons::OkCancel,
+                                                  PromptIcon::Exclamation) != IDOK)
         return;
     QDialog::reject();
 }

@@ -16,12 +16,13 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "CCharacterDialog.h"
-#include "CPendingCharacters.h"
+#include "CGlyphEditState.h"
 #include "GlyphToolTable.h"
 #include "app/ORBELMODELINFO.h"
 #include "glyph/CGlyph.h"
@@ -39,6 +40,8 @@ class QToolBar;
 namespace nubo {
 
 class CCommandTable;
+class CGlyphCharacterDrawer;
+class CGlyphDialogCommands;
 class CGlyphEditCtrl;
 class CGlyphListBox;
 class IGlyphEditorHost;
@@ -84,20 +87,23 @@ public:
     // Set when the entry belongs to the live printer: changes reach it only through "次へ".
     void SetSaveDisabled(bool disabled) { m_bSaveDisabled = disabled; }
     // The reading in code page 932 bytes.
-    void SetReading(std::string cp932) { m_strReading = std::move(cp932); }
+    void SetReading(std::string cp932) { m_state.LoadReading(std::move(cp932)); }
 
     // Results.
     // True when the dots of a size differ from the entry as it was loaded or last saved (drawn or
     // filled from the first size), or the reading was changed.
-    bool IsModified() const;
+    bool IsModified() const { return m_state.IsModified(); }
+    // The entry the editor would store now, while it holds something unsaved; none otherwise or when
+    // it cannot be built.
+    std::optional<MEMORYENTRY> UnsavedEntry() const { return m_state.UnsavedEntry(); }
     // The entry rebuilt from the glyphs and the reading (after Accepted, or after a save).
     const MEMORYENTRY &Entry() const { return m_entry; }
-    const std::string &Reading() const { return m_strReading; }
+    const std::string &Reading() const { return m_state.Reading(); }
 
     void SetReadingAsker(ReadingAsker asker) { m_askReading = std::move(asker); }
 
     // The glyphs of the seven standard sizes (16 … 48), in that order.
-    const std::array<CGlyph, kGlyphSizeCount> &Glyphs() const { return m_glyphs; }
+    const std::array<CGlyph, kGlyphSizeCount> &Glyphs() const { return m_state.Glyphs(); }
     CGlyphEditCtrl *Canvas() const { return m_pCanvas; }
     CGlyphListBox *SizeList() const { return m_pList; }
     QComboBox *ModelCombo() const { return m_pModelCombo; }
@@ -112,8 +118,9 @@ public:
     // "戻る" and "次へ".
     void OnBack();
     void OnNext();
-    // "上書き保存".
+    // "上書き保存", and whether it can be chosen.
     void OnSave();
+    bool CanSave() const { return !m_bSaveDisabled && m_pHost != nullptr; }
 
     // "文字から作成...": asks for a character in its dialog and draws it.
     void OnFromCharacter();
@@ -122,9 +129,9 @@ public:
     // once its size is shown. The program's message, and nothing changed, when it cannot be drawn.
     std::optional<std::string> DrawCharacter(const CharacterRequest &request);
     // The last character drawn (the next opening of the dialog starts from it); none before the first.
-    const std::optional<CharacterRequest> &LastCharacter() const { return m_lastCharacter; }
+    const std::optional<CharacterRequest> &LastCharacter() const;
     // "下絵": the last character shown behind the dots of the size on the canvas.
-    bool IsTraceShown() const { return m_bTrace; }
+    bool IsTraceShown() const;
     void SetTraceShown(bool shown);
 
     // OK: only after the entry has been rebuilt.
@@ -139,11 +146,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void CreateMenus();
-    void CreateToolBar();
     void CreateControls();
-    void AddCommands();
-    QAction *Command(int id) const;
     void InitDialog();
     void FillModelCombo();
     void FillSizeList();
@@ -151,41 +154,27 @@ private:
     void UpdateScrollBar();
     void OnScrollAction(int action);
     void OnCanvasChanged();
-    // Marks the glyph of a standard size (0 … 6) modified exactly when its dots differ from the
-    // saved ones.
-    void MarkSize(int index);
-    void SelectTool(int id);
-    void SelectAll();
+    // Tells the host that what the editor holds unsaved may have changed.
+    void TellChanged();
     void LayoutControls(int cw, int ch);
     // Fills a blank glyph from the first offered size, stretched to its size.
     void FillFromFirst(CGlyph &target);
-    // The standard size indexes (0 … 6) that the size list offers.
-    std::vector<int> OfferedSizes() const;
-    // Renders the trace picture for the size on the canvas, or takes it away.
-    void UpdateTrace();
     // Rebuilds m_entry; shows a message and answers false when that fails.
     bool BuildEntry();
     void Unregister();
 
     IGlyphEditorHost *m_pHost;
-    std::array<CGlyph, kGlyphSizeCount> m_glyphs;
-    // The glyphs as loaded or last saved: a size is modified when its dots differ from these.
-    std::array<CGlyph, kGlyphSizeCount> m_savedGlyphs;
-    std::string m_strReading;
+    CGlyphEditState m_state;
     std::vector<ORBELMODELINFO> m_models;
     bool m_bSaveDisabled = false;
     MEMORYENTRY m_entry;
-    // The reading was changed.
-    bool m_bDialogModified = false;
-    bool m_bScalePaste = true;
     bool m_bInitialised = false;
     bool m_bRegistered = false;
     ReadingAsker m_askReading;
-    std::optional<CharacterRequest> m_lastCharacter;
-    bool m_bTrace = false;
-    CPendingCharacters m_pending;
+    std::unique_ptr<CGlyphCharacterDrawer> m_pCharacters;
 
     CCommandTable *m_pCommands = nullptr;
+    std::unique_ptr<CGlyphDialogCommands> m_pCommandSet;
     QMenuBar *m_pMenuBar = nullptr;
     QWidget *m_pClient = nullptr;
     QToolBar *m_pToolBar = nullptr;

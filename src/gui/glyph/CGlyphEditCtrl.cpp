@@ -14,6 +14,8 @@
 
 #include "GlyphImages.h"
 #include "app/CCommandTable.h"
+#include "app/StringIds.h"
+#include "app/TableText.h"
 #include "glyph/CNUBOTracker.h"
 #include "glyph/MonoBitmap.h"
 
@@ -66,7 +68,7 @@ bool ImageToMono(const QImage &picture, MonoBitmap &out)
 CGlyphEditCtrl::CGlyphEditCtrl(QWidget *parent) : QWidget(parent), m_canvas(*this)
 {
     CCommandTable::SetId(this, kControlId);
-    setAccessibleName(QStringLiteral("外字描画エリア"));
+    setAccessibleName(TableText(IDS_GLYPH_DRAWING_AREA));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);

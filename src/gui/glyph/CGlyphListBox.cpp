@@ -7,6 +7,8 @@
 
 #include "CGlyphListDelegate.h"
 #include "app/CCommandTable.h"
+#include "app/StringIds.h"
+#include "app/TableText.h"
 
 namespace nubo {
 
@@ -24,7 +26,7 @@ int Area(const CGlyph &glyph)
 CGlyphListBox::CGlyphListBox(QWidget *parent) : QListWidget(parent)
 {
     CCommandTable::SetId(this, kControlId);
-    setAccessibleName(QStringLiteral("サイズ一覧"));
+    setAccessibleName(TableText(IDS_GLYPH_SIZE_LIST));
     setItemDelegate(new CGlyphListDelegate(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -29,6 +29,10 @@ public:
     // Shows a help topic (0x10000 + a command id, or a window's topic).
     virtual void ShowHelp(unsigned context) { static_cast<void>(context); }
 
+    // The editor's drawing or reading changed, or was saved: what it holds unsaved (see
+    // CGlyphDialog::UnsavedEntry) is to be kept for a start after a crash.
+    virtual void EditorChanged() {}
+
     // The editor opened (its command table, updated together with the main window's) or closed
     // (nullptr).
     virtual void SetGlyphDialog(CCommandTable *commands) { static_cast<void>(commands); }

@@ -10,22 +10,21 @@
 #include <QVBoxLayout>
 
 #include "app/CCommandTable.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "link/CBatchWorker.h"
 
 namespace nubo {
-
-namespace {
-constexpr int kCaptionId = 3301;
-constexpr int kTextId = 3302;
-} // namespace
 
 CComMsg::CComMsg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     CCommandTable::SetId(this, 134);
-    setWindowTitle(QString::fromStdString(LoadString(kCaptionId)));
-    setModal(false);
+    setWindowTitle(QString::fromStdString(LoadString(IDS_COMM_CAPTION)));
+    // While a batch runs on its worker the window's event loop turns: being modal, this window is the
+    // only one that takes input meanwhile.
+    setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(this);
-    auto *text = new QLabel(QString::fromStdString(LoadString(kTextId)), this);
+    auto *text = new QLabel(QString::fromStdString(LoadString(IDS_COMM_TEXT)), this);
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
     m_pPrinter = new QLabel(this);
@@ -34,7 +33,7 @@ CComMsg::CComMsg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt:
     layout->addWidget(m_pPrinter);
     m_pBar = new QProgressBar(this);
     CCommandTable::SetId(m_pBar, kProgressId);
-    m_pBar->setAccessibleName(QString::fromStdString(LoadString(kCaptionId)));
+    m_pBar->setAccessibleName(QString::fromStdString(LoadString(IDS_COMM_CAPTION)));
     m_pBar->setTextVisible(false);
     m_pBar->setRange(0, 100);
     m_pBar->setValue(0);
@@ -64,33 +63,41 @@ void CComMsg::ShowNow()
     RepaintNow();
 }
 
+// The batch calls these from its worker: each runs on the window's thread, the worker waiting.
+
 void CComMsg::SetRange(int n)
 {
-    m_pBar->setRange(0, qMax(0, n));
-    m_pBar->setValue(0);
+    CBatchWorker::OnWindowThread([this, n]() {
+        m_pBar->setRange(0, qMax(0, n));
+        m_pBar->setValue(0);
+    });
 }
 
 int CComMsg::GetPos() const
 {
-    return m_pBar->value();
+    return CBatchWorker::OnWindowThread([this]() { return m_pBar->value(); });
 }
 
 void CComMsg::Step()
 {
-    RepaintNow();
-    if (m_pBar->value() < m_pBar->maximum())
-        m_pBar->setValue(m_pBar->value() + 1);
+    CBatchWorker::OnWindowThread([this]() {
+        RepaintNow();
+        if (m_pBar->value() < m_pBar->maximum())
+            m_pBar->setValue(m_pBar->value() + 1);
+    });
 }
 
 void CComMsg::Hide()
 {
-    hide();
+    CBatchWorker::OnWindowThread([this]() { hide(); });
 }
 
 void CComMsg::Show()
 {
-    show();
-    RepaintNow();
+    CBatchWorker::OnWindowThread([this]() {
+        show();
+        RepaintNow();
+    });
 }
 
 void CComMsg::keyPressEvent(QKeyEvent *event)

@@ -1,8 +1,10 @@
 #pragma once
 
-// The progress window of a printer batch ("データ転送中です"). It is modeless and has no owner window;
-// nothing else runs while a batch blocks the program, so it repaints itself at every step. Enter and
-// Escape do not close it: only the command that opened it does.
+// The progress window of a printer batch ("データ転送中です"). It has no owner window and is
+// application-modal: while a batch works on its worker thread (link/CBatchWorker.h) the window's event
+// loop turns, and this window (or a question over it) is the only one that takes input. Its progress
+// calls may come from the worker; they run on the window's thread. Enter and Escape do not close it:
+// only the command that opened it does.
 
 #include <QDialog>
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "CBatchWorker.h"
 #include "CPrinterChoiceDlg.h"
 #include "app/CSplashWnd.h"
 
@@ -10,7 +11,9 @@ namespace nubo {
 std::string CDialogPrinterChooser::ChoosePrinter(const std::vector<FamilyPrinter> &connected,
                                                  const std::string &preselected)
 {
-    return Ask(connected, preselected);
+    // Discovery asks from a batch's worker thread when the batch opens the link; the dialog is the
+    // window thread's.
+    return CBatchWorker::OnWindowThread([&]() { return Ask(connected, preselected); });
 }
 
 std::string CDialogPrinterChooser::Ask(const std::vector<FamilyPrinter> &printers,

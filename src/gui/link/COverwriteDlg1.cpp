@@ -1,5 +1,7 @@
 #include "COverwriteDlg1.h"
 
+#include "app/StringIds.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -7,18 +9,13 @@
 
 namespace nubo {
 
-namespace {
-constexpr int kOkId = 3308;
-constexpr int kCancelId = 3307;
-} // namespace
-
 COverwriteDlg1::COverwriteDlg1(QWidget *parent)
     : COverwriteQuestion(QStringLiteral("422"), kMessageId, 2, parent)
 {
     m_strMessage = QString::fromStdString(NameSlotUsedText());
     m_pButtonRow->addStretch();
-    AddButton(4, kOkId, 2)->setDefault(true);
-    AddButton(2, kCancelId, 3);
+    AddButton(4, IDS_BUTTON_OK, 2)->setDefault(true);
+    AddButton(2, IDS_BUTTON_CANCEL, 3);
 }
 
 } // namespace nubo

@@ -1,5 +1,7 @@
 #include "COverwriteQuestion.h"
 
+#include "app/StringIds.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,7 +13,6 @@
 namespace nubo {
 
 namespace {
-constexpr int kCaptionId = 3303;
 constexpr int kStopResult = 3;
 } // namespace
 
@@ -20,7 +21,7 @@ COverwriteQuestion::COverwriteQuestion(const QString &objectName, int messageId,
     : QDialog(parent), m_nResult(initialResult)
 {
     setObjectName(objectName);
-    setWindowTitle(TableText(kCaptionId));
+    setWindowTitle(TableText(IDS_OVERWRITE_CAPTION));
     auto *layout = new QVBoxLayout(this);
     m_pMessage = new QLabel(this);
     CCommandTable::SetId(m_pMessage, messageId);

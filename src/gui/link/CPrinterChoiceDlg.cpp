@@ -6,35 +6,25 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "app/TableText.h"
 
 namespace nubo {
 
-namespace {
-
-constexpr int kTitleId = 5400;
-constexpr int kCaptionId = 5405;
-constexpr int kPromptId = 5407;
-constexpr int kListNameId = 5408;
-constexpr int kCancelId = 3307;
-constexpr int kOkId = 3308;
-
-} // namespace
-
 QString CPrinterChoiceDlg::Caption(const std::string &name, const std::string &model)
 {
-    return QString::fromStdString(FormatString(kCaptionId, {name, model}));
+    return QString::fromStdString(FormatString(IDS_PRINTER_CAPTION, {name, model}));
 }
 
 CPrinterChoiceDlg::CPrinterChoiceDlg(const std::vector<FamilyPrinter> &printers,
                                      const std::string &preselected, QWidget *parent)
     : QDialog(parent), m_printers(printers)
 {
-    setWindowTitle(TableText(kTitleId));
-    auto *prompt = new QLabel(TableText(kPromptId), this);
+    setWindowTitle(TableText(IDS_CHOOSE_PRINTER_TITLE));
+    auto *prompt = new QLabel(TableText(IDS_CHOOSE_PRINTER_PROMPT), this);
     m_pList = new QListWidget(this);
-    m_pList->setAccessibleName(TableText(kListNameId));
+    m_pList->setAccessibleName(TableText(IDS_CONNECTED_PRINTERS));
     prompt->setBuddy(m_pList);
     int current = 0;
     for (size_t i = 0; i < m_printers.size(); ++i) {
@@ -48,8 +38,8 @@ CPrinterChoiceDlg::CPrinterChoiceDlg(const std::vector<FamilyPrinter> &printers,
         m_pList->setCurrentRow(current);
 
     auto *buttons = new QDialogButtonBox(this);
-    m_pOk = buttons->addButton(TableText(kOkId), QDialogButtonBox::AcceptRole);
-    QPushButton *cancel = buttons->addButton(TableText(kCancelId), QDialogButtonBox::RejectRole);
+    m_pOk = buttons->addButton(TableText(IDS_BUTTON_OK), QDialogButtonBox::AcceptRole);
+    QPushButton *cancel = buttons->addButton(TableText(IDS_BUTTON_CANCEL), QDialogButtonBox::RejectRole);
     m_pOk->setDefault(true);
     m_pOk->setEnabled(!m_printers.empty());
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);

@@ -12,24 +12,13 @@
 
 #include "CPrinterChoiceDlg.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "app/TableText.h"
 
 namespace nubo {
 
 namespace {
-
-constexpr int kTitleId = 5410;
-constexpr int kPrintersId = 5411;
-constexpr int kUsedSlotsId = 5412;
-constexpr int kAskId = 5413;
-constexpr int kAllId = 5414;
-constexpr int kSkipId = 5415;
-constexpr int kResultTitleId = 5416;
-constexpr int kNoneCheckedId = 5421;
-constexpr int kResultListId = 5423;
-constexpr int kCancelId = 3307;
-constexpr int kOkId = 3308;
 
 // A group box's title without its colon, as a screen reader names the group.
 QString GroupName(int id)
@@ -43,11 +32,11 @@ QString GroupName(int id)
 QDialogButtonBox *OkCancel(QDialog *dialog, bool cancel)
 {
     auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *ok = buttons->addButton(TableText(kOkId), QDialogButtonBox::AcceptRole);
+    QPushButton *ok = buttons->addButton(TableText(IDS_BUTTON_OK), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     if (cancel) {
-        QPushButton *no = buttons->addButton(TableText(kCancelId), QDialogButtonBox::RejectRole);
+        QPushButton *no = buttons->addButton(TableText(IDS_BUTTON_CANCEL), QDialogButtonBox::RejectRole);
         QObject::connect(no, &QPushButton::clicked, dialog, &QDialog::reject);
     }
     return buttons;
@@ -58,9 +47,9 @@ QDialogButtonBox *OkCancel(QDialog *dialog, bool cancel)
 CSeveralPrintersDlg::CSeveralPrintersDlg(const std::vector<FamilyPrinter> &printers, QWidget *parent)
     : QDialog(parent), m_printers(printers)
 {
-    setWindowTitle(TableText(kTitleId));
-    auto *printerBox = new QGroupBox(TableText(kPrintersId), this);
-    printerBox->setAccessibleName(GroupName(kPrintersId));
+    setWindowTitle(TableText(IDS_SEVERAL_TITLE));
+    auto *printerBox = new QGroupBox(TableText(IDS_SEVERAL_PRINTERS_LABEL), this);
+    printerBox->setAccessibleName(GroupName(IDS_SEVERAL_PRINTERS_LABEL));
     auto *printerLayout = new QVBoxLayout(printerBox);
     for (const FamilyPrinter &p : m_printers) {
         auto *box = new QCheckBox(CPrinterChoiceDlg::Caption(p.strPrinterName, p.strModelName), printerBox);
@@ -70,12 +59,12 @@ CSeveralPrintersDlg::CSeveralPrintersDlg(const std::vector<FamilyPrinter> &print
         m_boxes.push_back(box);
     }
 
-    auto *ruleBox = new QGroupBox(TableText(kUsedSlotsId), this);
-    ruleBox->setAccessibleName(GroupName(kUsedSlotsId));
+    auto *ruleBox = new QGroupBox(TableText(IDS_SEVERAL_USED_SLOTS), this);
+    ruleBox->setAccessibleName(GroupName(IDS_SEVERAL_USED_SLOTS));
     auto *ruleLayout = new QVBoxLayout(ruleBox);
     auto *group = new QButtonGroup(this);
-    for (auto [button, id] :
-         {std::pair{&m_pAsk, kAskId}, std::pair{&m_pAll, kAllId}, std::pair{&m_pSkip, kSkipId}}) {
+    for (auto [button, id] : {std::pair{&m_pAsk, IDS_SEVERAL_ASK}, std::pair{&m_pAll, IDS_SEVERAL_ALL},
+                              std::pair{&m_pSkip, IDS_SEVERAL_SKIP}}) {
         *button = new QRadioButton(TableText(id), ruleBox);
         (*button)->setAccessibleName(TableText(id));
         group->addButton(*button);
@@ -126,7 +115,7 @@ QRadioButton *CSeveralPrintersDlg::RuleButton(UsedSlotRule rule) const
 void CSeveralPrintersDlg::accept()
 {
     if (Chosen().empty()) {
-        GetPrompter().Ask(LoadString(kNoneCheckedId), PromptButtons::Ok, PromptIcon::Exclamation);
+        GetPrompter().Ask(LoadString(IDS_SEVERAL_NONE_CHECKED), PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
     QDialog::accept();
@@ -134,9 +123,9 @@ void CSeveralPrintersDlg::accept()
 
 CSeveralResultDlg::CSeveralResultDlg(const std::vector<QString> &rows, QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(TableText(kResultTitleId));
+    setWindowTitle(TableText(IDS_SEVERAL_RESULT_TITLE));
     auto *list = new QListWidget(this);
-    list->setAccessibleName(TableText(kResultListId));
+    list->setAccessibleName(TableText(IDS_SEVERAL_RESULT_LIST));
     for (const QString &row : rows)
         list->addItem(row);
     if (!rows.empty())

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/CNUBOListBox.h"
 #include "lists/FullWidthText.h"
@@ -20,10 +21,6 @@ namespace nubo {
 
 namespace {
 
-constexpr int kCopyHereId = 4820;
-constexpr int kMoveHereId = 4821;
-constexpr int kOtherKindId = 4822;
-constexpr int kNoDataOpenId = 4823;
 constexpr int kScrollIntervalMs = 100;
 
 CEntryDragHandler::Side Other(CEntryDragHandler::Side side)
@@ -41,9 +38,9 @@ CEntryDragHandler::Decision CEntryDragHandler::Decide(const QMimeData *data, con
     if (!target.side || target.row < 0)
         return {Action::Refuse, 0};
     if (!data->hasFormat(PaneClipMimeType(target.kind)))
-        return {Action::Refuse, kOtherKindId};
+        return {Action::Refuse, IDS_OTHER_KIND};
     if (!target.open)
-        return {Action::Refuse, kNoDataOpenId};
+        return {Action::Refuse, IDS_NO_DATA_OPEN};
     if (!origin || origin->side != *target.side)
         return {Action::Copy, 0};
     // Dropped where it was taken from: nothing would change.
@@ -253,7 +250,7 @@ QString CEntryDragHandler::StatusText(const Target &target, const Decision &deci
         return QString();
     const std::string number = Cp932ToUtf8(ToFullWidth(std::to_string(target.row + 1)));
     return QString::fromStdString(
-        FormatString(decision.action == Action::Move ? kMoveHereId : kCopyHereId, {number}));
+        FormatString(decision.action == Action::Move ? IDS_MOVE_HERE : IDS_COPY_HERE, {number}));
 }
 
 } // namespace nubo

@@ -1,7 +1,6 @@
 #include "CFileCommands.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -19,9 +18,11 @@
 #include "app/CommandIds.h"
 #include "app/PathParts.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "app/TableText.h"
 #include "controls/CNUBOListBox.h"
+#include "link/CBatchWorker.h"
 #include "link/CComMsg.h"
 #include "link/CPrinterLink.h"
 #include "link/CWaitCursor.h"
@@ -37,30 +38,6 @@
 namespace nubo {
 
 namespace {
-
-constexpr int kSaveChangesId = 4301;
-constexpr int kSaveChangesToId = 4302;
-constexpr int kSaveAsTitleId = 4303;
-constexpr int kSaveFilterId = 4304;
-constexpr int kFileExistsId = 4305;
-constexpr int kReadOnlyId = 4306;
-constexpr int kSnapshotNotSavedId = 5025;
-constexpr int kAlreadyOpenId = 4307;
-constexpr int kPrinterEmptyId = 4308;
-constexpr int kOpenFilterId = 4309;
-constexpr int kOpenTitleId = 4310;
-constexpr int kChangedOnDiskId = 5450;
-constexpr int kOverwriteButtonId = 5451;
-constexpr int kSaveAsButtonId = 5452;
-constexpr int kCancelButtonId = 5453;
-constexpr int kReloadedId = 5454;
-constexpr int kReloadQuestionId = 5455;
-constexpr int kLockedId = 5456;
-constexpr int kLockedByUnknownId = 5460;
-constexpr int kLockedTargetId = 5461;
-constexpr int kReadOnlyButtonId = 5457;
-constexpr int kOpenButtonId = 5458;
-constexpr int kReadOnlyPaneId = 5459;
 
 std::string Local(const QString &path)
 {
@@ -91,35 +68,6 @@ bool SameFile(const std::string &a, const std::string &b)
     if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-// Drops the clicks and keys that arrived while the program was busy, so that they do not act on the
-// pane that was just refreshed.
-class InputDropper : public QObject {
-public:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
-
-void DiscardPendingInput()
-{
-    InputDropper dropper;
-    qApp->installEventFilter(&dropper);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    qApp->removeEventFilter(&dropper);
 }
 
 } // namespace
@@ -171,7 +119,7 @@ bool CFileCommands::PromptSaveActive()
     MEMORYIMAGE *image = m_view.GetActiveImage();
     if (!image || !image->bModified)
         return true;
-    if (!GetPrompter().AskYesNo(LoadString(kSaveChangesId), PromptIcon::Question)) {
+    if (!GetPrompter().AskYesNo(LoadString(IDS_SAVE_CHANGES), PromptIcon::Question)) {
         if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
             keeper->Declined(m_view.ActiveSide());
         return true;
@@ -201,7 +149,7 @@ bool CFileCommands::AskSaveAll(bool cancellable)
         while (image->bModified) {
             const std::string name = FileNameOf(image->strPath);
             const int answer =
-                GetPrompter().Ask(FormatString(kSaveChangesToId, {name}), buttons, PromptIcon::Question);
+                GetPrompter().Ask(FormatString(IDS_SAVE_CHANGES_TO, {name}), buttons, PromptIcon::Question);
             if (cancellable && answer == IDCANCEL)
                 return false;
             if (answer != IDYES) {
@@ -225,10 +173,11 @@ bool CFileCommands::AskLockedDocument(const std::string &path, bool &readOnly) c
     // someone has the document open.
     const std::optional<LockOwner> owner = CDocumentLock::ReadOwner(path);
     const std::string question =
-        owner ? FormatString(kLockedId, {FileNameOf(path), owner->user, owner->host, owner->time})
-              : FormatString(kLockedByUnknownId, {FileNameOf(path)});
+        owner ? FormatString(IDS_LOCKED, {FileNameOf(path), owner->user, owner->host, owner->time})
+              : FormatString(IDS_LOCKED_BY_UNKNOWN, {FileNameOf(path)});
     const int answer = GetPrompter().AskThree(
-        question, {LoadString(kReadOnlyButtonId), LoadString(kOpenButtonId), LoadString(kCancelButtonId)},
+        question,
+        {LoadString(IDS_READ_ONLY_BUTTON), LoadString(IDS_OPEN_BUTTON), LoadString(IDS_CANCEL_BUTTON)},
         PromptIcon::Exclamation);
     readOnly = answer == IDYES;
     return answer != IDCANCEL;
@@ -270,8 +219,8 @@ CFileCommands::ChangedFileAnswer CFileCommands::AskChangedFile(const MEMORYIMAGE
     if (!image.identity.ChangedOnDisk(image.strPath))
         return ChangedFileAnswer::Overwrite;
     const int answer = GetPrompter().AskThree(
-        FormatString(kChangedOnDiskId, {FileNameOf(image.strPath)}),
-        {LoadString(kOverwriteButtonId), LoadString(kSaveAsButtonId), LoadString(kCancelButtonId)},
+        FormatString(IDS_CHANGED_ON_DISK, {FileNameOf(image.strPath)}),
+        {LoadString(IDS_OVERWRITE_BUTTON), LoadString(IDS_SAVE_AS_BUTTON), LoadString(IDS_CANCEL_BUTTON)},
         PromptIcon::Exclamation);
     if (answer == IDYES)
         return ChangedFileAnswer::Overwrite;
@@ -287,8 +236,8 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
 {
     FileDialogRequest request;
     request.mode = FileDialogRequest::SaveDocument;
-    request.title = TableText(kSaveAsTitleId);
-    request.filter = TableText(kSaveFilterId) + QStringLiteral("|*.zvd||");
+    request.title = TableText(IDS_SAVE_AS_TITLE);
+    request.filter = TableText(IDS_SAVE_FILTER) + QStringLiteral("|*.zvd||");
     const std::string name = FileNameOf(path);
     request.fileName = FromLocal(name);
     // A folder that is gone (moved or removed since the document was opened) would leave the dialog
@@ -309,12 +258,12 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
     if (!EndsWithZvd(chosen))
         chosen += ".zvd";
     if (IsSnapshotFile(chosen)) {
-        GetPrompter().Ask(LoadString(kSnapshotNotSavedId), PromptButtons::Ok, PromptIcon::Exclamation);
+        GetPrompter().Ask(LoadString(IDS_SNAPSHOT_NOT_SAVED), PromptButtons::Ok, PromptIcon::Exclamation);
         return false;
     }
     for (const std::string &readOnly : m_readOnly) {
         if (!readOnly.empty() && SameFile(readOnly, chosen)) {
-            GetPrompter().Ask(FormatString(kReadOnlyPaneId, {FileNameOf(chosen)}), PromptButtons::Ok,
+            GetPrompter().Ask(FormatString(IDS_READ_ONLY_PANE, {FileNameOf(chosen)}), PromptButtons::Ok,
                               PromptIcon::Exclamation);
             return false;
         }
@@ -322,15 +271,15 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
     // A document that someone else has open is not written over from here: their program would keep
     // its own copy and save it back over ours.
     if (QFileInfo::exists(FromLocal(chosen)) && CDocumentLock::HeldByOthers(chosen)) {
-        GetPrompter().Ask(FormatString(kLockedTargetId, {FileNameOf(chosen)}), PromptButtons::Ok,
+        GetPrompter().Ask(FormatString(IDS_LOCKED_TARGET, {FileNameOf(chosen)}), PromptButtons::Ok,
                           PromptIcon::Exclamation);
         return false;
     }
     if (QFileInfo::exists(FromLocal(chosen))) {
-        if (!GetPrompter().AskYesNo(LoadString(kFileExistsId), PromptIcon::Question))
+        if (!GetPrompter().AskYesNo(LoadString(IDS_FILE_EXISTS), PromptIcon::Question))
             return false;
         if (::access(chosen.c_str(), W_OK) != 0 || PrepareSaveTarget(chosen) == FILE_READ_ONLY) {
-            GetPrompter().Ask(LoadString(kReadOnlyId), PromptButtons::Ok, PromptIcon::Exclamation);
+            GetPrompter().Ask(LoadString(IDS_READ_ONLY), PromptButtons::Ok, PromptIcon::Exclamation);
             return false;
         }
     }
@@ -409,8 +358,8 @@ void CFileCommands::OpenFileInto(Side side)
 {
     FileDialogRequest request;
     request.mode = FileDialogRequest::OpenDocument;
-    request.title = TableText(kOpenTitleId);
-    request.filter = TableText(kOpenFilterId) + QStringLiteral("|*.zvd||");
+    request.title = TableText(IDS_OPEN_TITLE);
+    request.filter = TableText(IDS_OPEN_FILTER) + QStringLiteral("|*.zvd||");
     request.fileName = QStringLiteral("*.zvd");
     request.folder = FromLocal(m_state.MakeDataFolder(false));
     const std::optional<QString> picked = Choose(request);
@@ -428,7 +377,7 @@ void CFileCommands::OpenPathInto(Side side, const QString &chosen)
     const MEMORYIMAGE *other = m_view.Image(otherSide);
     const bool otherIsPrinter = otherSide == CNUBOView::Right && m_view.RightIsPrinter();
     if (other && !otherIsPrinter && SameFile(other->strPath, path)) {
-        GetPrompter().Ask(FormatString(kAlreadyOpenId, {FileNameOf(path)}), PromptButtons::Ok,
+        GetPrompter().Ask(FormatString(IDS_ALREADY_OPEN, {FileNameOf(path)}), PromptButtons::Ok,
                           PromptIcon::Exclamation);
         return;
     }
@@ -499,34 +448,42 @@ void CFileCommands::ReadPrinter()
     if (!PromptSaveActive())
         return;
     CPrinterLink *link = m_panes.Link();
-    LinkCode r = link ? link->Open() : LINK_FAILED;
-    if (r != LINK_OK) {
+    // The entries are read beside the pane, which takes them only once it is clear what they replace.
+    // The read runs on a worker thread (link/CBatchWorker.h) behind the modal progress window; it
+    // writes only read and these locals, which this thread looks at once it has returned.
+    auto read = std::make_unique<MEMORYIMAGE>();
+    bool emptyPrinter = false;
+    LinkCode r = LINK_FAILED;
+    bool opened = false;
+    if (link) {
+        CComMsg progress;
+        progress.ShowNow();
+        CWaitCursor wait;
+        CBatchWorker::Run([&]() {
+            r = link->Open();
+            opened = r == LINK_OK;
+            if (!opened)
+                return;
+            std::vector<uint32_t> directory;
+            r = link->ReadDirectory(directory);
+            if (r == LINK_OK) {
+                progress.SetRange(static_cast<int>(directory.size()));
+                emptyPrinter = directory.empty();
+                if (!directory.empty())
+                    r = link->ReadEntries(directory, *read, &progress);
+            }
+            link->Close();
+        });
+        progress.hide();
+        m_view.repaint();
+        if (emptyPrinter)
+            GetPrompter().Ask(LoadString(IDS_PRINTER_EMPTY), PromptButtons::Ok, PromptIcon::None);
+    }
+    if (!opened) {
         CPaneCommands::ShowLinkError(r);
         SyncLocks();
         m_view.UpdateAddressBoxes();
         return;
-    }
-    // The entries are read beside the pane, which takes them only once it is clear what they replace.
-    auto read = std::make_unique<MEMORYIMAGE>();
-    bool emptyPrinter = false;
-    {
-        CComMsg progress;
-        progress.ShowNow();
-        CWaitCursor wait;
-        std::vector<uint32_t> directory;
-        r = link->ReadDirectory(directory);
-        if (r == LINK_OK) {
-            progress.SetRange(static_cast<int>(directory.size()));
-            emptyPrinter = directory.empty();
-            if (!directory.empty())
-                r = link->ReadEntries(directory, *read, &progress);
-        }
-        link->Close();
-        progress.hide();
-        m_view.repaint();
-        QThread::msleep(100);
-        if (emptyPrinter)
-            GetPrompter().Ask(LoadString(kPrinterEmptyId), PromptButtons::Ok, PromptIcon::None);
     }
     if (r != LINK_OK && !ShowsPrinter()) {
         // The pane showed a file: it goes on showing that file, unchanged and not taken for the
@@ -570,7 +527,6 @@ void CFileCommands::ReadPrinterButton()
 {
     m_view.ActivateSide(CNUBOView::Right);
     ReadPrinter();
-    DiscardPendingInput();
 }
 
 void CFileCommands::SaveActive()
@@ -684,7 +640,7 @@ void CFileCommands::ReloadChangedFile(Side side)
         return;
     const std::string name = FileNameOf(path);
     if (image->bModified &&
-        !GetPrompter().AskYesNo(FormatString(kReloadQuestionId, {name}), PromptIcon::Question)) {
+        !GetPrompter().AskYesNo(FormatString(IDS_RELOAD_QUESTION, {name}), PromptIcon::Question)) {
         declined = loaded->identity;
         return;
     }
@@ -704,7 +660,7 @@ void CFileCommands::ReloadChangedFile(Side side)
     SyncLocks();
     m_view.UpdateAddressBoxes();
     if (auto *frame = qobject_cast<CMainFrame *>(m_view.window()))
-        frame->SetMessageText(QString::fromStdString(FormatString(kReloadedId, {name})));
+        frame->SetMessageText(QString::fromStdString(FormatString(IDS_RELOADED, {name})));
 }
 
 } // namespace nubo

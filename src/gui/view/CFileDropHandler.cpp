@@ -10,6 +10,7 @@
 #include "app/CCommandTable.h"
 #include "app/CommandIds.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "model/MemoryImage.h"
 #include "view/CFileCommands.h"
@@ -20,13 +21,6 @@
 namespace nubo {
 
 namespace {
-
-constexpr int kOneFileId = 4311;
-constexpr int kLocalFileId = 4312;
-constexpr int kFolderId = 4313;
-constexpr int kListKindId = 4314;
-constexpr int kPrinterPaneId = 4315;
-constexpr int kFileTypeId = 4316;
 
 bool IsListSuffix(const QString &suffix)
 {
@@ -59,22 +53,22 @@ CFileDropHandler::Decision CFileDropHandler::Decide(const QMimeData *data, const
     if (urls.isEmpty())
         return {};
     if (urls.size() > 1)
-        return Refused(kOneFileId);
+        return Refused(IDS_ONE_FILE);
     if (!urls.front().isLocalFile())
-        return Refused(kLocalFileId);
+        return Refused(IDS_LOCAL_FILE);
     const QString path = urls.front().toLocalFile();
     const QFileInfo info(path);
     if (info.isDir())
-        return Refused(kFolderId);
+        return Refused(IDS_FOLDER);
     const QString suffix = info.suffix().toLower();
     if (suffix == QLatin1String("zvd"))
         return {Action::OpenDocument, 0, path};
     if (!IsListSuffix(suffix))
-        return Refused(kFileTypeId);
+        return Refused(IDS_FILE_TYPE);
     if (!IsListKind(target.kind))
-        return Refused(kListKindId);
+        return Refused(IDS_LIST_KIND);
     if (target.printer)
-        return Refused(kPrinterPaneId);
+        return Refused(IDS_PRINTER_PANE);
     return {Action::ImportList, 0, path};
 }
 

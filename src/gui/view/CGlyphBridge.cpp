@@ -1,6 +1,7 @@
 #include "CGlyphBridge.h"
 
 #include <QDialog>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/CNUBOListBox.h"
 #include "glyph/CGlyph.h"
@@ -18,12 +20,9 @@
 #include "view/CFileCommands.h"
 #include "view/CPaneChange.h"
 #include "view/CPaneCommands.h"
+#include "view/CWorkKeeper.h"
 
 namespace nubo {
-
-namespace {
-constexpr int kNoGlyphDataId = 4701;
-} // namespace
 
 CGlyphBridge::CGlyphBridge(CNUBOView &view, AppState &state, CPaneCommands &panes, CFileCommands &files,
                            CCommandTable *frameCommands)
@@ -53,6 +52,12 @@ void CGlyphBridge::SetGlyphDialog(CCommandTable *commands)
         frame->SetGlyphDialog(commands);
 }
 
+void CGlyphBridge::EditorChanged()
+{
+    if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
+        keeper->EditorChanged();
+}
+
 int CGlyphBridge::CaretSlot() const
 {
     const int caret = m_view.List(m_view.ActiveSide())->CaretIndex();
@@ -64,7 +69,7 @@ void CGlyphBridge::EditGlyph()
     const CNUBOView::Side side = m_view.ActiveSide();
     MEMORYIMAGE *image = m_view.Image(side);
     if (!image || m_view.Address(side).empty()) {
-        GetPrompter().Ask(LoadString(kNoGlyphDataId), PromptButtons::Ok, PromptIcon::Exclamation);
+        GetPrompter().Ask(LoadString(IDS_NO_GLYPH_DATA), PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
     const int slot = CaretSlot();
@@ -74,6 +79,14 @@ void CGlyphBridge::EditGlyph()
     dialog.SetModels(m_state.m_listModels);
     dialog.SetSaveDisabled(printer);
     dialog.SetReading(GetEntryCaption(*image, DATAKIND_GLYPH, slot));
+    // The drawing is kept with the pane's work until the editor's result has reached the pane.
+    CWorkKeeper *keeper = CWorkKeeper::Of(m_view);
+    if (keeper)
+        keeper->EditorOpened(side, slot, [&dialog]() { return dialog.UnsavedEntry(); });
+    const auto closed = qScopeGuard([keeper]() {
+        if (keeper)
+            keeper->EditorClosed();
+    });
     const int result = m_runEditor ? m_runEditor(dialog) : dialog.exec();
     if (result != QDialog::Accepted)
         return;

@@ -39,6 +39,7 @@ public:
     CCommandTable *FrameCommands() override { return m_pFrameCommands; }
     void ShowHelp(unsigned context) override;
     void SetGlyphDialog(CCommandTable *commands) override;
+    void EditorChanged() override;
 
 private:
     int CaretSlot() const;

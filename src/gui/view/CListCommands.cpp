@@ -9,13 +9,13 @@
 #include "app/CommandIds.h"
 #include "app/PathParts.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "app/TableText.h"
 // The list results name a field "slots", which Qt keeps as a keyword of its own.
 #undef slots
 #include "lists/ListCommand.h"
 #include "lists/ListFile.h"
-#include "lists/ListStrings.h"
 #include "view/CListImportDialog.h"
 #include "view/CPaneChange.h"
 #include "view/CWorkKeeper.h"
@@ -24,20 +24,12 @@ namespace nubo {
 
 namespace {
 
-constexpr int kImportFilterId = 197;
-constexpr int kExportFilterId = 232;
-constexpr int kImportAddressTitleId = 4406;
-constexpr int kImportNameTitleId = 4407;
-constexpr int kExportAddressTitleId = 4408;
-constexpr int kExportNameTitleId = 4409;
-constexpr int kFileExistsId = 4305;
-
 // The save types: the four of the string table and, after them, the comma-separated list in UTF-8.
 constexpr int kUtf8ExportType = 5;
 
 QString ExportFilter()
 {
-    QString filter = TableText(kExportFilterId);
+    QString filter = TableText(IDS_LIST_EXPORT_FILTER);
     while (filter.endsWith(QLatin1Char('|')))
         filter.chop(1);
     return filter + QLatin1Char('|') + TableText(IDS_LIST_EXPORT_UTF8_FILTER);
@@ -90,8 +82,8 @@ void CListCommands::ImportList(int kind, const QString &given)
     const CNUBOView::Side side = m_view.ActiveSide();
     FileDialogRequest request;
     request.mode = FileDialogRequest::OpenList;
-    request.title = TableText(kind == DATAKIND_ADDRESS ? kImportAddressTitleId : kImportNameTitleId);
-    request.filter = TableText(kImportFilterId);
+    request.title = TableText(kind == DATAKIND_ADDRESS ? IDS_ADDRESS_IMPORT_TITLE : IDS_NAME_IMPORT_TITLE);
+    request.filter = TableText(IDS_LIST_IMPORT_FILTER);
     request.folder = QFile::decodeName(QByteArray::fromStdString(m_state.MakeDataFolder(true)));
     const std::optional<QString> picked = given.isEmpty() ? Choose(request) : std::optional<QString>(given);
     m_view.ActivateSide(side);
@@ -144,7 +136,7 @@ void CListCommands::ExportList(int kind)
     const std::string proposal = MakeDefaultListName(folder, kind);
     FileDialogRequest request;
     request.mode = FileDialogRequest::SaveList;
-    request.title = TableText(kind == DATAKIND_ADDRESS ? kExportAddressTitleId : kExportNameTitleId);
+    request.title = TableText(kind == DATAKIND_ADDRESS ? IDS_ADDRESS_EXPORT_TITLE : IDS_NAME_EXPORT_TITLE);
     request.filter = ExportFilter();
     request.folder = QFile::decodeName(QByteArray::fromStdString(folder));
     request.fileName = QFile::decodeName(QByteArray::fromStdString(FileNameOf(proposal)));
@@ -156,7 +148,7 @@ void CListCommands::ExportList(int kind)
     if (!picked || picked->isEmpty())
         return;
     if (QFileInfo::exists(*picked) &&
-        !GetPrompter().AskYesNo(LoadString(kFileExistsId), PromptIcon::Exclamation))
+        !GetPrompter().AskYesNo(LoadString(IDS_FILE_EXISTS), PromptIcon::Exclamation))
         return;
     ListCommandResult result;
     {

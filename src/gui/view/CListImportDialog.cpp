@@ -10,9 +10,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/StringIds.h"
 #include "app/TableText.h"
 #include "link/CWaitCursor.h"
-#include "lists/ListStrings.h"
 #include "model/Cp932Codec.h"
 
 namespace nubo {

@@ -17,7 +17,9 @@
 #include "app/CMainFrame.h"
 #include "app/CSplashWnd.h"
 #include "app/CommandIds.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "app/TableText.h"
 #include "controls/CNUBOButton.h"
 #include "controls/CNUBOEdit.h"
 #include "controls/CNUBOListBox.h"
@@ -34,36 +36,35 @@ namespace nubo {
 
 namespace {
 
-
 struct ControlTemplate {
     int id;
-    const char *text;
+    int textId; // 0: no text
     int x, y, w, h;
 };
 
 // The form's controls in tab order, positions in dialog units.
 constexpr ControlTemplate kControls[] = {
-    {IDC_KIND_FILE, "ファイル", 7, 10, 82, 30},
-    {IDC_KIND_ADDRESS, "あて名", 7, 43, 82, 30},
-    {IDC_KIND_NAME, "名前", 7, 76, 82, 30},
-    {IDC_KIND_GLYPH, "外字", 7, 109, 82, 30},
-    {IDC_GLYPH_EDIT, "外字編集", 9, 154, 78, 30},
-    {IDC_OPEN_LEFT, "ﾌｧｲﾙ左", 99, 11, 22, 23},
-    {IDC_LABEL_LEFT, "ｱﾄﾞﾚｽ:", 100, 40, 25, 8},
-    {IDC_ADDRESS_LEFT, "左アドレス", 127, 38, 76, 12},
-    {IDC_CONTAINER_LEFT, "", 99, 53, 104, 171},
-    {IDC_LIST_LEFT, "左リスト", 99, 53, 104, 108},
-    {IDC_PREVIEW_LEFT, "左プレビュー", 99, 173, 104, 51},
-    {IDC_TRANSFER, "転送", 210, 53, 28, 30},
-    {IDC_COPY, "コピー", 210, 89, 28, 30},
-    {IDC_PASTE, "貼り付け", 210, 125, 28, 30},
-    {IDC_OPEN_RIGHT, "ﾌｧｲﾙ右", 244, 11, 22, 23},
-    {IDC_READ_PRINTER, "本体", 266, 11, 22, 23},
-    {IDC_LABEL_RIGHT, "ｱﾄﾞﾚｽ:", 244, 40, 25, 8},
-    {IDC_ADDRESS_RIGHT, "右アドレス", 271, 38, 76, 12},
-    {IDC_CONTAINER_RIGHT, "", 244, 53, 104, 171},
-    {IDC_LIST_RIGHT, "右リスト", 244, 53, 104, 117},
-    {IDC_PREVIEW_RIGHT, "右プレビュー", 244, 173, 104, 51},
+    {IDC_KIND_FILE, IDS_FORM_KIND_FILE, 7, 10, 82, 30},
+    {IDC_KIND_ADDRESS, IDS_FORM_KIND_ADDRESS, 7, 43, 82, 30},
+    {IDC_KIND_NAME, IDS_FORM_KIND_NAME, 7, 76, 82, 30},
+    {IDC_KIND_GLYPH, IDS_FORM_KIND_GLYPH, 7, 109, 82, 30},
+    {IDC_GLYPH_EDIT, IDS_FORM_GLYPH_EDIT, 9, 154, 78, 30},
+    {IDC_OPEN_LEFT, IDS_FORM_OPEN_LEFT, 99, 11, 22, 23},
+    {IDC_LABEL_LEFT, IDS_FORM_ADDRESS_LABEL, 100, 40, 25, 8},
+    {IDC_ADDRESS_LEFT, IDS_FORM_ADDRESS_LEFT, 127, 38, 76, 12},
+    {IDC_CONTAINER_LEFT, 0, 99, 53, 104, 171},
+    {IDC_LIST_LEFT, IDS_FORM_LIST_LEFT, 99, 53, 104, 108},
+    {IDC_PREVIEW_LEFT, IDS_FORM_PREVIEW_LEFT, 99, 173, 104, 51},
+    {IDC_TRANSFER, IDS_FORM_TRANSFER, 210, 53, 28, 30},
+    {IDC_COPY, IDS_FORM_COPY, 210, 89, 28, 30},
+    {IDC_PASTE, IDS_FORM_PASTE, 210, 125, 28, 30},
+    {IDC_OPEN_RIGHT, IDS_FORM_OPEN_RIGHT, 244, 11, 22, 23},
+    {IDC_READ_PRINTER, IDS_FORM_READ_PRINTER, 266, 11, 22, 23},
+    {IDC_LABEL_RIGHT, IDS_FORM_ADDRESS_LABEL, 244, 40, 25, 8},
+    {IDC_ADDRESS_RIGHT, IDS_FORM_ADDRESS_RIGHT, 271, 38, 76, 12},
+    {IDC_CONTAINER_RIGHT, 0, 244, 53, 104, 171},
+    {IDC_LIST_RIGHT, IDS_FORM_LIST_RIGHT, 244, 53, 104, 117},
+    {IDC_PREVIEW_RIGHT, IDS_FORM_PREVIEW_RIGHT, 244, 173, 104, 51},
 };
 
 struct ButtonPictures {
@@ -165,7 +166,7 @@ void CNUBOView::CreateControls()
     for (const ControlTemplate &item : kControls) {
         const QRect rect = m_pMetrics->MapRect(item.x, item.y, item.w, item.h);
         m_templateRects[item.id] = rect;
-        const QString text = QString::fromUtf8(item.text);
+        const QString text = item.textId ? TableText(item.textId) : QString();
         QWidget *control = nullptr;
         switch (item.id) {
         case IDC_KIND_FILE:
@@ -533,7 +534,7 @@ int CNUBOView::MakeDefaultDocumentName(std::string &path, int first) const
         folder += '/';
     int n = first;
     for (;; ++n) {
-        path = folder + "無題" + std::to_string(n) + ".zvd";
+        path = folder + LoadString(IDS_UNTITLED_NAME) + std::to_string(n) + ".zvd";
         if (!QFileInfo::exists(QString::fromStdString(path)))
             break;
     }

@@ -7,19 +7,16 @@
 #include <QLineEdit>
 
 #include "app/CCommandTable.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "lists/FileDialogRules.h"
 
 namespace nubo {
 
-namespace {
-constexpr int kContentsLabelId = 4601; // "内容"
-} // namespace
-
 COpenFileDialog::COpenFileDialog(QWidget *parent) : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog, true);
-    auto *label = new QLabel(QString::fromStdString(LoadString(kContentsLabelId)), this);
+    auto *label = new QLabel(QString::fromStdString(LoadString(IDS_CONTENTS_LABEL)), this);
     m_pContents = new QLineEdit(this);
     CCommandTable::SetId(m_pContents, kContentsId);
     m_pContents->setReadOnly(true);

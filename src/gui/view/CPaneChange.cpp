@@ -1,15 +1,10 @@
 #include "CPaneChange.h"
 
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "view/CWorkKeeper.h"
 
 namespace nubo {
-
-namespace {
-
-constexpr int kStepsDroppedId = 5500;
-
-} // namespace
 
 CPaneChange::CPaneChange(CNUBOView &view, CNUBOView::Side side) : m_view(view), m_side(side)
 {
@@ -28,7 +23,7 @@ CPaneChange::~CPaneChange()
     m_pHistory->EndChange(*m_pImage);
     // The history keeps a bounded number of steps and bytes; the user learns when the oldest went.
     if (m_pHistory->DroppedSteps() > 0)
-        m_view.ShowStatusText(QString::fromStdString(LoadString(kStepsDroppedId)));
+        m_view.ShowStatusText(QString::fromStdString(LoadString(IDS_STEPS_DROPPED)));
     // The unsaved work is kept a little later, once the changes pause.
     if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
         keeper->Changed(m_side);

@@ -10,9 +10,11 @@
 #include "app/AppState.h"
 #include "app/CommandIds.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/CNUBOListBox.h"
 #include "glyph/CGlyph.h"
+#include "link/CBatchWorker.h"
 #include "link/CComMsg.h"
 #include "link/COverwriteAnswers.h"
 #include "link/COverwriteDlg.h"
@@ -32,22 +34,6 @@
 namespace nubo {
 
 namespace {
-
-constexpr int kCannotTransferId = 4201;
-constexpr int kTransferLeftId = 4202;
-constexpr int kTransferRightId = 4203;
-constexpr int kGlyphSizesMissingId = 4204;
-constexpr int kDeletePcId = 4205;
-constexpr int kDeletePrinterId = 4206;
-constexpr int kLeftSideId = 4207;
-constexpr int kRightSideId = 4208;
-constexpr int kSameSideId = 4209;
-constexpr int kBadClipBlockId = 4210;
-constexpr int kPasteOneId = 217;
-constexpr int kPasteManyId = 218;
-constexpr int kMoveOneId = 219;
-constexpr int kMoveManyId = 220;
-constexpr int kChangedNotDeletedId = 5150;
 
 bool AskInformation(int id)
 {
@@ -168,7 +154,7 @@ bool CPaneCommands::GlyphSizeCheck(const std::vector<PayloadView> &glyphs, int n
         if (glyph.empty())
             continue;
         if ((GetGlyphSizeMask(glyph) & needed) != needed)
-            return AskInformation(kGlyphSizesMissingId);
+            return AskInformation(IDS_GLYPH_SIZES_MISSING);
     }
     return true;
 }
@@ -185,19 +171,29 @@ bool CPaneCommands::BeginPrinterBatch(const char *command, const std::vector<int
     m_pBatch->SetClock(m_snapshots.Clock());
     m_pBatch->SetSnapshotLimits(m_snapshots.Limits());
     m_pBatch->SetStepsAfter(stepsAfter);
-    code = m_pBatch->Begin(command, indexes);
+    // The batch's printer work runs on a worker thread (link/CBatchWorker.h) while the window keeps
+    // answering; the modal progress window is up for it, so nothing else takes input meanwhile. The
+    // worker writes only the batch's own image and the link; the panes it reads (a step's source, what
+    // the printer pane shows) are not changed by anything while it runs, and the panes take its results
+    // on this thread once it has returned.
+    progress.ShowNow();
+    CBatchWorker::Run([&]() { code = m_pBatch->Begin(command, indexes); });
     if (!m_pBatch->IsOpen()) {
+        progress.hide();
         TakeBatchPrinterKind();
         m_pBatch.reset();
         return false;
     }
-    progress.ShowNow();
     return true;
 }
 
 LinkCode CPaneCommands::RunPrinterStep(const CPrinterBatch::Step &step)
 {
-    return m_pBatch ? m_pBatch->Run(step) : LINK_FAILED;
+    if (!m_pBatch)
+        return LINK_FAILED;
+    LinkCode r = LINK_FAILED;
+    CBatchWorker::Run([&]() { r = m_pBatch->Run(step); });
+    return r;
 }
 
 LinkCode CPaneCommands::EndPrinterBatch(CComMsg &progress)
@@ -210,7 +206,8 @@ LinkCode CPaneCommands::EndPrinterBatch(CComMsg &progress)
         ShowLinkError(fault);
         progress.Show();
     }
-    const LinkCode r = m_pBatch->Finish();
+    LinkCode r = LINK_OK;
+    CBatchWorker::Run([&]() { r = m_pBatch->Finish(); });
     TakeBatchPrinterKind();
     m_pBatch.reset();
     return r;
@@ -287,8 +284,8 @@ LinkCode CPaneCommands::DeletePrinterSlots(std::vector<int> &indexes, CComMsg &p
         std::erase_if(indexes, [&changedSince](int slot) {
             return std::ranges::find(changedSince, slot) != changedSince.end();
         });
-        GetPrompter().Ask(FormatString(kChangedNotDeletedId, {SlotNumbers(changedSince)}), PromptButtons::Ok,
-                          PromptIcon::Exclamation);
+        GetPrompter().Ask(FormatString(IDS_CHANGED_NOT_DELETED, {SlotNumbers(changedSince)}),
+                          PromptButtons::Ok, PromptIcon::Exclamation);
     }
     return r;
 }
@@ -298,7 +295,7 @@ std::string CPaneCommands::SlotNumbers(const std::vector<int> &indexes)
     std::string numbers;
     for (int index : indexes) {
         if (!numbers.empty())
-            numbers += "、";
+            numbers += LoadString(IDS_SLOT_NUMBER_SEPARATOR);
         numbers += Cp932ToUtf8(ToFullWidth(std::to_string(index + 1)));
     }
     return numbers;
@@ -332,38 +329,46 @@ void CPaneCommands::HarmonizeGroupNames(const std::vector<int> &indexes)
 
 // ---- overwrite questions ----
 
+// A printer batch asks these from its worker thread; each runs on the window's thread.
+
 void CPaneCommands::ShowNameSlotUsed(const std::string &message)
 {
-    GetPrompter().Ask(message, PromptButtons::Ok, PromptIcon::Exclamation);
+    CBatchWorker::OnWindowThread(
+        [&]() { GetPrompter().Ask(message, PromptButtons::Ok, PromptIcon::Exclamation); });
 }
 
 bool CPaneCommands::AskOverwrite(const std::string &message)
 {
-    return GetPrompter().Ask(message, PromptButtons::YesNo, PromptIcon::Question) == IDYES;
+    return CBatchWorker::OnWindowThread(
+        [&]() { return GetPrompter().Ask(message, PromptButtons::YesNo, PromptIcon::Question) == IDYES; });
 }
 
 OverwriteAnswer CPaneCommands::AskOverwriteMany(const std::string &message)
 {
-    if (m_askMany)
-        return static_cast<OverwriteAnswer>(m_askMany(message, false));
-    COverwriteDlg dialog(m_view.window());
-    dialog.m_strMessage = QString::fromStdString(message);
-    return static_cast<OverwriteAnswer>(dialog.Run());
+    return CBatchWorker::OnWindowThread([&]() {
+        if (m_askMany)
+            return static_cast<OverwriteAnswer>(m_askMany(message, false));
+        COverwriteDlg dialog(m_view.window());
+        dialog.m_strMessage = QString::fromStdString(message);
+        return static_cast<OverwriteAnswer>(dialog.Run());
+    });
 }
 
 OverwriteAnswer CPaneCommands::AskNameSlotUsedMany(const std::string &message)
 {
-    if (m_askMany)
-        return static_cast<OverwriteAnswer>(m_askMany(message, true));
-    COverwriteDlg1 dialog(m_view.window());
-    dialog.m_strMessage = QString::fromStdString(message);
-    dialog.m_nResult = OVERWRITE_SKIP;
-    return static_cast<OverwriteAnswer>(dialog.Run());
+    return CBatchWorker::OnWindowThread([&]() {
+        if (m_askMany)
+            return static_cast<OverwriteAnswer>(m_askMany(message, true));
+        COverwriteDlg1 dialog(m_view.window());
+        dialog.m_strMessage = QString::fromStdString(message);
+        dialog.m_nResult = OVERWRITE_SKIP;
+        return static_cast<OverwriteAnswer>(dialog.Run());
+    });
 }
 
 void CPaneCommands::RepaintView()
 {
-    m_view.repaint();
+    CBatchWorker::OnWindowThread([this]() { m_view.repaint(); });
 }
 
 // ---- transfer ----
@@ -373,7 +378,7 @@ void CPaneCommands::Transfer()
     const MEMORYIMAGE *active = m_view.GetActiveImage();
     if (m_view.List(CNUBOView::Left)->count() == 0 || m_view.List(CNUBOView::Right)->count() == 0 ||
         !active || !AnyPresent(*active, Kind())) {
-        GetPrompter().Ask(LoadString(kCannotTransferId), PromptButtons::Ok, PromptIcon::Exclamation);
+        GetPrompter().Ask(LoadString(IDS_CANNOT_TRANSFER), PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
     if (m_view.ActiveSide() == CNUBOView::Right)
@@ -396,7 +401,7 @@ void CPaneCommands::TransferToLeft(bool all)
         return;
     if (!all && CollectSlots(CNUBOView::Right, false).empty())
         return;
-    if (!AskInformation(kTransferLeftId))
+    if (!AskInformation(IDS_TRANSFER_LEFT))
         return;
     CopyBetweenImages(CNUBOView::Right, all);
     m_view.FillLeftList(m_view.List(CNUBOView::Right)->TopIndex());
@@ -422,7 +427,7 @@ void CPaneCommands::TransferToRight(bool all)
                 return;
         }
     }
-    if (!AskInformation(kTransferRightId))
+    if (!AskInformation(IDS_TRANSFER_RIGHT))
         return;
     const int leftTop = m_view.List(CNUBOView::Left)->TopIndex();
     if (!m_view.RightIsPrinter()) {
@@ -520,13 +525,13 @@ bool CPaneCommands::CutSourceUnchanged() const
 std::string CPaneCommands::PasteQuestion(const std::vector<int> &targets) const
 {
     const Side side = m_view.ActiveSide();
-    int sideId = side == CNUBOView::Left ? kLeftSideId : kRightSideId;
+    int sideId = side == CNUBOView::Left ? IDS_LEFT_SIDE : IDS_RIGHT_SIDE;
     if (SourceOf(side) == m_nClipSource)
-        sideId = kSameSideId;
+        sideId = IDS_SAME_SIDE;
     const std::string number = Cp932ToUtf8(ToFullWidth(std::to_string(targets.front() + 1)));
-    int id = targets.size() == 1 ? kPasteOneId : kPasteManyId;
+    int id = targets.size() == 1 ? IDS_PASTE_ONE : IDS_PASTE_MANY;
     if (!m_cutList.empty())
-        id = targets.size() == 1 ? kMoveOneId : kMoveManyId;
+        id = targets.size() == 1 ? IDS_MOVE_ONE : IDS_MOVE_MANY;
     return FormatString(id, {LoadString(sideId), number});
 }
 
@@ -534,7 +539,7 @@ void CPaneCommands::PasteRecords(const Bytes &block)
 {
     std::vector<PaneClipRecord> records;
     if (!ParsePaneClipBlock(block, records)) {
-        GetPrompter().Ask(LoadString(kBadClipBlockId), PromptButtons::Ok, PromptIcon::Exclamation);
+        GetPrompter().Ask(LoadString(IDS_BAD_CLIP_BLOCK), PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
     // A cut whose source pane was replaced since (new, open, printer read, refresh, import, the same
@@ -815,7 +820,8 @@ std::unique_ptr<MEMORYIMAGE> CPaneCommands::PlanPrinterMove(std::vector<int> &ta
 void CPaneCommands::DeleteSelection()
 {
     const bool printer = ActiveIsPrinter();
-    if (!GetPrompter().AskYesNo(LoadString(printer ? kDeletePrinterId : kDeletePcId), PromptIcon::Question))
+    if (!GetPrompter().AskYesNo(LoadString(printer ? IDS_DELETE_PRINTER : IDS_DELETE_PC),
+                                PromptIcon::Question))
         return;
     const Side side = m_view.ActiveSide();
     std::vector<int> indexes = CollectSlots(side, false);

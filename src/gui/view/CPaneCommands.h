@@ -81,10 +81,11 @@ public:
     // exchange lock from the read before the batch to the read-back.
     // Begins a batch of command that is to change the printer slots indexes: opens the link, reads the
     // kind and keeps it as the batch's snapshot. True when the session is open (the progress window is
-    // then shown). False when nothing may be sent: code is the failure of Open or of the read (nothing
-    // has been shown and the pane is exactly as it was), or LINK_OK when no snapshot was kept and the
-    // user chose to stop (the pane then shows the kind as just read). stepsAfter: progress steps that
-    // follow the batch's read-back.
+    // shown from the start). False when nothing may be sent: code is the failure of Open or of the read
+    // (the progress window is gone again and the pane is exactly as it was), or LINK_OK when no snapshot
+    // was kept and the user chose to stop (the pane then shows the kind as just read). stepsAfter:
+    // progress steps that follow the batch's read-back. The printer work of Begin, RunPrinterStep and
+    // EndPrinterBatch runs on a worker thread while the window keeps answering (link/CBatchWorker.h).
     bool BeginPrinterBatch(const char *command, const std::vector<int> &indexes, CComMsg &progress,
                            LinkCode &code, int stepsAfter = 0);
     // One step of the open batch: its code, or the first failure's once a step failed.

@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/CCommandTable.h"
 #include "app/CommandIds.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/CNUBOListBox.h"
 #include "link/CComMsg.h"
@@ -22,13 +23,6 @@
 namespace nubo {
 
 namespace {
-
-constexpr int kNoPrinterId = 5406;
-constexpr int kWrittenId = 5417;
-constexpr int kWrittenSomeId = 5418;
-constexpr int kFailedId = 5419;
-constexpr int kNothingSentId = 5420;
-constexpr int kToPrinterId = 5422;
 
 std::vector<FamilyPrinter> Connected(const std::vector<FamilyPrinter> &printers)
 {
@@ -55,18 +49,19 @@ QString CaptionOf(const std::vector<FamilyPrinter> &printers, const std::string 
 std::string OutcomeText(const PrinterWriteOutcome &o)
 {
     if (o.bDeclined)
-        return LoadString(kNothingSentId);
+        return LoadString(IDS_SEVERAL_NOTHING_SENT);
     if (o.nCode != LINK_OK) {
         std::string why = LinkErrorText(o.nCode);
         std::replace(why.begin(), why.end(), '\n', ' ');
-        const std::string failed = FormatString(kFailedId, {why});
-        return o.written.empty() ? failed
-                                 : FormatString(kWrittenId, {std::to_string(o.written.size())}) + failed;
+        const std::string failed = FormatString(IDS_SEVERAL_FAILED, {why});
+        return o.written.empty()
+                   ? failed
+                   : FormatString(IDS_SEVERAL_WRITTEN, {std::to_string(o.written.size())}) + failed;
     }
     if (o.nNotWritten > 0)
-        return FormatString(kWrittenSomeId,
+        return FormatString(IDS_SEVERAL_WRITTEN_SOME,
                             {std::to_string(o.written.size()), std::to_string(o.nNotWritten)});
-    return FormatString(kWrittenId, {std::to_string(o.written.size())});
+    return FormatString(IDS_SEVERAL_WRITTEN, {std::to_string(o.written.size())});
 }
 
 } // namespace
@@ -114,7 +109,7 @@ QString CPrinterChoiceCommands::CurrentText(const AppState &state, const CPrinte
     if (!discovery || discovery->LastFound().empty())
         return {};
     if (state.m_strPrinterName.empty())
-        return QString::fromStdString(LoadString(kNoPrinterId));
+        return QString::fromStdString(LoadString(IDS_NO_PRINTER));
     return CaptionOf(discovery->LastFound(), state.m_strPrinterName);
 }
 
@@ -206,7 +201,7 @@ void CPrinterChoiceCommands::WriteToSeveral()
         writer.SetClock(m_panes.Snapshots().Clock());
         writer.SetStarting([&](const std::string &name) {
             progress.SetPrinterText(QString::fromStdString(
-                FormatString(kToPrinterId, {CaptionOf(printers, name).toStdString()})));
+                FormatString(IDS_SEVERAL_TO_PRINTER, {CaptionOf(printers, name).toStdString()})));
         });
         progress.ShowNow();
         CWaitCursor wait;

@@ -11,6 +11,7 @@
 
 #include "app/PathParts.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "app/TableText.h"
 
@@ -18,18 +19,8 @@ namespace nubo {
 
 namespace {
 
-constexpr int kTitleId = 5651;
-constexpr int kExplanationId = 5652;
-constexpr int kColumnIds[] = {5653, 5654, 5655, 5656};
-constexpr int kLeftId = 5657;
-constexpr int kRightId = 5658;
-constexpr int kDamagedId = 5659;
-constexpr int kRestoreId = 5660;
-constexpr int kDiscardId = 5661;
-constexpr int kLaterId = 5662;
-constexpr int kCannotRestoreId = 5663;
-constexpr int kDiscardQuestionId = 5664;
-constexpr int kListNameId = 5665;
+constexpr int kColumnIds[] = {IDS_RECOVERY_COLUMN_DOCUMENT, IDS_RECOVERY_COLUMN_PANE,
+                              IDS_RECOVERY_COLUMN_TIME, IDS_RECOVERY_COLUMN_STATE};
 
 QPushButton *AddButton(QDialogButtonBox *box, int id, QDialogButtonBox::ButtonRole role)
 {
@@ -43,14 +34,14 @@ QPushButton *AddButton(QDialogButtonBox *box, int id, QDialogButtonBox::ButtonRo
 CRecoveryDlg::CRecoveryDlg(const CRecoveryStore &store, QWidget *parent)
     : QDialog(parent), m_store(store), m_records(store.ListLeft())
 {
-    setWindowTitle(TableText(kTitleId));
-    setAccessibleName(TableText(kTitleId));
-    auto *explanation = new QLabel(TableText(kExplanationId), this);
+    setWindowTitle(TableText(IDS_RECOVERY_TITLE));
+    setAccessibleName(TableText(IDS_RECOVERY_TITLE));
+    auto *explanation = new QLabel(TableText(IDS_RECOVERY_EXPLANATION), this);
     explanation->setWordWrap(true);
-    explanation->setAccessibleName(TableText(kExplanationId));
+    explanation->setAccessibleName(TableText(IDS_RECOVERY_EXPLANATION));
 
     m_pList = new QTreeWidget(this);
-    m_pList->setAccessibleName(TableText(kListNameId));
+    m_pList->setAccessibleName(TableText(IDS_RECOVERY_LIST_NAME));
     m_pList->setRootIsDecorated(false);
     m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     QStringList headers;
@@ -60,9 +51,9 @@ CRecoveryDlg::CRecoveryDlg(const CRecoveryStore &store, QWidget *parent)
     Fill();
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *restore = AddButton(buttons, kRestoreId, QDialogButtonBox::AcceptRole);
-    QPushButton *discard = AddButton(buttons, kDiscardId, QDialogButtonBox::DestructiveRole);
-    QPushButton *later = AddButton(buttons, kLaterId, QDialogButtonBox::RejectRole);
+    QPushButton *restore = AddButton(buttons, IDS_RECOVERY_RESTORE, QDialogButtonBox::AcceptRole);
+    QPushButton *discard = AddButton(buttons, IDS_RECOVERY_DISCARD, QDialogButtonBox::DestructiveRole);
+    QPushButton *later = AddButton(buttons, IDS_RECOVERY_LATER, QDialogButtonBox::RejectRole);
     restore->setDefault(true);
     connect(restore, &QPushButton::clicked, this, [this]() { ChooseAndRestore(); });
     connect(discard, &QPushButton::clicked, this, [this]() { DiscardChosen(); });
@@ -82,10 +73,13 @@ void CRecoveryDlg::Fill()
         auto *item = new QTreeWidgetItem(m_pList);
         const std::string name = r.damaged && r.path.empty() ? r.id : FileNameOf(r.path);
         item->setText(0, QString::fromStdString(name));
-        item->setText(1,
-                      r.damaged && r.path.empty() ? QString() : TableText(r.pane == 0 ? kLeftId : kRightId));
+        item->setText(1, r.damaged && r.path.empty()
+                             ? QString()
+                             : TableText(r.pane == 0 ? IDS_RECOVERY_LEFT : IDS_RECOVERY_RIGHT));
         item->setText(2, QString::fromStdString(r.time));
-        item->setText(3, r.damaged ? TableText(kDamagedId) : QString());
+        item->setText(3, r.damaged      ? TableText(IDS_RECOVERY_DAMAGED)
+                         : r.HasGlyph() ? TableText(IDS_RECOVERY_DRAWING)
+                                        : QString());
         item->setSelected(true);
     }
     if (m_pList->topLevelItemCount() > 0)
@@ -120,7 +114,8 @@ void CRecoveryDlg::ChooseAndRestore()
     }
     if (m_chosen.empty()) {
         if (damagedChosen)
-            GetPrompter().Ask(LoadString(kCannotRestoreId), PromptButtons::Ok, PromptIcon::Exclamation);
+            GetPrompter().Ask(LoadString(IDS_RECOVERY_CANNOT_RESTORE), PromptButtons::Ok,
+                              PromptIcon::Exclamation);
         return;
     }
     accept();
@@ -129,7 +124,8 @@ void CRecoveryDlg::ChooseAndRestore()
 void CRecoveryDlg::DiscardChosen()
 {
     const std::vector<size_t> rows = SelectedRows();
-    if (rows.empty() || !GetPrompter().AskYesNo(LoadString(kDiscardQuestionId), PromptIcon::Exclamation))
+    if (rows.empty() ||
+        !GetPrompter().AskYesNo(LoadString(IDS_RECOVERY_DISCARD_QUESTION), PromptIcon::Exclamation))
         return;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         static_cast<void>(m_store.Discard(m_records[*row].id));

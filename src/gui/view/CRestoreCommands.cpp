@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/CommandIds.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "link/CComMsg.h"
 #include "link/CPrinterLink.h"
@@ -13,10 +14,6 @@
 #include "view/CRestoreDlg.h"
 
 namespace nubo {
-
-namespace {
-constexpr int kNoSnapshotsId = 5021;
-} // namespace
 
 CRestoreCommands::CRestoreCommands(CNUBOView &view, AppState &state, CPaneCommands &panes)
     : m_view(view), m_state(state), m_panes(panes)
@@ -39,7 +36,7 @@ void CRestoreCommands::RestorePrinter()
     const CSnapshotStore store = m_panes.Snapshots().Store();
     CRestoreDlg dialog(store, m_state.m_strPrinterName, m_view.window());
     if (!dialog.HasSnapshots()) {
-        GetPrompter().Ask(FormatString(kNoSnapshotsId, {m_state.m_strPrinterName}), PromptButtons::Ok,
+        GetPrompter().Ask(FormatString(IDS_NO_SNAPSHOTS, {m_state.m_strPrinterName}), PromptButtons::Ok,
                           PromptIcon::Information);
         return;
     }

@@ -12,7 +12,9 @@
 #include <iterator>
 
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "app/TableText.h"
 #include "controls/CNUBOListBox.h"
 #include "controls/CStaticPreview.h"
 #include "glyph/GlyphPreview.h"
@@ -27,19 +29,12 @@ namespace nubo {
 
 namespace {
 
-constexpr int kTitleId = 5014;
 // The id last: snapshots taken in the same second differ in it.
-constexpr int kColumnIds[] = {5015, 5016, 5017, 5018, 5028};
-constexpr int kRestoreId = 5019;
-constexpr int kCloseId = 5020;
-constexpr int kRestoreQuestionId = 5022;
-constexpr int kChooseSlotsId = 5023;
-constexpr int kChangedSinceId = 5024;
-constexpr int kRestoreBothQuestionId = 5026;
-constexpr int kRestoreDeleteQuestionId = 5027;
-constexpr int kChangedSinceQuestionId = 5201;
+constexpr int kColumnIds[] = {IDS_RESTORE_COLUMN_TIME, IDS_RESTORE_COLUMN_COMMAND, IDS_RESTORE_COLUMN_KIND,
+                              IDS_RESTORE_COLUMN_SLOTS, IDS_RESTORE_COLUMN_ID};
 // The kind buttons in the order of the kind numbers: file, address, name, glyph.
-constexpr int kKindTextIds[kKindCount] = {5010, 5011, 5012, 5013};
+constexpr int kKindTextIds[kKindCount] = {IDS_SNAPSHOT_KIND_FILE, IDS_SNAPSHOT_KIND_ADDRESS,
+                                          IDS_SNAPSHOT_KIND_NAME, IDS_SNAPSHOT_KIND_GLYPH};
 
 QString Text(int id)
 {
@@ -58,13 +53,13 @@ std::string TimeText(int64_t seconds)
 CRestoreDlg::CRestoreDlg(const CSnapshotStore &store, const std::string &printerName, QWidget *parent)
     : QDialog(parent), m_store(store), m_strPrinter(printerName), m_pImage(std::make_unique<MEMORYIMAGE>())
 {
-    setWindowTitle(Text(kTitleId));
+    setWindowTitle(Text(IDS_RESTORE_TITLE));
     InitImage(*m_pImage);
     const std::vector<SnapshotRecord> oldestFirst = store.List();
     m_records.assign(oldestFirst.rbegin(), oldestFirst.rend());
 
     m_pSnapshots = new QTreeWidget(this);
-    m_pSnapshots->setAccessibleName(Text(kTitleId));
+    m_pSnapshots->setAccessibleName(Text(IDS_RESTORE_TITLE));
     m_pSnapshots->setRootIsDecorated(false);
     QStringList headers;
     for (int id : kColumnIds)
@@ -89,10 +84,10 @@ CRestoreDlg::CRestoreDlg(const CSnapshotStore &store, const std::string &printer
     }
     kinds->addStretch();
     m_pEntries = new CNUBOListBox(this);
-    m_pEntries->setAccessibleName(QStringLiteral("復元リスト"));
+    m_pEntries->setAccessibleName(TableText(IDS_RESTORE_LIST));
     m_pEntries->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pPreview = new CStaticPreview(this);
-    m_pPreview->setAccessibleName(QStringLiteral("復元プレビュー"));
+    m_pPreview->setAccessibleName(TableText(IDS_RESTORE_PREVIEW));
     auto *pane = new QVBoxLayout;
     pane->addWidget(m_pEntries, 3);
     pane->addWidget(m_pPreview, 1);
@@ -101,8 +96,8 @@ CRestoreDlg::CRestoreDlg(const CSnapshotStore &store, const std::string &printer
     entries->addLayout(pane, 1);
 
     auto *buttons = new QDialogButtonBox(this);
-    m_pRestore = buttons->addButton(Text(kRestoreId), QDialogButtonBox::AcceptRole);
-    QPushButton *close = buttons->addButton(Text(kCloseId), QDialogButtonBox::RejectRole);
+    m_pRestore = buttons->addButton(Text(IDS_RESTORE_BUTTON), QDialogButtonBox::AcceptRole);
+    QPushButton *close = buttons->addButton(Text(IDS_RESTORE_CLOSE), QDialogButtonBox::RejectRole);
     m_pRestore->setEnabled(false);
     connect(m_pRestore, &QPushButton::clicked, this, [this]() { AskAndRestore(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -137,8 +132,8 @@ void CRestoreDlg::ShowSnapshot(int row)
         m_kindButtons[size_t(kind)]->setEnabled(kind == record.nKind);
     }
     if (!m_store.IsIntact(record)) {
-        GetPrompter().Ask(FormatString(kChangedSinceId, {m_store.PathOf(record.nId)}), PromptButtons::Ok,
-                          PromptIcon::Exclamation);
+        GetPrompter().Ask(FormatString(IDS_SNAPSHOT_CHANGED_SINCE, {m_store.PathOf(record.nId)}),
+                          PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
     if (const FileResult r = m_store.Load(record.nId, *m_pImage); r != FILE_OK) {
@@ -196,10 +191,11 @@ std::string CRestoreDlg::RestoreQuestion(const std::vector<int> &indexes) const
         (IsPresent(*m_pImage, kind, index) ? written : deleted).push_back(index);
     const std::string time = TimeText(m_records[m_nChosen].nTime);
     if (deleted.empty())
-        return FormatString(kRestoreQuestionId, {time, SnapshotSlotText(written)});
+        return FormatString(IDS_RESTORE_QUESTION, {time, SnapshotSlotText(written)});
     if (written.empty())
-        return FormatString(kRestoreDeleteQuestionId, {time, SnapshotSlotText(deleted)});
-    return FormatString(kRestoreBothQuestionId, {time, SnapshotSlotText(written), SnapshotSlotText(deleted)});
+        return FormatString(IDS_RESTORE_DELETE_QUESTION, {time, SnapshotSlotText(deleted)});
+    return FormatString(IDS_RESTORE_BOTH_QUESTION,
+                        {time, SnapshotSlotText(written), SnapshotSlotText(deleted)});
 }
 
 bool CRestoreDlg::ChangedSince(const std::vector<int> &indexes, std::vector<int> &changed) const
@@ -230,7 +226,7 @@ std::vector<int> CRestoreDlg::AskWhichSlots(const std::vector<int> &indexes,
         return others;
     // Data put there after the snapshot's batch would be lost: asked for apart from the rest.
     const std::string question = FormatString(
-        kChangedSinceQuestionId, {SnapshotSlotText(changed), TimeText(m_records[m_nChosen].nTime)});
+        IDS_CHANGED_SINCE_QUESTION, {SnapshotSlotText(changed), TimeText(m_records[m_nChosen].nTime)});
     const int answer = GetPrompter().Ask(question, PromptButtons::YesNoCancel, PromptIcon::Exclamation);
     if (answer == IDYES)
         return indexes;
@@ -242,7 +238,7 @@ void CRestoreDlg::AskAndRestore()
     m_restoreSlots.reset();
     const std::vector<int> indexes = ChosenSlots();
     if (indexes.empty()) {
-        GetPrompter().Ask(LoadString(kChooseSlotsId), PromptButtons::Ok, PromptIcon::Exclamation);
+        GetPrompter().Ask(LoadString(IDS_RESTORE_CHOOSE_SLOTS), PromptButtons::Ok, PromptIcon::Exclamation);
         return;
     }
     std::vector<int> changed;

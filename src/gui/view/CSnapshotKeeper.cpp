@@ -2,7 +2,9 @@
 
 #include "app/AppState.h"
 #include "app/Prompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "link/CBatchWorker.h"
 #include "model/FileErrors.h"
 #include "safety/SnapshotLimits.h"
 
@@ -10,12 +12,11 @@ namespace nubo {
 
 namespace {
 
-constexpr int kGoOnWithoutSnapshotId = 5001;
-
 constexpr std::pair<const char *, int> kCommandTexts[] = {
-    {CSnapshotKeeper::kDelete, 5002},  {CSnapshotKeeper::kTransfer, 5003}, {CSnapshotKeeper::kPaste, 5004},
-    {CSnapshotKeeper::kMove, 5005},    {CSnapshotKeeper::kGlyph, 5006},    {CSnapshotKeeper::kWrite, 5007},
-    {CSnapshotKeeper::kRestore, 5008},
+    {CSnapshotKeeper::kDelete, IDS_SNAPSHOT_DELETE},   {CSnapshotKeeper::kTransfer, IDS_SNAPSHOT_TRANSFER},
+    {CSnapshotKeeper::kPaste, IDS_SNAPSHOT_PASTE},     {CSnapshotKeeper::kMove, IDS_SNAPSHOT_MOVE},
+    {CSnapshotKeeper::kGlyph, IDS_SNAPSHOT_GLYPH},     {CSnapshotKeeper::kWrite, IDS_SNAPSHOT_WRITE},
+    {CSnapshotKeeper::kRestore, IDS_SNAPSHOT_RESTORE},
 };
 
 } // namespace
@@ -38,9 +39,12 @@ CSnapshotStore CSnapshotKeeper::Store() const
 
 bool CSnapshotKeeper::GoOnWithoutSnapshot(FileResult why, const std::string &folder)
 {
-    return GetPrompter().AskYesNo(ReportFileError(why, true, folder) + "\n\n" +
-                                      LoadString(kGoOnWithoutSnapshotId),
-                                  PromptIcon::Exclamation);
+    // Asked by a batch on its worker thread: the question itself is the window thread's.
+    return CBatchWorker::OnWindowThread([&]() {
+        return GetPrompter().AskYesNo(ReportFileError(why, true, folder) + "\n\n" +
+                                          LoadString(IDS_GO_ON_WITHOUT_SNAPSHOT),
+                                      PromptIcon::Exclamation);
+    });
 }
 
 } // namespace nubo

@@ -4,17 +4,12 @@
 
 #include "app/CCommandTable.h"
 #include "app/CommandIds.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "view/CNUBOView.h"
 #include "view/CWorkKeeper.h"
 
 namespace nubo {
-
-namespace {
-constexpr int kPrinterUndoId = 4803;
-constexpr int kPrinterRedoId = 4804;
-constexpr int kHistoryLostId = 4805;
-} // namespace
 
 CUndoCommands::CUndoCommands(CNUBOView &view, CCommandTable *frameCommands)
     : m_view(view), m_pFrameCommands(frameCommands)
@@ -48,8 +43,8 @@ void CUndoCommands::OnCommandsUpdated()
         int id;
         const QString &prompt;
         int printerId;
-    } commands[] = {{ID_EDIT_UNDO, m_undoPrompt, kPrinterUndoId},
-                    {ID_EDIT_REDO, m_redoPrompt, kPrinterRedoId}};
+    } commands[] = {{ID_EDIT_UNDO, m_undoPrompt, IDS_PRINTER_UNDO},
+                    {ID_EDIT_REDO, m_redoPrompt, IDS_PRINTER_REDO}};
     for (const auto &c : commands) {
         if (QAction *action = m_pFrameCommands->Action(c.id))
             action->setStatusTip(printer ? QString::fromStdString(LoadString(c.printerId)) : c.prompt);
@@ -65,7 +60,7 @@ void CUndoCommands::Step(bool undo)
     CImageHistory &history = m_view.History(side);
     const std::optional<int> kind = undo ? history.UndoKind() : history.RedoKind();
     if (!(undo ? history.Undo(*image) : history.Redo(*image)))
-        m_view.ShowStatusText(QString::fromStdString(LoadString(kHistoryLostId)));
+        m_view.ShowStatusText(QString::fromStdString(LoadString(IDS_HISTORY_LOST)));
     if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
         keeper->Changed(side);
     if (kind && *kind != m_view.CurrentKind()) {

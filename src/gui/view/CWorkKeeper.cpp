@@ -1,14 +1,12 @@
 #include "CWorkKeeper.h"
 
+#include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "view/CPaneChange.h"
+
+#include <memory>
 
 namespace nubo {
-
-namespace {
-
-constexpr int kKeepingFailedId = 5650;
-
-} // namespace
 
 CWorkKeeper::CWorkKeeper(CNUBOView &view, const std::string &folder)
     : QObject(&view), m_view(view), m_store(folder)
@@ -45,22 +43,65 @@ void CWorkKeeper::KeepNow()
     m_timer.stop();
     Sync();
     for (const CNUBOView::Side side : {CNUBOView::Left, CNUBOView::Right}) {
-        if (!HoldsUnsavedWork(side) || m_declined[side] || (!m_changed[side] && m_store.Keeps(side)))
+        const bool drawing = m_editor && m_editor->side == side;
+        if ((!HoldsUnsavedWork(side) && !drawing) || m_declined[side] ||
+            (!m_changed[side] && m_store.Keeps(side)))
             continue;
-        if (m_store.Keep(side, *m_view.Image(side), m_view.CurrentKind()) == FILE_OK) {
-            m_changed[side] = false;
-            m_failureShown = false;
-        } else if (!m_failureShown) {
-            m_failureShown = true;
-            m_view.ShowStatusText(QString::fromStdString(LoadString(kKeepingFailedId)));
-        }
+        KeepSide(side);
     }
+}
+
+void CWorkKeeper::KeepSide(CNUBOView::Side side)
+{
+    const std::optional<CRecoveryStore::Glyph> drawing = DrawingOn(side);
+    const CRecoveryStore::Glyph *glyph = drawing ? &*drawing : nullptr;
+    FileResult kept = FILE_OK;
+    if (!HoldsUnsavedWork(side) && !glyph)
+        m_store.Remove(side);
+    else if (m_view.IsPrinterSide(side))
+        kept = m_store.Keep(side, *UntitledImage(), DATAKIND_GLYPH, glyph);
+    else
+        kept = m_store.Keep(side, *m_view.Image(side), glyph ? int(DATAKIND_GLYPH) : m_view.CurrentKind(),
+                            glyph);
+    if (kept == FILE_OK) {
+        m_changed[side] = false;
+        m_failureShown = false;
+    } else if (!m_failureShown) {
+        m_failureShown = true;
+        m_view.ShowStatusText(QString::fromStdString(LoadString(IDS_KEEPING_FAILED)));
+    }
+}
+
+std::optional<CRecoveryStore::Glyph> CWorkKeeper::DrawingOn(CNUBOView::Side side) const
+{
+    if (!m_editor || m_editor->side != side)
+        return std::nullopt;
+    std::optional<MEMORYENTRY> entry = m_editor->drawing();
+    if (!entry)
+        return std::nullopt;
+    CRecoveryStore::Glyph glyph;
+    glyph.slot = m_editor->slot;
+    glyph.entry = std::move(*entry);
+    return glyph;
+}
+
+std::unique_ptr<MEMORYIMAGE> CWorkKeeper::UntitledImage() const
+{
+    auto image = std::make_unique<MEMORYIMAGE>();
+    InitImage(*image);
+    const MEMORYIMAGE *left = m_view.Image(CNUBOView::Left);
+    int n = 1;
+    do
+        n = m_view.MakeDefaultDocumentName(image->strPath, n);
+    while (left && image->strPath == left->strPath);
+    image->bUntitled = 1;
+    return image;
 }
 
 void CWorkKeeper::Sync()
 {
     for (const CNUBOView::Side side : {CNUBOView::Left, CNUBOView::Right})
-        if (!HoldsUnsavedWork(side)) {
+        if (!HoldsUnsavedWork(side) && !DrawingOn(side)) {
             m_store.Remove(side);
             m_changed[side] = false;
             m_declined[side] = false;
@@ -78,7 +119,64 @@ void CWorkKeeper::RemoveAll()
 {
     m_timer.stop();
     m_changed[0] = m_changed[1] = false;
+    m_editor.reset();
     m_store.RemoveAll();
+}
+
+void CWorkKeeper::EditorOpened(CNUBOView::Side side, int slot, EditorDrawing drawing)
+{
+    m_editor = OpenEditor{side, slot, std::move(drawing), false};
+}
+
+void CWorkKeeper::EditorChanged()
+{
+    if (!m_editor)
+        return;
+    const CNUBOView::Side side = m_editor->side;
+    const bool held = m_editor->held;
+    m_editor->held = DrawingOn(side).has_value();
+    if (m_editor->held) {
+        m_changed[side] = true;
+        m_declined[side] = false;
+        if (!m_timer.isActive())
+            m_timer.start();
+    } else if (held) {
+        // Saved, or undone back to what was saved: the drawing's keeping goes now.
+        m_changed[side] = true;
+        KeepNow();
+    }
+}
+
+void CWorkKeeper::EditorClosed()
+{
+    if (!m_editor)
+        return;
+    const CNUBOView::Side side = m_editor->side;
+    const bool kept = m_store.Keeps(side);
+    m_editor.reset();
+    if (kept) {
+        m_changed[side] = true;
+        KeepNow();
+    }
+}
+
+FileResult CWorkKeeper::Restore(const RecoveryRecord &record, MEMORYIMAGE &image)
+{
+    CRecoveryStore::Glyph drawing;
+    const FileResult restored = m_store.Restore(record.id, image, &drawing);
+    if (restored == FILE_OK && drawing.slot >= 0)
+        m_restoredDrawings.emplace_back(static_cast<CNUBOView::Side>(record.pane), std::move(drawing));
+    return restored;
+}
+
+void CWorkKeeper::PutBackDrawings()
+{
+    for (auto &[side, drawing] : m_restoredDrawings) {
+        const CPaneChange change(m_view, side);
+        if (MEMORYIMAGE *image = m_view.Image(side))
+            static_cast<void>(CopyEntry(*image, DATAKIND_GLYPH, drawing.slot, drawing.entry));
+    }
+    m_restoredDrawings.clear();
 }
 
 } // namespace nubo

@@ -1,4 +1,4 @@
-#include "app/AppStrings.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 
 #include "TempDir.h"
@@ -52,7 +52,7 @@ TEST(StringTable, ApplicationTexts)
     EXPECT_EQ(LoadString(IDS_APP_NAME), "NUBO");
     EXPECT_EQ(LoadString(IDS_PRINTER_UTILITY_MISSING),
               "プリンタユーティリティDLLが見つかりません。\nORBELと送受信できません。");
-    EXPECT_EQ(LoadString(IDR_MAINFRAME_DOCTEMPLATE),
+    EXPECT_EQ(LoadString(IDS_MAINFRAME_DOCTEMPLATE),
               "NUBO\n\nNUBO\nNUBO ﾌｧｲﾙ (*.zvd)\n.zvd\nNUBO.Document\nNUBO Document");
     EXPECT_EQ(LoadString(-1), "");
     EXPECT_EQ(LoadString(999999), "");
@@ -63,12 +63,12 @@ TEST(StringTable, ReadsLinesEscapesAndComments)
     StringTable t;
     t.AddSource("a.tsv", "\xEF\xBB\xBF# comment\r\n"
                          "\n"
-                         "1\tplain text\r\n"
-                         "2\tline\\nbreak\\ttab\\\\back\n"
-                         "3\t\n"
-                         "4\tkeeps\tinner tab and trailing space \n"
-                         "5\t#not a comment\n"
-                         "6\t表\\\\示");
+                         "1\tIDS_A\tplain text\r\n"
+                         "2\tIDS_B\tline\\nbreak\\ttab\\\\back\n"
+                         "3\tIDS_C\t\n"
+                         "4\tIDS_D\tkeeps\tinner tab and trailing space \n"
+                         "5\tIDS_E\t#not a comment\n"
+                         "6\tIDS_F2\t表\\\\示");
     EXPECT_TRUE(t.Problems().empty()) << Joined(t.Problems());
     const std::map<int, std::string> expected = {{1, "plain text"},
                                                  {2, "line\nbreak\ttab\\back"},
@@ -79,25 +79,40 @@ TEST(StringTable, ReadsLinesEscapesAndComments)
     EXPECT_EQ(t.Texts(), expected);
 }
 
+// Each problem names the line it is on and, for a clash, the line that gave the id or name first.
 TEST(StringTable, RecordsProblemsAndKeepsTheFirstText)
 {
     StringTable t;
-    t.AddSource("a.tsv", "10\tfirst\n"
-                         "11\tsame\n"
+    t.AddSource("a.tsv", "10\tIDS_TEN\tfirst\n"
+                         "11\tIDS_ELEVEN\tsame\n"
                          "no tab here\n"
-                         "x12\tbad id\n"
-                         "-3\tnegative\n"
-                         "13\tunknown \\q escape\n");
-    t.AddSource("b.tsv", "11\tsame\n"
-                         "10\tsecond\n");
-    ASSERT_EQ(t.Problems().size(), 5u) << Joined(t.Problems());
-    EXPECT_NE(t.Problems()[0].find("a.tsv:3"), std::string::npos);
-    EXPECT_NE(t.Problems()[3].find("a.tsv:6"), std::string::npos);
-    EXPECT_NE(t.Problems()[4].find("b.tsv:2"), std::string::npos);
-    EXPECT_NE(t.Problems()[4].find("a.tsv:1"), std::string::npos) << "names where the id was first given";
+                         "x12\tIDS_X\tbad id\n"
+                         "-3\tIDS_NEGATIVE\tnegative\n"
+                         "13\tIDS_THIRTEEN\tunknown \\q escape\n"
+                         "14\tno name\n"
+                         "15\tIDS_lower\tname not in capitals\n"
+                         "16\tIDS_TEN\tname of another id\n");
+    t.AddSource("b.tsv", "11\tIDS_ELEVEN\tsame\n"
+                         "10\tIDS_TEN\tsecond\n"
+                         "11\tIDS_OTHER\tsame\n");
+    const struct {
+        const char *where;
+        const char *first; // where the id or name was first given, or null
+    } expected[] = {{"a.tsv:3", nullptr},   {"a.tsv:4", nullptr},   {"a.tsv:5", nullptr},
+                    {"a.tsv:6", nullptr},   {"a.tsv:7", nullptr},   {"a.tsv:8", nullptr},
+                    {"a.tsv:9", "a.tsv:1"}, {"b.tsv:2", "a.tsv:1"}, {"b.tsv:3", "a.tsv:2"}};
+    ASSERT_EQ(t.Problems().size(), std::size(expected)) << Joined(t.Problems());
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const std::string &problem = t.Problems()[i];
+        EXPECT_EQ(problem.rfind(expected[i].where, 0), 0u) << problem;
+        if (expected[i].first) {
+            EXPECT_NE(problem.find(expected[i].first), std::string::npos) << problem;
+        }
+    }
     EXPECT_EQ(*t.Find(10), "first");
     EXPECT_EQ(*t.Find(13), "unknown \\q escape");
     EXPECT_EQ(t.Find(12), nullptr);
+    EXPECT_EQ(t.Find(14), nullptr);
 }
 
 TEST(StringTable, FormatsNumberedArguments)

@@ -1,6 +1,6 @@
 #include "ListTestHelpers.h"
+#include "app/StringIds.h"
 #include "lists/ListCommand.h"
-#include "lists/ListStrings.h"
 #include "lists/SheetConverter.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // .xls), and workbooks written by independent writers (openpyxl, xlwt) are imported.
 
 #include "ListTestHelpers.h"
+#include "app/StringIds.h"
 #include "lists/ListCommand.h"
 #include "lists/ListFieldRules.h"
-#include "lists/ListStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // and nothing else; a missing reader fails the import with its usual message.
 
 #include "ListTestHelpers.h"
+#include "app/StringIds.h"
 #include "lists/CXlsReaderProcess.h"
 #include "lists/ListCommand.h"
-#include "lists/ListStrings.h"
 #include "lists/XlsSheetReader.h"
 
 #include <gtest/gtest.h>

@@ -293,6 +293,76 @@ TEST_F(RecoveryStore, ADamagedRecordIsListedAndNeverLoaded)
     }
 }
 
+// The drawing of an open glyph editor is kept beside the pane's image and named by the same record: it
+// comes back on its own (for the window to store as a change) or stored in its slot (for the tool); a
+// keeping without it, a removal and a discard take its image away; a changed glyph image damages the
+// record.
+TEST_F(RecoveryStore, AnEditorsDrawingIsKeptWithItsPaneAndComesBack)
+{
+    CRecoveryStore::Glyph glyph;
+    glyph.slot = 4;
+    const uint8_t drawn[] = {0x01, 0x02, 0x03, 0x04, 0x05};
+    ASSERT_TRUE(SetEntryPayload(glyph.entry, drawn));
+    {
+        CRecoveryStore store(folder);
+        const std::string pid = store.Writer();
+        ASSERT_EQ(store.Keep(0, *loaded, DATAKIND_GLYPH, &glyph), FILE_OK);
+        ASSERT_EQ(store.Keep(0, *loaded, DATAKIND_GLYPH, &glyph), FILE_OK);
+        EXPECT_EQ(Names(folder), (std::vector<std::string>{pid + "-left-2.zvd", pid + "-left-g2.zvd",
+                                                           pid + "-left.rec", pid + ".lock"}));
+        ASSERT_EQ(store.Keep(0, *loaded, DATAKIND_GLYPH), FILE_OK);
+        EXPECT_EQ(Names(folder),
+                  (std::vector<std::string>{pid + "-left-3.zvd", pid + "-left.rec", pid + ".lock"}));
+        ASSERT_EQ(store.Keep(0, *loaded, DATAKIND_GLYPH, &glyph), FILE_OK);
+        store.Remove(0);
+        EXPECT_EQ(Names(folder), (std::vector<std::string>{pid + ".lock"}));
+        store.RemoveAll();
+    }
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CRecoveryStore store(folder);
+        _exit(store.Keep(0, *loaded, DATAKIND_GLYPH, &glyph) == FILE_OK ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    CRecoveryStore store(folder);
+    EXPECT_EQ(store.RemoveLeftovers(), 0);
+    const std::vector<RecoveryRecord> left = store.ListLeft();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_FALSE(left[0].damaged);
+    EXPECT_EQ(left[0].glyphSlot, 4);
+
+    auto apart = ImageWith({});
+    CRecoveryStore::Glyph back;
+    ASSERT_EQ(store.Restore(left[0].id, *apart, &back), FILE_OK);
+    EXPECT_EQ(back.slot, 4);
+    ASSERT_TRUE(back.entry.bPresent);
+    EXPECT_TRUE(std::equal(back.entry.Payload().begin(), back.entry.Payload().end(), std::begin(drawn),
+                           std::end(drawn)));
+    EXPECT_FALSE(IsPresent(*apart, DATAKIND_GLYPH, 4)); // the pane as it was, without the drawing
+    EXPECT_TRUE(IsPresent(*apart, DATAKIND_ADDRESS, 5));
+    EXPECT_EQ(apart->bModified, 1);
+
+    auto merged = ImageWith({});
+    ASSERT_EQ(store.Restore(left[0].id, *merged), FILE_OK);
+    ASSERT_TRUE(IsPresent(*merged, DATAKIND_GLYPH, 4));
+    EXPECT_EQ(merged->glyphs[4].Payload()[2], 0x03);
+
+    const std::string glyphImage = folder + "/" + left[0].glyphImage;
+    std::string bytes = ReadWholeFile(glyphImage);
+    bytes[bytes.size() - 3] ^= 1;
+    WriteWholeFile(glyphImage, bytes);
+    ASSERT_EQ(store.ListLeft().size(), 1u);
+    EXPECT_TRUE(store.ListLeft()[0].damaged);
+    EXPECT_EQ(store.Restore(left[0].id, *merged), FILE_ACCESS_ERROR);
+    EXPECT_TRUE(store.Discard(left[0].id));
+    EXPECT_TRUE(Names(folder).empty());
+}
+
 TEST(RecoveryRecordText, ReadsBackWhatItWritesAndRefusesWhatIsOff)
 {
     RecoveryRecord record;
@@ -321,13 +391,34 @@ TEST(RecoveryRecordText, ReadsBackWhatItWritesAndRefusesWhatIsOff)
         {"kind=2", "kind=4"},
         {"%0A", "%0B"},
     };
-    for (const auto &[from, to] : damages) {
-        std::string bad = text;
+    // Whether the record text with from replaced by to is refused.
+    const auto refused = [](std::string bad, const std::string &from, const std::string &to) {
         bad.replace(bad.find(from), from.size(), to);
-        EXPECT_FALSE(ParseRecoveryRecord(bad)) << to;
-    }
+        return !ParseRecoveryRecord(bad);
+    };
+    for (const auto &[from, to] : damages)
+        EXPECT_TRUE(refused(text, from, to)) << to;
     EXPECT_FALSE(ParseRecoveryRecord(text + "pane=0\n"));
     EXPECT_FALSE(ParseRecoveryRecord("x" + text));
+
+    // A record with a drawing: its four lines read back, all of them or none.
+    record.glyphSlot = 19;
+    record.glyphImage = "4242-right-g7.zvd";
+    record.glyphImageSize = 10;
+    record.glyphImageHash = 11;
+    const std::string withGlyph = FormatRecoveryRecord(record);
+    const auto glyphBack = ParseRecoveryRecord(withGlyph);
+    ASSERT_TRUE(glyphBack);
+    EXPECT_EQ(FormatRecoveryRecord(*glyphBack), withGlyph);
+    EXPECT_FALSE(back->HasGlyph());
+    const std::pair<std::string, std::string> glyphDamages[] = {
+        {"glyph-slot=19", "glyph-slot=20"},
+        {"glyph-slot=19\n", ""},
+        {"glyph-image=4242", "glyph-image=../4242"},
+        {"glyph-image-hash=11", "glyph-image-hash="},
+    };
+    for (const auto &[from, to] : glyphDamages)
+        EXPECT_TRUE(refused(withGlyph, from, to)) << to;
 }
 
 } // namespace

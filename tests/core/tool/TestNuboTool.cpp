@@ -562,7 +562,10 @@ TEST_F(NuboTool, RecoveryListsRestoresAndDiscardsTheRecordsOfEndedRuns)
         BuildAddressEntry(image->addresses[2], {"", "", "", "", "", "\x82\x60", ""});
         image->bModified = 1;
         image->strPath = "/docs/a.zvd";
-        const bool ok = store.Keep(0, *image, DATAKIND_ADDRESS) == FILE_OK &&
+        CRecoveryStore::Glyph drawing; // the glyph editor was open on slot 5 of the left pane
+        drawing.slot = 4;
+        BuildAddressEntry(drawing.entry, {"", "", "", "", "", "\x82\x61", ""});
+        const bool ok = store.Keep(0, *image, DATAKIND_ADDRESS, &drawing) == FILE_OK &&
                         store.Keep(1, *image, DATAKIND_ADDRESS) == FILE_OK;
         _exit(ok ? 0 : 1);
     }
@@ -592,7 +595,7 @@ TEST_F(NuboTool, RecoveryListsRestoresAndDiscardsTheRecordsOfEndedRuns)
     EXPECT_NE(list.out.find("{\"id\":\"" + left + "\",\"pane\":\"left\",\"kind\":\"address\""),
               std::string::npos)
         << list.out;
-    EXPECT_NE(list.out.find("\"path\":\"/docs/a.zvd\",\"untitled\":false,\"damaged\":false"),
+    EXPECT_NE(list.out.find("\"path\":\"/docs/a.zvd\",\"glyph-slot\":5,\"untitled\":false,\"damaged\":false"),
               std::string::npos);
     EXPECT_NE(list.out.find("{\"id\":\"" + right + "\""), std::string::npos);
     EXPECT_NE(list.out.find("\"damaged\":true"), std::string::npos);
@@ -603,6 +606,7 @@ TEST_F(NuboTool, RecoveryListsRestoresAndDiscardsTheRecordsOfEndedRuns)
     InitImage(*back);
     ASSERT_EQ(LoadImageFile(*back, out), FILE_OK);
     EXPECT_TRUE(IsPresent(*back, DATAKIND_ADDRESS, 2));
+    EXPECT_TRUE(IsPresent(*back, DATAKIND_GLYPH, 4)); // the drawing in its slot
     EXPECT_EQ(discarded.status, 0);
     EXPECT_EQ(again.status, 1);
     EXPECT_EQ(wrong.status, 2);

@@ -7,24 +7,14 @@
 
 set -uo pipefail
 nubo=$1 version=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/nubo-cli.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/CliTestSupport.sh" nubo-cli
 
 # run EXPECTED-STATUS ARGS…: runs nubo without a display; its output is in $work/out and $work/err.
 run() {
-  local expected=$1 status
+  local expected=$1
   shift
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XAUTHORITY HOME="$work/home" \
-    XDG_DATA_HOME="$work/share" XDG_CONFIG_HOME="$work/config" \
-    timeout 20 "$nubo" "$@" >"$work/out" 2>"$work/err" </dev/null
-  status=$?
-  [ "$status" -eq "$expected" ] || fail "nubo $* exited $status, not $expected: $(head -c 300 "$work/err")"
+  run_in_work "$expected" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XAUTHORITY HOME="$work/home" \
+    XDG_DATA_HOME="$work/share" XDG_CONFIG_HOME="$work/config" "$nubo" "$@"
 }
 
 for option in --help -h; do

@@ -34,7 +34,7 @@ step() {
 
 # A text of SetUp's string table as the driver prints it (line breaks as "\n").
 text() {
-  awk -F'\t' -v id="$1" '$1 == id { print $2 }' "$source/resources/strings/setup.tsv"
+  awk -F'\t' -v id="$1" '$1 == id { print $3 }' "$source/resources/strings/setup.tsv"
 }
 
 # Runs SetUp's pass with the given answers; checks its exit code and the questions it asked.

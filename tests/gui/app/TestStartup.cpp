@@ -22,7 +22,6 @@
 #include <unistd.h>
 
 #include "AppTestEnv.h"
-#include "app/AppStrings.h"
 #include "app/CEmulatedPrinter.h"
 #include "app/CMainFrame.h"
 #include "app/CNUBOApp.h"
@@ -30,6 +29,7 @@
 #include "app/CommandIds.h"
 #include "app/QtPrompter.h"
 #include "app/ScriptedPrompter.h"
+#include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/CNUBOButton.h"
 #include "controls/CNUBOEdit.h"

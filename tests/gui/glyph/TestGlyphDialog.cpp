@@ -52,8 +52,10 @@ public:
     CCommandTable *FrameCommands() override { return frame; }
     void ShowHelp(unsigned context) override { help.push_back(context); }
     void SetGlyphDialog(CCommandTable *commands) override { registered = commands; }
+    void EditorChanged() override { ++changes; }
 
     uint32_t reply = 0;
+    int changes = 0;
     int saves = 0;
     Bytes saved;
     CCommandTable *frame = nullptr;
@@ -443,17 +445,28 @@ private slots:
     void saveGoesThroughTheHost()
     {
         auto dialog = Open();
+        QVERIFY(!dialog->UnsavedEntry());
+        m_host.changes = 0;
         Click(*dialog->Canvas(), 2, 2);
+        // The host hears of the drawing, which is there to be kept until it is saved.
+        QVERIFY(m_host.changes > 0);
+        const std::optional<MEMORYENTRY> unsaved = dialog->UnsavedEntry();
+        QVERIFY(unsaved && unsaved->bPresent);
         m_host.reply = 65537;
         QVERIFY(dialog->Commands().Execute(ID_FILE_SAVE));
         QCOMPARE(m_host.saves, 1);
         QCOMPARE(m_host.saved.size(), size_t(kGlyphEntryBaseLength));
         QVERIFY(dialog->IsModified());
+        QVERIFY(dialog->UnsavedEntry());
 
         m_host.reply = 0;
+        const int changesBefore = m_host.changes;
         QVERIFY(dialog->Commands().Execute(ID_FILE_SAVE));
         QCOMPARE(m_host.saves, 2);
         QVERIFY(!dialog->IsModified());
+        // Saved: the host hears of it, and nothing is left to keep.
+        QVERIFY(m_host.changes > changesBefore);
+        QVERIFY(!dialog->UnsavedEntry());
         CGlyph stored = Blank(16);
         QVERIFY(stored.LoadStoredBlock(m_host.saved, 16, 16));
         QVERIFY(stored.GetDot(2, 2));

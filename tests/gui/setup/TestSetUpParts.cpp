@@ -272,7 +272,8 @@ private slots:
     void stringTable()
     {
         const QHash<int, QString> table =
-            CSetUpStrings::Parse("# comment\n1\ta\\nb\\tc\\\\n\\x\r\n2\t\nnot a line\n3\tlast");
+            CSetUpStrings::Parse("# comment\n1\tIDS_A\ta\\nb\\tc\\\\n\\x\r\n2\tIDS_B\t\nnot a line\n"
+                                 "4\tno name\n3\tIDS_C\tlast");
         QCOMPARE(table.value(1), QStringLiteral("a\nb\tc\\n\\x"));
         QCOMPARE(table.value(2), QString());
         QCOMPARE(table.value(3), QStringLiteral("last"));

@@ -32,6 +32,15 @@ bool HasRecord(PaneTestEnv &t, const char *pane)
         QDir(RecoveryFolder(t)).filePath(QStringLiteral("%1-%2.rec").arg(writer, QLatin1String(pane))));
 }
 
+// Whether the left pane's keeping carries an editor's drawing.
+bool HasDrawing(PaneTestEnv &t, const char *pane)
+{
+    const QString writer = QString::fromStdString(CWorkKeeper::Of(*t.view)->Store().Writer());
+    return !QDir(RecoveryFolder(t))
+                .entryList({QStringLiteral("%1-%2-g*.zvd").arg(writer, QLatin1String(pane))}, QDir::Files)
+                .isEmpty();
+}
+
 // Changes the address in slot 0 of the left pane as an edit does.
 void ChangeFirst(PaneTestEnv &t)
 {
@@ -130,6 +139,52 @@ private slots:
         QVERIFY(PresentSlots(*t.Printer(), DATAKIND_ADDRESS).empty());
         QVERIFY(HasRecord(t, "left"));
         QVERIFY(!HasRecord(t, "right")); // the printer pane keeps nothing
+    }
+
+    // The open glyph editor's drawing is kept with the pane it edits, goes at once when the editor
+    // holds nothing unsaved any more, and goes with the editor (the pane's own work staying kept); on
+    // the printer pane it is kept with an untitled image.
+    void theEditorsDrawingIsKeptWhileItIsUnsaved()
+    {
+        PaneTestEnv t;
+        MEMORYIMAGE seed;
+        t.SeedPrinter(seed);
+        QVERIFY(t.Start());
+        t.view->SelectKind(DATAKIND_GLYPH);
+        CWorkKeeper &keeper = *CWorkKeeper::Of(*t.view);
+        bool unsaved = true;
+        const auto drawing = [&unsaved]() -> std::optional<MEMORYENTRY> {
+            if (!unsaved)
+                return std::nullopt;
+            MEMORYENTRY entry;
+            const uint8_t bytes[] = {1, 2, 3};
+            SetEntryPayload(entry, bytes);
+            return entry;
+        };
+        keeper.EditorOpened(CNUBOView::Left, 3, drawing);
+        keeper.EditorChanged();
+        QTRY_VERIFY_WITH_TIMEOUT(HasDrawing(t, "left"), CWorkKeeper::kDelayMs + 2000);
+        unsaved = false; // saved from the editor
+        keeper.EditorChanged();
+        QVERIFY(!HasRecord(t, "left"));
+
+        ChangeFirst(t);
+        unsaved = true;
+        keeper.EditorChanged();
+        keeper.KeepNow();
+        QVERIFY(HasDrawing(t, "left"));
+        keeper.EditorClosed(); // its changes dropped
+        QVERIFY(HasRecord(t, "left"));
+        QVERIFY(!HasDrawing(t, "left"));
+
+        t.ReadPrinter(DATAKIND_GLYPH);
+        QVERIFY(t.view->RightIsPrinter());
+        keeper.EditorOpened(CNUBOView::Right, 0, drawing);
+        keeper.EditorChanged();
+        keeper.KeepNow();
+        QVERIFY(HasDrawing(t, "right"));
+        keeper.EditorClosed();
+        QVERIFY(!HasRecord(t, "right"));
     }
 
     void aFailedKeepingIsToldOnceInTheStatusBar()

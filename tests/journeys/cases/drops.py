@@ -15,9 +15,17 @@ from journeylib.world import text
 SOURCE_AT = (1100, 900)
 
 
-def _status(v, message):
-    """Waits until the status bar shows this text."""
-    return v.window.get("label", pred=lambda n: n.text() == message)
+def _wiggle_until_status(p, v, at, status, tries=6):
+    """Moves the held pointer a few pixels back and forth around at until the status bar says status."""
+    for i in range(tries):
+        offset = 4 if i % 2 == 0 else 0
+        p.keys.move_held(at, (at[0] + offset, at[1] + offset), steps=2)
+        try:
+            return v.window.get("label", pred=lambda n: n.text() == status, timeout=5)
+        except JourneyFailure:
+            if i == tries - 1:
+                raise
+    return None
 
 
 def _drag(j, p, v, paths, target, status):
@@ -36,9 +44,9 @@ def _drag(j, p, v, paths, target, status):
         below = (end[0], start[1])
         p.keys.move_held(start, below)
         p.keys.move_held(below, end)
-        # A last small move over the pane, as a hand never stops exactly, then the program's answer.
-        p.keys.move_held(end, (end[0] + 4, end[1] + 4), steps=2)
-        _status(v, status)
+        # Small moves over the pane, as a hand never stops exactly, until the program answers: on a
+        # loaded machine a position can reach the program before the pane is ready for it.
+        _wiggle_until_status(p, v, end, status)
         p.keys.button_up()
         out, err = source.communicate(timeout=20 * p.slowness())
     finally:

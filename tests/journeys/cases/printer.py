@@ -1,4 +1,8 @@
 """Moving entries to and from the printer, and the printer failing in the middle of a batch."""
+import signal
+import time
+
+from journeylib import tree
 from journeylib.failure import JourneyFailure
 from journeylib.mainview import LEFT, RIGHT, MainView, parse_row
 from journeylib.program import settle
@@ -253,3 +257,83 @@ def snapshots_kept_within_the_profile_bounds(j):
     rows = d.find_all(pred=lambda n: n.name == text(5002))
     if len(rows) != 2:
         raise JourneyFailure("the restore dialog lists %d deletes, not the 2 kept" % len(rows))
+
+
+def _timed(what, query):
+    """Asks the program something through the accessibility tree; fails when the answer takes more
+    than a second (the desktop offers to end a program that stops answering)."""
+    start = time.monotonic()
+    answer = query()
+    took = time.monotonic() - start
+    if took > 1.0 * tree.slowness:
+        raise JourneyFailure("the program took %.1f s to answer %s during the batch" % (took, what))
+    return answer
+
+
+def _start_slow_transfer(j):
+    """Starts the transfer of 30 entries to a printer that answers every exchange slowly (seconds in
+    all); returns the program, the main view, what the printer is to hold after it and the progress
+    window."""
+    w = j.world
+    w.printer.fill(files={100: "本体百"})
+    digits = str.maketrans("0123456789", "０１２３４５６７８９")
+    files = {n: "項目" + str(n).translate(digits) for n in range(1, 31)}
+    a = w.document("a.zvd", files=files)
+    p = j.start(a)
+    v = MainView(p)
+    v.wait_present(LEFT, files)
+    v.press("本体")
+    v.wait_present(RIGHT, {100: "本体百"})
+    w.printer.set_knobs(printer={"ExchangeDelayMs": 120})
+    v.click_row(LEFT, 1)
+    v.menu("編集(E)", "全転送...")
+    p.answer(text(4203), "はい")
+    expected = dict(files)
+    expected[100] = "本体百"
+    return p, v, expected, p.window(text(3301), timeout=5)
+
+
+@journey("slow_printer_batch_keeps_the_window_answering")
+def slow_printer_batch_keeps_the_window_answering(j):
+    p, v, expected, progress = _start_slow_transfer(j)
+    bar = progress.get("progress bar")
+    # While the batch runs the tree answers at once, and the progress bar moves on.
+    seen = []
+    clicked = False
+    while True:
+        try:
+            value = _timed("the progress bar's value", bar.value)
+            _timed("the main window's title", lambda: v.window.name)
+        except tree.gi.repository.GLib.Error:
+            break  # the progress window closed between two questions
+        if _timed("whether the progress window is open", progress.gone):
+            break
+        if not seen or value != seen[-1]:
+            seen.append(value)
+        if len(seen) == 2 and not clicked:
+            # A click on the main window goes nowhere while the progress window is up.
+            p.click(v.window.get("tool bar").get("push button", "削除"), activate=False)
+            clicked = True
+        time.sleep(tree.POLL)
+    if len(seen) < 3:
+        raise JourneyFailure("the progress bar showed only %r during the batch" % seen)
+    v.wait_present(RIGHT, expected, timeout=20)
+    settle(p, v.window)
+    p.no_message_box()
+    if j.world.printer.slots(KIND_FILE) != expected:
+        raise JourneyFailure("the printer holds %r" % j.world.printer.slots(KIND_FILE))
+
+
+@journey("session_end_during_a_slow_printer_batch")
+def session_end_during_a_slow_printer_batch(j):
+    p, v, expected, progress = _start_slow_transfer(j)
+    bar = progress.get("progress bar")
+    wait_for(lambda: (bar.value() or 0) >= 2, "the batch to be under way")
+    # The session ends in the middle of the batch: the batch is finished first, then the program ends
+    # as it does on SIGTERM.
+    p.proc.send_signal(signal.SIGTERM)
+    code = p.wait_ended(timeout=30)
+    if code != 0:
+        raise JourneyFailure("nubo ended with %s during the batch" % code)
+    if j.world.printer.slots(KIND_FILE) != expected:
+        raise JourneyFailure("the printer holds %r" % j.world.printer.slots(KIND_FILE))

@@ -5,11 +5,12 @@ import signal
 
 from journeylib.dialogs import choose_file, confirm_import
 from journeylib.failure import JourneyFailure
+from journeylib.glypheditor import GlyphEditor
 from journeylib.mainview import LEFT, RIGHT, MainView
 from journeylib.program import settle
 from journeylib.runner import journey
 from journeylib.tree import wait_for
-from journeylib.world import KIND_ADDRESS, KIND_FILE, text
+from journeylib.world import KIND_ADDRESS, KIND_FILE, KIND_GLYPH, text
 
 A_FILES = {1: "あ一", 2: "あ二", 3: "あ三"}
 TITLE = text(5651)
@@ -231,3 +232,76 @@ def restored_work_kept_when_its_document_is_named_again(j):
         raise JourneyFailure("the left pane carries %r, not a.zvd" % v.address(LEFT))
     if read_bytes(a) != before:
         raise JourneyFailure("a.zvd changed on disk")
+
+
+def glyph_drawing_back(j, how):
+    """A pane with an unsaved deletion, and a dot drawn in the glyph editor open on its first slot; the
+    program ends by a signal while the editor is open (SIGKILL once the drawing was kept, SIGTERM at
+    once). The next start brings back both: the deletion and the drawing, the drawing a change of its
+    own; the document on disk stays as it was."""
+    w = j.world
+    a = w.document("a.zvd", glyphs={2: "はーと", 3: "ほし"})
+    before = read_bytes(a)
+    p = j.start(a)
+    v = MainView(p)
+    v.kind("外字")
+    v.wait_present(LEFT, {2: "はーと", 3: "ほし"})
+    v.select_rows(LEFT, 3)
+    v.key("Delete")
+    p.answer(text(4205), "はい")
+    v.wait_present(LEFT, {2: "はーと"})
+    v.click_row(LEFT, 1)
+    v.press("外字編集")
+    g = GlyphEditor(p)
+    g.draw_dot(0.5, 0.5)
+
+    def drawings():
+        """The kept records that name a drawing."""
+        return [r for r in records(w) if b"\nglyph-slot=" in read_bytes(r)]
+
+    if how == signal.SIGKILL:
+        wait_for(drawings, "the drawing to be kept", timeout=15)
+        p.proc.kill()
+        p.proc.wait()
+    else:
+        wait_for(lambda: g.menu_item_enabled("編集(E)", "元に戻す(U)"), "the dot to be drawn")
+        p.proc.send_signal(signal.SIGTERM)
+        p.wait_ended()
+    p.stopped = True
+    if len(drawings()) != 1:
+        raise JourneyFailure("after the end %r are kept" % os.listdir(recovery_folder(w)))
+
+    p, d = recovery_dialog(j)
+    rows = rows_of(d)
+    if len(rows) != 1 or rows[0][0] != "a.zvd" or rows[0][1] != text(5657) or rows[0][3] != text(5750):
+        raise JourneyFailure("the recovery question lists %r" % rows)
+    p.press(d, text(5660))
+    p.window_gone(d)
+    v = MainView(p)
+    p.main_window(timeout=30)
+    v.kind("外字")
+    v.wait_present(LEFT, {1: "", 2: "はーと"})
+    if read_bytes(a) != before:
+        raise JourneyFailure("the restore changed a.zvd on disk")
+    # The drawing is one step: 元に戻す takes it away and leaves the deletion, やり直し brings it back.
+    v.click_row(LEFT, 2)
+    v.key("ctrl+z")
+    v.wait_present(LEFT, {2: "はーと"})
+    v.key("ctrl+y")
+    v.wait_present(LEFT, {1: "", 2: "はーと"})
+    v.key("ctrl+s")
+    settle(p, v.window)
+    p.no_message_box()
+    rows = w.tool("glyph", a, "--slot", "1", "--size", "16").split()
+    if w.slots(a, KIND_GLYPH) != {1: "", 2: "はーと"} or "#" not in "".join(rows):
+        raise JourneyFailure("Ctrl+S left a.zvd holding %r, slot 1:\n%s" % (w.slots(a, KIND_GLYPH), "\n".join(rows)))
+
+
+@journey("glyph_drawing_back_after_a_kill")
+def glyph_drawing_back_after_a_kill(j):
+    glyph_drawing_back(j, signal.SIGKILL)
+
+
+@journey("glyph_drawing_back_after_sigterm")
+def glyph_drawing_back_after_sigterm(j):
+    glyph_drawing_back(j, signal.SIGTERM)

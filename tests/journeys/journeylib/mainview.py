@@ -10,6 +10,10 @@ KIND_BUTTONS = ["ファイル", "あて名", "名前", "外字"]
 
 def parse_row(name):
     """(slot, present, caption) of a list row such as '*01 text'."""
+    if len(name) < 3 or not name[1:3].isdigit():
+        # A row that went away between two questions of a poll: the list was filled again meanwhile,
+        # as it is at the end of every printer batch while the program goes on answering.
+        raise RuntimeError("a list row without a slot number: %r" % name)
     present = name.startswith("*")
     number = int(name[1:3])
     return (number or 100), present, name[4:]

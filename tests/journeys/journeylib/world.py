@@ -25,9 +25,9 @@ def _load_strings():
             continue
         with open(os.path.join(folder, name), encoding="utf-8") as f:
             for line in f:
-                if line.startswith("#") or "\t" not in line:
+                if line.startswith("#") or line.count("\t") < 2:
                     continue
-                key, text = line.rstrip("\n").split("\t", 1)
+                key, _name, text = line.rstrip("\n").split("\t", 2)
                 if key.isdigit():
                     table[int(key)] = text.replace("\\n", "\n")
     return table
