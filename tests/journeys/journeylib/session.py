@@ -96,6 +96,7 @@ _ice.IceConnectionStatus.argtypes = [_p]
 _ice.IceProcessMessages.argtypes = [_p, _p, _p]
 _ice.IceCloseConnection.argtypes = [_p]
 _ice.IceFreeListenObjs.argtypes = [_int, _p]
+_ice._IceTransNoListen.argtypes = [ctypes.c_char_p]
 
 ICE_CONNECT_PENDING, ICE_CONNECT_ACCEPTED = 0, 1
 ICE_PROCESS_MESSAGES_IO_ERROR = 1
@@ -275,6 +276,9 @@ class SessionManager:
             self.error = error.value
             ready.set()
             return
+        # Only local sockets: nothing listens on the network.
+        for transport in (b"tcp", b"inet", b"inet6"):
+            _ice._IceTransNoListen(transport)
         count = _int(0)
         listen = _p()
         if not _ice.IceListenForConnections(ctypes.byref(count), ctypes.byref(listen), 256, error):
@@ -287,8 +291,7 @@ class SessionManager:
             _ice.IceSetHostBasedAuthProc(objs[i], allow)
             listeners[_ice.IceGetListenConnectionNumber(objs[i])] = objs[i]
         ids = _ice.IceComposeNetworkIdList(count.value, listen)
-        # Only the local socket: the journey's desktop is on this machine alone.
-        self.network_ids = ",".join(n for n in ctypes.string_at(ids).decode().split(",") if n.startswith("local/"))
+        self.network_ids = ctypes.string_at(ids).decode()
         ready.set()
         while not self._stopping:
             fds = [self._wake_read] + list(listeners) + list(self._ice_conns)
