@@ -3,6 +3,7 @@ the logout goes on, ｷｬﾝｾﾙ calls the logout off; the session can start 
 import os
 import shutil
 
+from .recovery import A_FILES, delete_third_file
 from journeylib.failure import JourneyFailure
 from journeylib.mainview import LEFT, MainView
 from journeylib.runner import journey
@@ -10,7 +11,6 @@ from journeylib.session import SessionManager
 from journeylib.tree import wait_for
 from journeylib.world import KIND_FILE, text
 
-A_FILES = {1: "あ一", 2: "あ二", 3: "あ三"}
 SAVE_TO = 4302  # "%s への変更を保存しますか？"
 
 
@@ -25,12 +25,7 @@ def logged_in_with_a_change(j):
     # As a manager does after registering: the first save-yourself, which tells it how to restart.
     sm.checkpoint(client)
     wait_for(lambda: client.restart_command(), "the program to tell the session its restart command")
-    v = MainView(p)
-    v.wait_present(LEFT, A_FILES)
-    v.select_rows(LEFT, 3)
-    v.key("Delete")
-    p.answer(text(4205), "はい")
-    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    delete_third_file(p)
     return sm, client, p, a
 
 
