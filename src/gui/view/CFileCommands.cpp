@@ -134,6 +134,17 @@ bool CFileCommands::PromptSaveActive()
 
 void CFileCommands::PromptSaveAll()
 {
+    static_cast<void>(AskSaveAll(false));
+}
+
+bool CFileCommands::PromptSaveAllOrCancel()
+{
+    return AskSaveAll(true);
+}
+
+bool CFileCommands::AskSaveAll(bool cancellable)
+{
+    const PromptButtons buttons = cancellable ? PromptButtons::YesNoCancel : PromptButtons::YesNo;
     for (const Side side : {CNUBOView::Right, CNUBOView::Left}) {
         MEMORYIMAGE *image = m_view.Image(side);
         if (!image || image->strPath.empty() || !image->bModified)
@@ -142,7 +153,11 @@ void CFileCommands::PromptSaveAll()
         // again: the changes are only dropped when the user answers No.
         while (image->bModified) {
             const std::string name = FileNameOf(image->strPath);
-            if (!GetPrompter().AskYesNo(FormatString(IDS_SAVE_CHANGES_TO, {name}), PromptIcon::Question)) {
+            const int answer =
+                GetPrompter().Ask(FormatString(IDS_SAVE_CHANGES_TO, {name}), buttons, PromptIcon::Question);
+            if (cancellable && answer == IDCANCEL)
+                return false;
+            if (answer != IDYES) {
                 if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
                     keeper->Declined(side);
                 break;
@@ -151,6 +166,7 @@ void CFileCommands::PromptSaveAll()
                 break;
         }
     }
+    return true;
 }
 
 void CFileCommands::ReloadChangedFiles()

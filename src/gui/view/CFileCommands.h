@@ -69,11 +69,15 @@ public:
     // Before the document closes: each modified image with a path, the right one first. A save that
     // was asked for and failed or was cancelled is offered again until it succeeds or the user says No.
     void PromptSaveAll();
+    // The same questions with a third answer, Cancel, as a desktop logout asks them; false when the
+    // user chose Cancel (the remaining questions are not asked).
+    bool PromptSaveAllOrCancel();
     // Saves one image, asking for a name when it is untitled, or once its own file refused the save;
     // false when nothing was saved.
     bool SaveImagePrompted(MEMORYIMAGE &image);
 
 private:
+    bool AskSaveAll(bool cancellable);
     // Saves image to path; a failure is shown with the file's message.
     bool SaveImageReported(MEMORYIMAGE &image, const std::string &path);
     // What the user wants before a save into the file the image was loaded from or last saved to:

@@ -330,8 +330,7 @@ void CNUBOView::OnInitialUpdate(CNUBODocument &document)
         m_pImageRight->strPath = path;
         m_pImageRight->bUntitled = 1;
     }
-    if (m_pImageLeft->strPath != LoadString(IDS_EMPTY_PC_DATA))
-        FillLeftList(0);
+    // The kind's selection fills both lists.
     UpdateAddressBoxes();
     m_pForm->update();
     SelectKind(CurrentKind());
