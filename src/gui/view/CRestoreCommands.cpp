@@ -11,6 +11,7 @@
 #include "link/CWaitCursor.h"
 #include "safety/SnapshotRestore.h"
 #include "view/CNUBOView.h"
+#include "view/CPaneChange.h"
 #include "view/CPaneCommands.h"
 #include "view/CRestoreDlg.h"
 
@@ -23,7 +24,8 @@ CRestoreCommands::CRestoreCommands(CNUBOView &view, AppState &state, CPaneComman
 
 void CRestoreCommands::Install()
 {
-    m_view.SetHandler(ID_FILE_RESTORE_PRINTER, [this]() { RestorePrinter(); });
+    m_view.Register({ID_FILE_RESTORE_PRINTER, [this]() { return m_view.RightIsPrinter(); },
+                     [this]() { RestorePrinter(); }});
 }
 
 void CRestoreCommands::RestorePrinter()
@@ -96,8 +98,8 @@ LinkCode CRestoreCommands::ReadForQuestion(const MEMORYIMAGE *&printer)
     // about, whatever is answered.
     MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
     if (r == LINK_OK && right && m_view.RightIsPrinter()) {
+        const CPaneChange change(m_view, CNUBOView::Right);
         TakeTable(*right, *m_pReadForQuestion, m_view.CurrentKind());
-        m_view.FillRightList(-1);
         printer = right;
     }
     return r;
@@ -115,18 +117,18 @@ LinkCode CRestoreCommands::Restore(const SnapshotRecord &record, const MEMORYIMA
     CComMsg progress;
     // The slots are compared with what the printer holds when the batch begins, read in its session.
     LinkCode r = LINK_OK;
-    if (m_panes.BeginPrinterBatch(CSnapshotKeeper::kRestore, indexes, progress, r)) {
-        CWaitCursor wait;
-        static_cast<void>(m_panes.RunPrinterStep([&](CPrinterLink &link, MEMORYIMAGE &current) {
-            return RestoreSnapshotSlots(link, saved, current, record.nKind, indexes, &progress);
-        }));
-        r = m_panes.EndPrinterBatch(progress);
+    {
+        const CPaneChange change(m_view, CNUBOView::Right);
+        if (m_panes.BeginPrinterBatch(CSnapshotKeeper::kRestore, indexes, progress, r)) {
+            CWaitCursor wait;
+            static_cast<void>(m_panes.RunPrinterStep([&](CPrinterLink &link, MEMORYIMAGE &current) {
+                return RestoreSnapshotSlots(link, saved, current, record.nKind, indexes, &progress);
+            }));
+            r = m_panes.EndPrinterBatch(progress);
+        }
+        progress.hide();
     }
-    progress.hide();
-    m_view.FillRightList(-1);
-    m_state.ResetUsableCounts();
-    m_view.FillLeftList(-1);
-    m_view.UpdateAddressBoxes();
+    m_view.ResetUsableCounts();
     return r;
 }
 
