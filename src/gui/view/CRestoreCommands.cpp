@@ -5,8 +5,8 @@
 #include "app/Prompter.h"
 #include "app/StringIds.h"
 #include "app/StringTable.h"
-#include "link/CBatchWorker.h"
 #include "link/CComMsg.h"
+#include "link/CPrinterKindRead.h"
 #include "link/CPrinterLink.h"
 #include "link/CWaitCursor.h"
 #include "safety/SnapshotRestore.h"
@@ -66,33 +66,10 @@ LinkCode CRestoreCommands::ReadForQuestion(const MEMORYIMAGE *&printer)
     // again in its own session.
     m_pReadForQuestion = std::make_unique<MEMORYIMAGE>();
     InitImage(*m_pReadForQuestion);
-    MEMORYIMAGE &read = *m_pReadForQuestion;
-    // The read runs on a worker thread (link/CBatchWorker.h) behind the modal progress window, which
-    // keeps the restore dialog from taking input meanwhile; it writes only read and r, which this
-    // thread looks at once it has returned.
-    LinkCode r = LINK_FAILED;
-    bool opened = false;
-    {
-        CComMsg progress;
-        progress.ShowNow();
-        CWaitCursor wait;
-        CBatchWorker::Run([&]() {
-            r = link->Open();
-            opened = r == LINK_OK;
-            if (!opened)
-                return;
-            std::vector<uint32_t> directory;
-            r = link->ReadDirectory(directory);
-            if (r == LINK_OK && !directory.empty()) {
-                progress.SetRange(static_cast<int>(directory.size()));
-                r = link->ReadEntries(directory, read, &progress);
-            }
-            link->Close();
-        });
-        progress.hide();
-    }
-    if (!opened)
-        return r;
+    const CPrinterKindRead::Result read = CPrinterKindRead::Run(*link, *m_pReadForQuestion);
+    if (!read.bOpened)
+        return read.code;
+    const LinkCode r = read.code;
     printer = m_pReadForQuestion.get();
     // A complete read also brings the printer pane up to date, so that it shows what the question is
     // about, whatever is answered.
