@@ -100,10 +100,10 @@ def delete_on_the_printer(j):
         raise JourneyFailure("the printer holds %r" % w.printer.slots(KIND_FILE))
 
 
-@journey("busy_printer_delete_keeps_the_printer_pane")
-def busy_printer_delete_keeps_the_printer_pane(j):
+def _printer_pane_showing(j, shown):
+    """Starts with the printer holding these entries, shown in the printer pane; returns the program,
+    the main view and the printer's memory as it was."""
     w = j.world
-    shown = {1: "本体一", 2: "本体二", 3: "本体三"}
     w.printer.fill(files=shown)
     with open(w.printer.memory, "rb") as f:
         before = f.read()
@@ -111,6 +111,14 @@ def busy_printer_delete_keeps_the_printer_pane(j):
     v = MainView(p)
     v.press("本体")
     v.wait_present(RIGHT, shown)
+    return p, v, before
+
+
+@journey("busy_printer_delete_keeps_the_printer_pane")
+def busy_printer_delete_keeps_the_printer_pane(j):
+    w = j.world
+    shown = {1: "本体一", 2: "本体二", 3: "本体三"}
+    p, v, before = _printer_pane_showing(j, shown)
     # The printer is printing: the delete cannot connect, says so, and changes nothing.
     w.printer.set_knobs(printer={"Status": 1})
     v.click_row(RIGHT, 2)
@@ -314,13 +322,7 @@ def slow_restore_keeps_the_window_answering(j):
     w = j.world
     digits = str.maketrans("0123456789", "０１２３４５６７８９")
     shown = {n: "本体" + str(n).translate(digits) for n in range(1, 31)}
-    w.printer.fill(files=shown)
-    with open(w.printer.memory, "rb") as f:
-        before = f.read()
-    p = j.start()
-    v = MainView(p)
-    v.press("本体")
-    v.wait_present(RIGHT, shown)
+    p, v, before = _printer_pane_showing(j, shown)
     # The rows below the list's end are reached from the keyboard, as a user selects them.
     v.click_row(RIGHT, 1)
     v.key(*["shift+Down"] * 14)

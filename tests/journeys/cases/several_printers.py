@@ -44,6 +44,20 @@ def _wait_current(v, caption):
              lambda: "the status bar to name %r as the printer (it says %r)" % (caption, pane.description))
 
 
+def _write_to_both_overwriting(p, v):
+    """複数の本体へ転送...: both printers are offered checked; すべて上書きする and OK."""
+    v.menu("ﾌｧｲﾙ(F)", "複数の本体へ転送(M)...")
+    dialog = p.window(text(5410))
+    for caption in (A_CAPTION, B_CAPTION):
+        if not dialog.get("check box", caption).checked:
+            raise JourneyFailure("the printer %r is not checked at first" % caption)
+    overwrite = dialog.get("radio button", text(5414))
+    p.click(overwrite)
+    wait_for(lambda: overwrite.checked, "すべて上書きする to be chosen")
+    p.press(dialog, text(3308))
+    p.window_gone(dialog)
+
+
 @journey("two_printers_choice_at_start_and_switching")
 def two_printers_choice_at_start_and_switching(j):
     w = j.world
@@ -105,16 +119,7 @@ def write_to_several_printers_one_failing(j):
     # The second printer has no room left: its write fails, the first is written.
     second.set_knobs(printer={"MemorySize": second.used_bytes() + 4})
     v.select_rows(LEFT, 1, 2)
-    v.menu("ﾌｧｲﾙ(F)", "複数の本体へ転送(M)...")
-    dialog = p.window(text(5410))
-    for caption in (A_CAPTION, B_CAPTION):
-        if not dialog.get("check box", caption).checked:
-            raise JourneyFailure("the printer %r is not checked at first" % caption)
-    overwrite = dialog.get("radio button", text(5414))
-    p.click(overwrite)
-    wait_for(lambda: overwrite.checked, "すべて上書きする to be chosen")
-    p.press(dialog, text(3308))
-    p.window_gone(dialog)
+    _write_to_both_overwriting(p, v)
 
     result = p.window(text(5416), timeout=30)
     rows = [r.name for r in result.get("list", text(5423)).children()]
@@ -147,13 +152,7 @@ def slow_several_printer_write_keeps_the_window_answering(j):
     v.wait_selected(LEFT, list(range(1, 16)))
     for printer in (w.printer, second):
         printer.set_knobs(printer={"ExchangeDelayMs": 120})
-    v.menu("ﾌｧｲﾙ(F)", "複数の本体へ転送(M)...")
-    dialog = p.window(text(5410))
-    overwrite = dialog.get("radio button", text(5414))
-    p.click(overwrite)
-    wait_for(lambda: overwrite.checked, "すべて上書きする to be chosen")
-    p.press(dialog, text(3308))
-    p.window_gone(dialog)
+    _write_to_both_overwriting(p, v)
 
     # Both printers are written behind the progress window: the tree answers at once, the bar moves
     # on, and a click on the main window goes nowhere.
