@@ -19,6 +19,7 @@ packages=(
   python3 python3-openpyxl python3-xlrd python3-xlwt
   xauth xvfb dbus-x11 at-spi2-core
   dbus xdotool xclip python3-gi gir1.2-atspi-2.0
+  libsm6 libice6
   weston qt6-wayland
 )
 

@@ -4,11 +4,8 @@
 
 #include "NuboHelpPage.h"
 #include "app/CNUBOApp.h"
-#include "app/CQtJapanese.h"
-#include "app/ProgramIcon.h"
 #include "app/QtPrompter.h"
 #include "app/Screenshots.h"
-#include "controls/FormMetrics.h"
 
 namespace {
 
@@ -58,15 +55,7 @@ int main(int argc, char *argv[])
         options.splash = false;
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("NUBO"));
-    QApplication::setOrganizationName(QStringLiteral("ZENKOR"));
-    // The interface is Japanese only, so are the dialogs and menus Qt draws for it.
-    nubo::CQtJapanese::Install(&app);
-    // Menus, status bar and message boxes in the proportional gothic of the design.
-    QApplication::setFont(nubo::FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9)); // font face, not a text
-    QApplication::setWindowIcon(nubo::ProgramIcon());
-    // The desktop entry's name (without ".desktop"): the desktop matches the windows to the entry by it.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.nubo_project.nubo"));
+    nubo::CNUBOApp::SetUpApplication(app);
 
     nubo::CNUBOApp nuboApp;
     if (!nuboApp.InitInstance(options))

@@ -1,23 +1,18 @@
-// NUBO's own start, as the program makes it, up to its first painted main window: the application
-// state, the printer check over the spooler and the printer-utility library, the document, the main
-// frame and the view. Only the splash is left out, and the single-instance names come from the
-// environment, so that the timing runs beside a NUBO the user has open.
+// NUBO's own start, as the program makes it, up to its first painted main window: the application's
+// set-up, the application state, the printer check over the spooler and the printer-utility library, the
+// document, the main frame and the view. Only the splash is left out, and the single-instance names come from
+// the environment, so that the timing runs beside a NUBO the user has open.
 
 #include "FirstPaintProbe.h"
 
 #include "app/CNUBOApp.h"
-#include "controls/FormMetrics.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("NUBO"));
-    QApplication::setOrganizationName(QStringLiteral("ZENKOR"));
-    QApplication::setFont(nubo::FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/nubo-48.png")));
+    nubo::CNUBOApp::SetUpApplication(app);
     nubo::bench::FirstPaintProbe probe;
 
     nubo::CNUBOApp::Options options;

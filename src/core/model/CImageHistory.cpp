@@ -174,6 +174,24 @@ bool CImageHistory::CanRedo(const MEMORYIMAGE &image) const
     return m_nDepthOpen == 0 && Knows(image) && m_nPosition < m_steps.size();
 }
 
+std::vector<std::pair<int, int>> CImageHistory::UndoSlots() const
+{
+    return m_nPosition > 0 ? SlotsOf(m_steps[m_nPosition - 1]) : std::vector<std::pair<int, int>>();
+}
+
+std::vector<std::pair<int, int>> CImageHistory::RedoSlots() const
+{
+    return m_nPosition < m_steps.size() ? SlotsOf(m_steps[m_nPosition]) : std::vector<std::pair<int, int>>();
+}
+
+std::vector<std::pair<int, int>> CImageHistory::SlotsOf(const Step &step)
+{
+    std::vector<std::pair<int, int>> slots;
+    for (const SlotChange &change : step)
+        slots.emplace_back(change.kind, change.index);
+    return slots;
+}
+
 bool CImageHistory::Undo(MEMORYIMAGE &image)
 {
     if (!CanUndo(image))

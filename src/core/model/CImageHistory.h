@@ -28,6 +28,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/MemoryImage.h"
@@ -65,6 +66,9 @@ public:
     // The data kind the next undo or redo changes (the kind of its first slot); none when there is none.
     std::optional<int> UndoKind() const;
     std::optional<int> RedoKind() const;
+    // The slots, as (kind, index), that the next undo or redo changes; empty when there is none.
+    std::vector<std::pair<int, int>> UndoSlots() const;
+    std::vector<std::pair<int, int>> RedoSlots() const;
 
     size_t UndoCount() const { return m_nPosition; }
     // The bytes the steps keep.
@@ -88,6 +92,7 @@ private:
     static bool MakeStep(MEMORYIMAGE &before, const MEMORYIMAGE &after, Step &step);
     void Push(Step step);
     static size_t BytesOf(const Step &step);
+    static std::vector<std::pair<int, int>> SlotsOf(const Step &step);
     void DropOldest();
     // Puts the entries of one side of a step into the image, after checking that the image still holds
     // the other side.

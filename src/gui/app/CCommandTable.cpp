@@ -71,7 +71,12 @@ QAction *CCommandTable::Action(int id) const
 
 void CCommandTable::SetHandler(int id, Handler handler)
 {
-    m_commands[id].handler = std::move(handler);
+    Handler &current = m_commands[id].handler;
+    if (handler && current) {
+        m_duplicates.push_back(id);
+        return;
+    }
+    current = std::move(handler);
 }
 
 void CCommandTable::SetRule(int id, Rule rule)

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace nubo {
 
@@ -31,7 +32,11 @@ public:
     QAction *Action(int id) const;
     bool Contains(int id) const { return m_commands.count(id) != 0; }
 
+    // Gives a command its handler (null: takes it away). A command has one handler: a second one is
+    // refused, the first stays, and the id is listed in DuplicateIds, which the start-up test of the
+    // window checks.
     void SetHandler(int id, Handler handler);
+    const std::vector<int> &DuplicateIds() const { return m_duplicates; }
     // Without a rule a command is enabled.
     void SetRule(int id, Rule rule);
     // A check mark shown while the rule holds (makes the action checkable).
@@ -73,6 +78,7 @@ private:
 
     QWidget *m_pWindow;
     std::map<int, Command> m_commands;
+    std::vector<int> m_duplicates;
     QPointer<CCommandTable> m_chained;
     bool m_bUpdatePending = false;
 };

@@ -20,7 +20,6 @@
 #include "CommandIds.h"
 #include "KeyboardLocks.h"
 #include "Profile.h"
-#include "ProgramIcon.h"
 #include "Prompter.h"
 #include "TableText.h"
 #include "app/StringIds.h"
@@ -42,7 +41,6 @@ CMainFrame::CMainFrame(Host host, QWidget *parent) : QMainWindow(parent), m_host
     setObjectName(QStringLiteral("CMainFrame"));
     // The caption is the application title alone; no document name is ever added to it.
     setWindowTitle(m_host.title);
-    setWindowIcon(ProgramIcon());
     m_pCommands = new CCommandTable(this);
     connect(m_pCommands, &CCommandTable::updated, this, &CMainFrame::UpdatePanes);
     qApp->installEventFilter(this);

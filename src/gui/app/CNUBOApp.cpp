@@ -18,6 +18,8 @@
 #include "CCommandTable.h"
 #include "CEmulatedPrinter.h"
 #include "CMainFrame.h"
+#include "CProgramIconSetter.h"
+#include "CQtJapanese.h"
 #include "CSingleInstance.h"
 #include "CSplashWnd.h"
 #include "CommandIds.h"
@@ -29,6 +31,7 @@
 #include "app/ProcessSignals.h"
 #include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "controls/FormMetrics.h"
 #include "link/CBatchWorker.h"
 #include "link/CPrinterEnvironment.h"
 #include "link/LinkErrorText.h"
@@ -113,6 +116,19 @@ bool CNUBOApp::ParseArguments(const QStringList &arguments, Options &options, QS
         }
     }
     return true;
+}
+
+void CNUBOApp::SetUpApplication(QApplication &app)
+{
+    QApplication::setApplicationName(QStringLiteral("NUBO"));
+    QApplication::setOrganizationName(QStringLiteral("ZENKOR"));
+    // The interface is Japanese only, so are the dialogs and menus Qt draws for it.
+    CQtJapanese::Install(&app);
+    // Menus, status bar and message boxes in the proportional gothic of the design.
+    QApplication::setFont(FormFont(QStringLiteral("ＭＳ Ｐゴシック"), 9)); // font face, not a text
+    CProgramIconSetter::Install();
+    // The desktop entry's name (without ".desktop"): the desktop matches the windows to the entry by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.nubo_project.nubo"));
 }
 
 bool CNUBOApp::InitInstance(const Options &options)
@@ -209,7 +225,7 @@ bool CNUBOApp::CreateWindows(const Options &options)
     CMainFrame::Host host;
     host.kind = [this]() { return static_cast<int>(m_state.m_nKind); };
     host.closeDocument = [this]() {
-        if (m_pDocument)
+        if (m_pDocument && !m_bSessionEnding)
             m_pDocument->OnCloseDocument();
     };
     host.printer = [this]() {
@@ -230,7 +246,6 @@ bool CNUBOApp::CreateWindows(const Options &options)
     CCommandTable &commands = m_pFrame->Commands();
     commands.SetHandler(ID_APP_ABOUT, [this]() { OnAppAbout(); });
     commands.SetHandler(ID_HELP_WEBPAGE, [this]() { OpenWebPage(); });
-    m_pView->SetHandler(ID_EDIT_SELECT_ALL, [this]() { m_pView->SelectAll(); });
     // The view's commands that move and store entries (a child of the view).
     new CViewCommands(*m_pView, m_state, m_pPrinters.get(), &commands);
     // The unsaved work of the panes, kept for a start after a crash (a child of the view).
@@ -328,6 +343,9 @@ std::vector<RecoveryRecord> CNUBOApp::OfferRecovery()
     if (!keeper)
         return restored;
     static_cast<void>(keeper->Store().RemoveLeftovers());
+    // The question's window is only made when there is work to offer.
+    if (keeper->Store().ListLeft().empty())
+        return restored;
     CRecoveryDlg dialog(keeper->Store());
     if (!dialog.HasRecords())
         return restored;
@@ -371,17 +389,40 @@ void CNUBOApp::WatchSessionEnds()
         auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, [this, fd]() { OnEndSignal(fd); });
     }
-    // Where the session manager lets the program ask, the usual save questions come; the work is kept
-    // before and after, so whatever the session does next, nothing unsaved is lost.
+    // Where the session manager lets the program ask, the usual save questions come, with Cancel to
+    // call the logout off; the work is kept before and after, so whatever the session does next,
+    // nothing unsaved is lost.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
         CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
         keeper->KeepNow();
         if (manager.allowsInteraction()) {
-            m_pView->PromptSaveAll();
+            CViewCommands *commands = CViewCommands::Of(*m_pView);
+            const bool cancelled = commands && !commands->Files().PromptSaveAllOrCancel();
+            if (cancelled)
+                manager.cancel();
+            m_bLogoutAnswered = !cancelled;
+            // Watches for the end of the session, or for the user going on instead.
+            qApp->removeEventFilter(this);
+            if (m_bLogoutAnswered)
+                qApp->installEventFilter(this);
             manager.release();
         }
         keeper->KeepNow();
     });
+}
+
+bool CNUBOApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_bLogoutAnswered)
+        return false;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) {
+        m_bLogoutAnswered = false;
+        qApp->removeEventFilter(this);
+    } else if (watched == qApp && event->type() == QEvent::Quit) {
+        // The session manager's end of the session reaches the program as this event.
+        m_bSessionEnding = true;
+    }
+    return false;
 }
 
 void CNUBOApp::OnEndSignal(int fd)

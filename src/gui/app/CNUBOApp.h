@@ -17,6 +17,8 @@
 #include "link/CDialogPrinterChooser.h"
 #include "safety/RecoveryRecord.h"
 
+class QApplication;
+
 namespace nubo {
 
 class CMainFrame;
@@ -70,6 +72,13 @@ public:
     // err) for a bad one. Qt's own options are stepped over; a word starting with "-" is an option, and
     // an unknown one is an error, except after "--", where every word is a document.
     static bool ParseArguments(const QStringList &arguments, Options &options, QString &error);
+    // Names the application, puts Qt's own texts into Japanese and sets the form font, the window icon
+    // (given once the main window is first painted) and the desktop entry's name. Called right after
+    // the application object is made.
+    static void SetUpApplication(QApplication &app);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool CheckSystem(const Options &options);
@@ -106,6 +115,11 @@ private:
     bool m_bOpeningHanded = false;
     // SIGTERM or SIGHUP arrived: the unsaved work was kept for the next start and stays.
     bool m_bEndedBySignal = false;
+    // A logout's save questions were answered and the logout goes on; a key or a click after the
+    // answers means the session did not end after all.
+    bool m_bLogoutAnswered = false;
+    // The session manager ends the program after those answers: the window's close asks them no more.
+    bool m_bSessionEnding = false;
 };
 
 } // namespace nubo

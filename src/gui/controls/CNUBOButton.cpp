@@ -16,9 +16,10 @@ QPixmap LoadKeyedPicture(const QString &path, qreal ratio)
     if (image.isNull())
         return {};
     image = image.convertToFormat(QImage::Format_ARGB32);
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if ((line[x] | 0xFF000000u) == CNUBOButton::kTransparentKey)
                 line[x] = 0;
         }
@@ -36,17 +37,31 @@ CNUBOButton::CNUBOButton(QWidget *parent) : QAbstractButton(parent)
 
 bool CNUBOButton::LoadBitmaps(const QString &normal, const QString &hot, const QString &pressed, bool frame)
 {
+    // Only the normal picture is decoded now; the hot and pressed ones are checked by their size alone
+    // and decoded when the button first shows them, which most buttons of a start never do.
     const qreal ratio = devicePixelRatio();
-    std::array<QPixmap, 3> images = {LoadKeyedPicture(normal, ratio), LoadKeyedPicture(hot, ratio),
-                                     LoadKeyedPicture(pressed, ratio)};
-    for (const QPixmap &image : images) {
-        if (image.isNull() || image.deviceIndependentSize() != images[0].deviceIndependentSize())
-            return false;
-    }
-    m_images = std::move(images);
+    QPixmap first = LoadKeyedPicture(normal, ratio);
+    const QSizeF size = first.deviceIndependentSize();
+    if (first.isNull() || DeviceImageSize(hot, ratio) != size || DeviceImageSize(pressed, ratio) != size)
+        return false;
+    m_images = {std::move(first), QPixmap(), QPixmap()};
+    m_paths = {normal, hot, pressed};
+    m_ratio = ratio;
     m_bFrame = frame;
     update();
     return true;
+}
+
+const QPixmap &CNUBOButton::Picture(int state) const
+{
+    QPixmap &image = m_images[static_cast<size_t>(state)];
+    if (image.isNull() && !m_paths[static_cast<size_t>(state)].isEmpty()) {
+        image = LoadKeyedPicture(m_paths[static_cast<size_t>(state)], m_ratio);
+        // Checked by its size at load: a picture that then fails to decode shows the normal one.
+        if (image.isNull())
+            image = m_images[0];
+    }
+    return image;
 }
 
 QSize CNUBOButton::ImageSize() const
@@ -85,7 +100,7 @@ void CNUBOButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     // Transparent parts of the picture keep what the form shows behind the button.
-    const QPixmap &image = m_images[static_cast<size_t>(StateIndex())];
+    const QPixmap &image = Picture(StateIndex());
     if (!image.isNull())
         painter.drawPixmap(rect(), image);
     if (DrawsFrame())

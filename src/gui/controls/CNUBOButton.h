@@ -19,8 +19,8 @@ public:
     explicit CNUBOButton(QWidget *parent = nullptr);
 
     // Loads the three pictures (resource paths), their double-size variants on a screen of higher pixel
-    // density, and the frame flag. Fails, leaving the button without pictures, when any of them cannot
-    // be loaded or the three differ in size.
+    // density, and the frame flag. Fails, leaving the button as it was, when any of them cannot be
+    // read or the three differ in size. The hot and pressed pictures are decoded when first drawn.
     bool LoadBitmaps(const QString &normal, const QString &hot, const QString &pressed, bool frame);
     bool HasImages() const { return !m_images[0].isNull(); }
     // The size the pictures are drawn at, in the widget's (logical) pixels.
@@ -49,10 +49,14 @@ protected:
 
 private:
     void DrawFrame(QPainter &painter) const;
+    // The picture of a state, decoded on first use.
+    const QPixmap &Picture(int state) const;
 
     bool m_bFrame = false;
     bool m_bHot = false;
-    std::array<QPixmap, 3> m_images;
+    qreal m_ratio = 1.0;
+    std::array<QString, 3> m_paths;
+    mutable std::array<QPixmap, 3> m_images;
 };
 
 } // namespace nubo

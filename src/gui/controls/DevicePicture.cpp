@@ -1,6 +1,7 @@
 #include "DevicePicture.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRect>
 
 namespace nubo {
@@ -23,6 +24,17 @@ QImage LoadDeviceImage(const QString &path, qreal ratio)
         }
     }
     return QImage(path);
+}
+
+QSizeF DeviceImageSize(const QString &path, qreal ratio)
+{
+    if (ratio > 1.0) {
+        const QSize twice = QImageReader(DoubleSizePath(path)).size();
+        if (twice.isValid())
+            return QSizeF(twice) / 2.0;
+    }
+    const QSize size = QImageReader(path).size();
+    return size.isValid() ? QSizeF(size) : QSizeF();
 }
 
 QPixmap LoadDevicePixmap(const QString &path, qreal ratio)

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QSizeF>
 #include <QString>
 
 namespace nubo {
@@ -18,6 +19,9 @@ QString DoubleSizePath(const QString &path);
 // that file loads, else the picture itself. Null when neither loads.
 QImage LoadDeviceImage(const QString &path, qreal ratio);
 QPixmap LoadDevicePixmap(const QString &path, qreal ratio);
+// The size, in logical pixels, of the picture LoadDeviceImage would give, read from the file's header
+// alone; invalid when neither file can be read.
+QSizeF DeviceImageSize(const QString &path, qreal ratio);
 
 // The part of a picture strip at a logical rectangle, at the strip's own ratio.
 QPixmap StripPiece(const QPixmap &strip, const QRect &logical);

@@ -7,7 +7,6 @@
 #include <memory>
 #include <numeric>
 
-#include "app/AppState.h"
 #include "app/Prompter.h"
 #include "app/StringIds.h"
 #include "app/StringTable.h"
@@ -39,10 +38,7 @@ void Refuse(int id)
 
 } // namespace
 
-CClipboardText::CClipboardText(CNUBOView &view, CPaneCommands &panes, AppState &state)
-    : m_view(view), m_panes(panes), m_state(state)
-{
-}
+CClipboardText::CClipboardText(CNUBOView &view, CPaneCommands &panes) : m_view(view), m_panes(panes) {}
 
 void CClipboardText::Place(const MEMORYIMAGE &image, int kind, const std::vector<int> &rows,
                            const Bytes &block)
@@ -119,18 +115,13 @@ void CClipboardText::StoreInImage(CNUBOView::Side side, const ListImportPlan &pl
     // The work so far is kept before the paste changes many slots at once.
     if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
         keeper->KeepNow();
+    const int top = m_view.List(side)->TopIndex();
     bool stored = false;
     {
         const CPaneChange change(m_view, side);
         stored = plan.preview.ApplyTo(*image, size_t(firstSlot));
     }
-    CNUBOListBox *list = m_view.List(side);
-    const int top = list->TopIndex();
-    m_view.RefreshActivePane(false);
-    list = m_view.List(side);
-    list->SetCaretIndex(firstSlot);
-    list->SetTopIndex(top);
-    m_view.ShowPreview(side);
+    m_view.ShowLines(side, firstSlot, top);
     if (!stored)
         Refuse(IDS_LIST_READ_FAILED);
     else if (plan.preview.Replaced() > 0)
@@ -155,16 +146,16 @@ void CClipboardText::WriteToPrinter(const ListImportPlan &plan, int firstSlot)
     if (CPrinterLink *link = m_panes.Link())
         link->m_nLastResult = LINK_OK;
     const int top = m_view.List(CNUBOView::Right)->TopIndex();
-    const LinkCode r = m_panes.WriteSlotsToPrinter(indexes, *source, true, CSnapshotKeeper::kPaste);
-    m_panes.HarmonizeGroupNames(indexes);
-    m_view.FillRightList(top);
-    m_view.UpdateAddressBoxes();
-    CPaneCommands::ShowLinkError(r);
-    if (!indexes.empty()) {
-        m_state.ResetUsableCounts();
-        m_view.FillLeftList(-1);
+    LinkCode r = LINK_OK;
+    {
+        const CPaneChange change(m_view, CNUBOView::Right);
+        r = m_panes.WriteSlotsToPrinter(indexes, *source, true, CSnapshotKeeper::kPaste);
+        m_panes.HarmonizeGroupNames(indexes);
     }
-    m_view.ShowPreview(CNUBOView::Right);
+    m_view.ShowLines(CNUBOView::Right, firstSlot, top);
+    CPaneCommands::ShowLinkError(r);
+    if (!indexes.empty())
+        m_view.ResetUsableCounts();
 }
 
 } // namespace nubo

@@ -13,13 +13,12 @@
 
 namespace nubo {
 
-class AppState;
 class CPaneCommands;
 struct ListImportPlan;
 
 class CClipboardText {
 public:
-    CClipboardText(CNUBOView &view, CPaneCommands &panes, AppState &state);
+    CClipboardText(CNUBOView &view, CPaneCommands &panes);
 
     // Places the block of a copy of the slots rows of kind on the clipboard and, for addresses and
     // names, the text of those entries beside it.
@@ -39,7 +38,6 @@ private:
 
     CNUBOView &m_view;
     CPaneCommands &m_panes;
-    AppState &m_state;
 };
 
 } // namespace nubo

@@ -235,10 +235,7 @@ void CEntryDragHandler::Carry(const Plan &plan)
     // The list dropped on becomes the active pane with the keyboard focus, as after a click in it, so
     // that the next key command (an undo, a delete) acts where the user just dropped.
     m_view.List(plan.to)->setFocus(Qt::OtherFocusReason);
-    if (m_view.ActivateSide(plan.to)) {
-        m_view.UpdateAddressBoxes();
-        m_view.Form()->update();
-    }
+    m_view.ActivateSide(plan.to);
     m_panes.PasteDragged(plan.from, plan.rows, plan.block, plan.move, plan.row);
 }
 

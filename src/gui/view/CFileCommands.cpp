@@ -3,9 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QThread>
-#include <QTimer>
 
 #include <memory>
 
@@ -13,7 +11,6 @@
 #include <unistd.h>
 
 #include "app/AppState.h"
-#include "app/CMainFrame.h"
 #include "app/CRecentFiles.h"
 #include "app/CommandIds.h"
 #include "app/PathParts.h"
@@ -22,10 +19,8 @@
 #include "app/StringTable.h"
 #include "app/TableText.h"
 #include "controls/CNUBOListBox.h"
-#include "link/CBatchWorker.h"
-#include "link/CComMsg.h"
+#include "link/CPrinterKindRead.h"
 #include "link/CPrinterLink.h"
-#include "link/CWaitCursor.h"
 #include "link/DocumentSave.h"
 #include "link/LinkErrorText.h"
 #include "model/FileErrors.h"
@@ -33,6 +28,7 @@
 #include "safety/CSnapshotStore.h"
 #include "view/CPaneChange.h"
 #include "view/CPaneCommands.h"
+#include "view/CReloadCommands.h"
 #include "view/CWorkKeeper.h"
 
 namespace nubo {
@@ -73,36 +69,43 @@ bool SameFile(const std::string &a, const std::string &b)
 } // namespace
 
 CFileCommands::CFileCommands(CNUBOView &view, AppState &state, CPaneCommands &panes)
-    : m_view(view), m_state(state), m_panes(panes)
+    : m_view(view), m_state(state), m_panes(panes), m_locks(view, state),
+      m_pReload(std::make_unique<CReloadCommands>(view, *this))
 {
 }
 
+CFileCommands::~CFileCommands() = default;
+
 void CFileCommands::Install()
 {
-    m_view.SetHandler(ID_FILE_NEW_NUBO, [this]() { NewImage(); });
-    m_view.SetHandler(ID_FILE_OPEN_PRINTER, [this]() { ReadPrinter(); });
-    m_view.SetHandler(IDC_READ_PRINTER, [this]() { ReadPrinterButton(); });
-    m_view.SetHandler(ID_FILE_OPEN_PC, [this]() { OpenFileInto(m_view.ActiveSide()); });
-    m_view.SetHandler(IDC_OPEN_LEFT, [this]() {
-        m_view.ActivateSide(CNUBOView::Left);
-        OpenFileInto(CNUBOView::Left);
-    });
-    m_view.SetHandler(IDC_OPEN_RIGHT, [this]() {
-        m_view.ActivateSide(CNUBOView::Right);
-        OpenFileInto(CNUBOView::Right);
+    CNUBOView &v = m_view;
+    const CNUBOView::Rule savable = [&v]() { return !v.ActiveAddressEmpty() && !v.ActiveIsPrinter(); };
+    v.Register({
+        {ID_FILE_NEW_NUBO, {}, [this]() { NewImage(); }},
+        {ID_FILE_OPEN_PRINTER, [&v]() { return v.ActiveSide() == Side::Right; }, [this]() { ReadPrinter(); }},
+        {IDC_READ_PRINTER, {}, [this]() { ReadPrinterButton(); }},
+        {ID_FILE_OPEN_PC, {}, [this]() { OpenFileInto(m_view.ActiveSide()); }},
+        {IDC_OPEN_LEFT,
+         {},
+         [this]() {
+             m_view.ActivateSide(CNUBOView::Left);
+             OpenFileInto(CNUBOView::Left);
+         }},
+        {IDC_OPEN_RIGHT,
+         {},
+         [this]() {
+             m_view.ActivateSide(CNUBOView::Right);
+             OpenFileInto(CNUBOView::Right);
+         }},
+        {ID_FILE_SAVE, savable, [this]() { SaveActive(); }},
+        {ID_FILE_SAVE_AS, savable, [this]() { SaveActiveAs(); }},
+        {ID_VIEW_REFRESH, [&v]() { return v.ActiveSide() == Side::Right && v.RightIsPrinter(); },
+         [this]() { Refresh(); }},
     });
     for (int i = 0; i < CRecentFiles::kSize; ++i)
-        m_view.SetHandler(ID_FILE_MRU_FILE1 + i, [this, i]() { OpenRecentFile(i); });
-    m_view.SetHandler(ID_FILE_SAVE, [this]() { SaveActive(); });
-    m_view.SetHandler(ID_FILE_SAVE_AS, [this]() { SaveActiveAs(); });
-    m_view.SetHandler(ID_VIEW_REFRESH, [this]() { Refresh(); });
+        v.Register({ID_FILE_MRU_FILE1 + i, {}, [this, i]() { OpenRecentFile(i); }});
     m_view.SetSaveAllPrompt([this]() { PromptSaveAll(); });
-    // Looked at once the activation has been handled, from the event loop itself.
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &m_activation,
-                     [this](Qt::ApplicationState state) {
-                         if (state == Qt::ApplicationActive)
-                             QTimer::singleShot(0, &m_activation, [this]() { ReloadChangedFiles(); });
-                     });
+    m_pReload->Install();
 }
 
 std::optional<QString> CFileCommands::Choose(const FileDialogRequest &request)
@@ -129,6 +132,17 @@ bool CFileCommands::PromptSaveActive()
 
 void CFileCommands::PromptSaveAll()
 {
+    static_cast<void>(AskSaveAll(false));
+}
+
+bool CFileCommands::PromptSaveAllOrCancel()
+{
+    return AskSaveAll(true);
+}
+
+bool CFileCommands::AskSaveAll(bool cancellable)
+{
+    const PromptButtons buttons = cancellable ? PromptButtons::YesNoCancel : PromptButtons::YesNo;
     for (const Side side : {CNUBOView::Right, CNUBOView::Left}) {
         MEMORYIMAGE *image = m_view.Image(side);
         if (!image || image->strPath.empty() || !image->bModified)
@@ -137,7 +151,11 @@ void CFileCommands::PromptSaveAll()
         // again: the changes are only dropped when the user answers No.
         while (image->bModified) {
             const std::string name = FileNameOf(image->strPath);
-            if (!GetPrompter().AskYesNo(FormatString(IDS_SAVE_CHANGES_TO, {name}), PromptIcon::Question)) {
+            const int answer =
+                GetPrompter().Ask(FormatString(IDS_SAVE_CHANGES_TO, {name}), buttons, PromptIcon::Question);
+            if (cancellable && answer == IDCANCEL)
+                return false;
+            if (answer != IDYES) {
                 if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
                     keeper->Declined(side);
                 break;
@@ -146,56 +164,20 @@ void CFileCommands::PromptSaveAll()
                 break;
         }
     }
+    return true;
 }
 
-bool CFileCommands::AskLockedDocument(const std::string &path, bool &readOnly) const
+void CFileCommands::ReloadChangedFiles()
 {
-    readOnly = false;
-    if (!CDocumentLock::HeldByOthers(path))
-        return true;
-    // A lock that does not read (another program's, or damaged) names nobody, but may still mean that
-    // someone has the document open.
-    const std::optional<LockOwner> owner = CDocumentLock::ReadOwner(path);
-    const std::string question =
-        owner ? FormatString(IDS_LOCKED, {FileNameOf(path), owner->user, owner->host, owner->time})
-              : FormatString(IDS_LOCKED_BY_UNKNOWN, {FileNameOf(path)});
-    const int answer = GetPrompter().AskThree(
-        question,
-        {LoadString(IDS_READ_ONLY_BUTTON), LoadString(IDS_OPEN_BUTTON), LoadString(IDS_CANCEL_BUTTON)},
-        PromptIcon::Exclamation);
-    readOnly = answer == IDYES;
-    return answer != IDCANCEL;
+    m_pReload->ReloadChangedFiles();
 }
 
 void CFileCommands::SyncLocks()
 {
-    for (const Side side : {CNUBOView::Left, CNUBOView::Right}) {
-        const MEMORYIMAGE *image = m_view.Image(side);
-        std::string document;
-        if (image && !image->bUntitled && !image->strPath.empty() &&
-            !(side == CNUBOView::Right && m_view.RightIsPrinter()) && !IsSnapshotFile(image->strPath))
-            document = image->strPath;
-        if (document != m_readOnly[side])
-            m_readOnly[side].clear();
-        if (document == m_locks[side].Document())
-            continue;
-        m_locks[side].Release();
-        // A folder that takes no lock (a read-only share) still opens the document, unlocked.
-        if (!document.empty() && m_readOnly[side].empty())
-            static_cast<void>(m_locks[side].Take(document));
-    }
+    m_locks.Sync();
     // The kept work of a pane goes with its unsaved changes (saved, or another document shown).
     if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
         keeper->Sync();
-}
-
-bool CFileCommands::IsReadOnly(const MEMORYIMAGE &image) const
-{
-    for (const Side side : {CNUBOView::Left, CNUBOView::Right}) {
-        if (m_view.Image(side) == &image && !m_readOnly[side].empty() && m_readOnly[side] == image.strPath)
-            return true;
-    }
-    return false;
 }
 
 CFileCommands::ChangedFileAnswer CFileCommands::AskChangedFile(const MEMORYIMAGE &image) const
@@ -245,7 +227,8 @@ bool CFileCommands::RunSaveDialog(const std::string &path, std::string &chosen)
         GetPrompter().Ask(LoadString(IDS_SNAPSHOT_NOT_SAVED), PromptButtons::Ok, PromptIcon::Exclamation);
         return false;
     }
-    for (const std::string &readOnly : m_readOnly) {
+    for (const Side side : {CNUBOView::Left, CNUBOView::Right}) {
+        const std::string &readOnly = m_locks.ReadOnly(side);
         if (!readOnly.empty() && SameFile(readOnly, chosen)) {
             GetPrompter().Ask(FormatString(IDS_READ_ONLY_PANE, {FileNameOf(chosen)}), PromptButtons::Ok,
                               PromptIcon::Exclamation);
@@ -275,7 +258,7 @@ bool CFileCommands::SaveImagePrompted(MEMORYIMAGE &image)
     std::string path = image.strPath;
     if (path.empty())
         m_view.MakeDefaultDocumentName(path, 1);
-    bool askName = image.bUntitled || IsSnapshotFile(path) || IsReadOnly(image);
+    bool askName = image.bUntitled || IsSnapshotFile(path) || m_locks.IsReadOnly(image);
     if (!askName) {
         const ChangedFileAnswer answer = AskChangedFile(image);
         if (answer == ChangedFileAnswer::Cancel)
@@ -307,6 +290,8 @@ bool CFileCommands::SaveImageReported(MEMORYIMAGE &image, const std::string &pat
                           PromptIcon::Exclamation);
         return false;
     }
+    if (CPaneModel *model = m_view.ModelOf(&image))
+        model->MarkSaved();
     SyncLocks();
     CRecentFiles::Add(FromLocal(path));
     return true;
@@ -331,11 +316,9 @@ void CFileCommands::NewImage()
         m_view.SetRightIsPrinter(false);
     ClearImage(*image);
     image->strPath = path;
-    image->bModified = 0;
     image->bUntitled = 1;
-    m_view.RefreshActivePane(false);
+    m_view.Model(side).ContentsReplaced();
     SyncLocks();
-    m_view.UpdateAddressBoxes();
 }
 
 void CFileCommands::OpenFileInto(Side side)
@@ -366,7 +349,7 @@ void CFileCommands::OpenPathInto(Side side, const QString &chosen)
         return;
     }
     bool readOnly = false;
-    if (!AskLockedDocument(path, readOnly) || !PromptSaveActive())
+    if (!m_locks.Ask(path, readOnly) || !PromptSaveActive())
         return;
     // The file is loaded beside the pane: a file that cannot be read leaves the pane exactly as it was
     // (entries, path, marks), so a later save cannot put an empty document in place of the shown file.
@@ -376,19 +359,15 @@ void CFileCommands::OpenPathInto(Side side, const QString &chosen)
         GetPrompter().Ask(ReportFileError(code, false, FileNameOf(path)), PromptButtons::Ok,
                           PromptIcon::Exclamation);
         SyncLocks();
-        m_view.UpdateAddressBoxes(); // the save question may have named an untitled image
         return;
     }
-    m_state.ResetUsableCounts();
+    m_view.ResetUsableCounts();
     TakeImage(*m_view.Image(side), *loaded);
-    if (side == CNUBOView::Right) {
+    if (side == CNUBOView::Right)
         m_view.SetRightIsPrinter(false);
-        m_view.FillLeftList(-1);
-    }
-    m_readOnly[side] = readOnly ? path : std::string();
-    m_view.RefreshActivePane(false);
+    m_locks.SetReadOnly(side, readOnly ? path : std::string());
+    m_view.Model(side).ContentsReplaced();
     SyncLocks();
-    m_view.UpdateAddressBoxes();
     CRecentFiles::Add(FromLocal(path));
 }
 
@@ -413,13 +392,13 @@ void CFileCommands::AdoptStartDocument()
     const MEMORYIMAGE *image = m_view.Image(CNUBOView::Left);
     if (image && !image->bUntitled && !image->strPath.empty()) {
         bool readOnly = false;
-        if (!AskLockedDocument(image->strPath, readOnly)) {
+        if (!m_locks.Ask(image->strPath, readOnly)) {
             m_view.ActivateSide(CNUBOView::Left);
             NewImage();
             return;
         }
         if (readOnly)
-            m_readOnly[CNUBOView::Left] = image->strPath;
+            m_locks.SetReadOnly(CNUBOView::Left, image->strPath);
         CRecentFiles::Add(FromLocal(image->strPath));
     }
     SyncLocks();
@@ -433,32 +412,15 @@ void CFileCommands::ReadPrinter()
         return;
     CPrinterLink *link = m_panes.Link();
     // The entries are read beside the pane, which takes them only once it is clear what they replace.
-    // The read runs on a worker thread (link/CBatchWorker.h) behind the modal progress window; it
-    // writes only read and these locals, which this thread looks at once it has returned.
     auto read = std::make_unique<MEMORYIMAGE>();
     bool emptyPrinter = false;
     LinkCode r = LINK_FAILED;
     bool opened = false;
     if (link) {
-        CComMsg progress;
-        progress.ShowNow();
-        CWaitCursor wait;
-        CBatchWorker::Run([&]() {
-            r = link->Open();
-            opened = r == LINK_OK;
-            if (!opened)
-                return;
-            std::vector<uint32_t> directory;
-            r = link->ReadDirectory(directory);
-            if (r == LINK_OK) {
-                progress.SetRange(static_cast<int>(directory.size()));
-                emptyPrinter = directory.empty();
-                if (!directory.empty())
-                    r = link->ReadEntries(directory, *read, &progress);
-            }
-            link->Close();
-        });
-        progress.hide();
+        const CPrinterKindRead::Result got = CPrinterKindRead::Run(*link, *read);
+        r = got.code;
+        opened = got.bOpened;
+        emptyPrinter = got.bEmpty;
         m_view.repaint();
         if (emptyPrinter)
             GetPrompter().Ask(LoadString(IDS_PRINTER_EMPTY), PromptButtons::Ok, PromptIcon::None);
@@ -466,7 +428,6 @@ void CFileCommands::ReadPrinter()
     if (!opened) {
         CPaneCommands::ShowLinkError(r);
         SyncLocks();
-        m_view.UpdateAddressBoxes();
         return;
     }
     if (r != LINK_OK && !ShowsPrinter()) {
@@ -474,7 +435,6 @@ void CFileCommands::ReadPrinter()
         // printer, so nothing done on it afterwards can reach printer slots it never showed.
         CPaneCommands::ShowLinkError(r);
         SyncLocks();
-        m_view.UpdateAddressBoxes();
         return;
     }
     TakePrinterKind(*read);
@@ -482,13 +442,11 @@ void CFileCommands::ReadPrinter()
         // The printer pane shows what the failed read really brought, and nothing it did not.
         CPaneCommands::ShowLinkError(r);
     } else {
-        m_state.ResetUsableCounts();
-        m_view.FillLeftList(-1);
+        m_view.ResetUsableCounts();
         m_view.Image(CNUBOView::Right)->strPath = m_state.m_strModelFile;
     }
-    m_view.RefreshActivePane(false);
+    m_view.Model(CNUBOView::Right).ContentsReplaced();
     SyncLocks();
-    m_view.UpdateAddressBoxes();
 }
 
 bool CFileCommands::ShowsPrinter() const
@@ -503,7 +461,6 @@ void CFileCommands::TakePrinterKind(MEMORYIMAGE &read)
     if (!ShowsPrinter())
         ClearImage(right);
     TakeTable(right, read, m_view.CurrentKind());
-    right.bModified = 0;
     m_view.SetRightIsPrinter(true);
 }
 
@@ -520,16 +477,22 @@ void CFileCommands::SaveActive()
         return;
     if (m_view.ActiveSide() == CNUBOView::Right && m_view.RightIsPrinter()) {
         std::vector<int> indexes = m_panes.CollectSlots(CNUBOView::Right, true);
-        const LinkCode r = m_panes.WriteSlotsToPrinter(indexes, *image, true, CSnapshotKeeper::kWrite);
-        m_view.FillRightList(0);
-        if (r == LINK_UNSUPPORTED)
-            m_view.FillLeftList(m_view.List(CNUBOView::Left)->TopIndex());
+        LinkCode r = LINK_OK;
+        {
+            const CPaneChange change(m_view, CNUBOView::Right);
+            r = m_panes.WriteSlotsToPrinter(indexes, *image, true, CSnapshotKeeper::kWrite);
+        }
+        m_view.ShowLines(CNUBOView::Right, 0, 0);
+        if (r == LINK_UNSUPPORTED) {
+            const int leftTop = m_view.List(CNUBOView::Left)->TopIndex();
+            m_view.ShowLines(CNUBOView::Left, leftTop, leftTop);
+        }
         CPaneCommands::ShowLinkError(r);
         return;
     }
     // A snapshot of the printer keeps what the printer held, and a document opened read-only what its
     // owner saved: changes to them go to a file of their own.
-    if (image->bUntitled || IsSnapshotFile(image->strPath) || IsReadOnly(*image)) {
+    if (image->bUntitled || IsSnapshotFile(image->strPath) || m_locks.IsReadOnly(*image)) {
         SaveActiveAs();
         return;
     }
@@ -544,7 +507,7 @@ void CFileCommands::SaveActive()
     }
     const FileResult code = SaveImageFile(*image, image->strPath);
     if (code == FILE_OK) {
-        image->bModified = 0;
+        m_view.Model(m_view.ActiveSide()).MarkSaved();
         if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
             keeper->Sync();
         CRecentFiles::Add(FromLocal(image->strPath));
@@ -579,11 +542,10 @@ void CFileCommands::SaveActiveAs()
         GetPrompter().Ask(ReportDocumentSaveError(code, FileNameOf(chosen)), PromptButtons::Ok,
                           PromptIcon::Exclamation);
     } else {
+        m_view.Model(side).MarkSaved();
         CRecentFiles::Add(FromLocal(chosen));
     }
-    m_view.RefreshActivePane(false);
     SyncLocks();
-    m_view.UpdateAddressBoxes();
 }
 
 void CFileCommands::Refresh()
@@ -591,60 +553,6 @@ void CFileCommands::Refresh()
     if (m_view.ActiveSide() == CNUBOView::Right && m_view.RightIsPrinter() &&
         !m_view.Image(CNUBOView::Right)->strPath.empty())
         ReadPrinter();
-}
-
-void CFileCommands::ReloadChangedFiles()
-{
-    // Only between commands: a nested event loop, a question, a dialog, a menu or long work with the
-    // wait cursor means some code is still using the panes' images.
-    QWidget *window = m_view.window();
-    if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget() ||
-        QApplication::activePopupWidget() || QApplication::overrideCursor() || !window ||
-        !window->isActiveWindow())
-        return;
-    for (const Side side : {CNUBOView::Left, CNUBOView::Right})
-        ReloadChangedFile(side);
-}
-
-void CFileCommands::ReloadChangedFile(Side side)
-{
-    MEMORYIMAGE *image = m_view.Image(side);
-    if (!image || image->bUntitled || image->strPath.empty() ||
-        (side == CNUBOView::Right && m_view.RightIsPrinter()))
-        return;
-    const std::string &path = image->strPath;
-    if (!image->identity.ChangedOnDisk(path))
-        return;
-    FileIdentity &declined = m_declined[side];
-    if (declined.IsKnown() && declined.Path() == path && !declined.ChangedOnDisk(path))
-        return;
-    // A file that is gone or cannot be read is left to the save, which asks before writing it again.
-    auto loaded = std::make_unique<MEMORYIMAGE>();
-    if (LoadImageFile(*loaded, path) != FILE_OK)
-        return;
-    const std::string name = FileNameOf(path);
-    if (image->bModified &&
-        !GetPrompter().AskYesNo(FormatString(IDS_RELOAD_QUESTION, {name}), PromptIcon::Question)) {
-        declined = loaded->identity;
-        return;
-    }
-    {
-        const CPaneChange change(m_view, side);
-        for (const DATAKIND kind : kImageTableOrder)
-            TakeTable(*image, *loaded, kind);
-    }
-    image->identity = loaded->identity;
-    image->bModified = 0;
-    declined = {};
-    m_state.ResetUsableCounts();
-    m_view.FillLeftList(-1);
-    if (side == CNUBOView::Right)
-        m_view.FillRightList(-1);
-    m_view.ShowPreview(side);
-    SyncLocks();
-    m_view.UpdateAddressBoxes();
-    if (auto *frame = qobject_cast<CMainFrame *>(m_view.window()))
-        frame->SetMessageText(QString::fromStdString(FormatString(IDS_RELOADED, {name})));
 }
 
 } // namespace nubo

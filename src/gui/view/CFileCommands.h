@@ -4,15 +4,15 @@
 // read the printer into the right pane, save, save as, refresh, and the questions that protect
 // unsaved changes before an image is replaced or the program closes. Documents are shared with other
 // programs and PCs: a save asks before it overwrites a file changed since the pane had it, a pane's
-// file changed meanwhile is read again when the window is active again, and each open document is
-// locked (or opened read-only when someone else has it open).
+// file changed meanwhile is read again when the window is active again (CReloadCommands), and each
+// open document is locked, or opened read-only when someone else has it open (CDocumentLocks).
 
-#include <QObject>
-
+#include <memory>
+#include <optional>
 #include <string>
 
-#include "model/CDocumentLock.h"
 #include "model/MemoryImage.h"
+#include "view/CDocumentLocks.h"
 #include "view/CNUBOView.h"
 #include "view/FileDialogRequest.h"
 
@@ -20,14 +20,18 @@ namespace nubo {
 
 class AppState;
 class CPaneCommands;
+class CReloadCommands;
 
 class CFileCommands {
 public:
     using Side = CNUBOView::Side;
 
     CFileCommands(CNUBOView &view, AppState &state, CPaneCommands &panes);
+    ~CFileCommands();
+    CFileCommands(const CFileCommands &) = delete;
+    CFileCommands &operator=(const CFileCommands &) = delete;
 
-    // Gives the view the handlers of new, open, read printer, save, save as and refresh, and the save
+    // Registers new, open, read printer, save, save as, refresh and the recent files, and the save
     // question asked before the program closes.
     void Install();
     // Answers the file dialogs in place of the program's own (tests).
@@ -55,6 +59,8 @@ public:
     // again, a modified one only when the user agrees (the discarded changes are one undo step). Runs
     // only while no command, question or dialog is under way.
     void ReloadChangedFiles();
+    // The locks follow the documents the panes show; the kept work goes with the unsaved changes.
+    void SyncLocks();
 
     // Before the active pane's image is replaced: asks to save it when it is modified. False when the
     // user asked for the save and it did not happen (cancelled or failed): the caller then stops, so
@@ -63,11 +69,15 @@ public:
     // Before the document closes: each modified image with a path, the right one first. A save that
     // was asked for and failed or was cancelled is offered again until it succeeds or the user says No.
     void PromptSaveAll();
+    // The same questions with a third answer, Cancel, as a desktop logout asks them; false when the
+    // user chose Cancel (the remaining questions are not asked).
+    bool PromptSaveAllOrCancel();
     // Saves one image, asking for a name when it is untitled, or once its own file refused the save;
     // false when nothing was saved.
     bool SaveImagePrompted(MEMORYIMAGE &image);
 
 private:
+    bool AskSaveAll(bool cancellable);
     // Saves image to path; a failure is shown with the file's message.
     bool SaveImageReported(MEMORYIMAGE &image, const std::string &path);
     // What the user wants before a save into the file the image was loaded from or last saved to:
@@ -75,16 +85,6 @@ private:
     // ｷｬﾝｾﾙ decides.
     enum class ChangedFileAnswer { Overwrite, SaveAs, Cancel };
     ChangedFileAnswer AskChangedFile(const MEMORYIMAGE &image) const;
-    // Before a document is opened into a pane: when another user, PC or running program has it open,
-    // asks whether to open it read-only. False when the user cancelled.
-    bool AskLockedDocument(const std::string &path, bool &readOnly) const;
-    // The lock of each pane follows the document it shows: released when the pane shows another one
-    // (or none), taken for the new one unless it was opened read-only.
-    void SyncLocks();
-    // The pane shows a document opened read-only: it is saved only under another name.
-    bool IsReadOnly(const MEMORYIMAGE &image) const;
-    // ReloadChangedFiles for one pane.
-    void ReloadChangedFile(Side side);
     // True when path is one of the printer snapshots kept in the work folder: never saved over.
     bool IsSnapshotFile(const std::string &path) const;
     // The save dialog with the name fix-up: ".zvd" added, the overwrite question, a read-only target
@@ -101,14 +101,8 @@ private:
     AppState &m_state;
     CPaneCommands &m_panes;
     FileChooser m_chooser;
-    // Per pane, the file on disk whose reading again the user declined: not asked about again until it
-    // changes once more.
-    FileIdentity m_declined[2];
-    // Per pane, the lock of the document it shows, and the document it shows read-only (empty when none).
-    CDocumentLock m_locks[2];
-    std::string m_readOnly[2];
-    // The receiver of the activation signal and its timer: both end with these commands.
-    QObject m_activation;
+    CDocumentLocks m_locks;
+    std::unique_ptr<CReloadCommands> m_pReload;
 };
 
 } // namespace nubo

@@ -183,10 +183,7 @@ void CFileDropHandler::Carry(Side side, const Decision &decision)
     }
     // The read goes to the pane it was dropped on, under the same rule as the menu's read command.
     const int kind = m_view.CurrentKind();
-    if (m_view.ActivateSide(side)) {
-        m_view.UpdateAddressBoxes();
-        m_view.Form()->update();
-    }
+    m_view.ActivateSide(side);
     if (m_view.IsCommandEnabled(kind == DATAKIND_ADDRESS ? ID_ADDRESS_READ : ID_NAME_READ))
         m_lists.ImportList(kind, decision.path);
 }

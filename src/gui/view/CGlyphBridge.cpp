@@ -32,7 +32,8 @@ CGlyphBridge::CGlyphBridge(CNUBOView &view, AppState &state, CPaneCommands &pane
 
 void CGlyphBridge::Install()
 {
-    m_view.SetHandler(IDC_GLYPH_EDIT, [this]() { EditGlyph(); });
+    m_view.Register({IDC_GLYPH_EDIT, [this]() { return m_view.CurrentKind() == DATAKIND_GLYPH; },
+                     [this]() { EditGlyph(); }});
 }
 
 CMainFrame *CGlyphBridge::Frame() const
@@ -96,7 +97,6 @@ void CGlyphBridge::EditGlyph()
     if (!printer) {
         const CPaneChange change(m_view, side);
         CopyEntry(*image, DATAKIND_GLYPH, slot, dialog.Entry());
-        image->bModified = 1;
     } else {
         if (!m_panes.GlyphSizeCheck({dialog.Entry().Payload()}))
             return;
@@ -105,22 +105,22 @@ void CGlyphBridge::EditGlyph()
         auto edited = std::make_unique<MEMORYIMAGE>();
         CopyEntry(*edited, DATAKIND_GLYPH, slot, dialog.Entry());
         std::vector<int> indexes{slot};
-        const LinkCode c = m_panes.WriteSlotsToPrinter(indexes, *edited, false, CSnapshotKeeper::kGlyph);
-        m_state.ResetUsableCounts();
-        m_view.FillLeftList(-1);
-        if (c == LINK_UNSUPPORTED)
-            m_view.FillLeftList(m_view.List(CNUBOView::Left)->TopIndex());
+        LinkCode c = LINK_OK;
+        {
+            const CPaneChange change(m_view, CNUBOView::Right);
+            c = m_panes.WriteSlotsToPrinter(indexes, *edited, false, CSnapshotKeeper::kGlyph);
+        }
+        m_view.ResetUsableCounts();
+        if (c == LINK_UNSUPPORTED) {
+            const int leftTop = m_view.List(CNUBOView::Left)->TopIndex();
+            m_view.ShowLines(CNUBOView::Left, leftTop, leftTop);
+        }
         // A printer that could not be reached, or a read-back that failed, is reported: otherwise the
         // pane would show an edited glyph the printer never received as if it had been written.
         CPaneCommands::ShowLinkError(c);
     }
-    m_view.RefreshActivePane(false);
-    CNUBOListBox *list = m_view.List(side);
-    list->clearSelection();
-    list->SetCaretIndex(slot);
-    if (QListWidgetItem *item = list->item(slot))
-        item->setSelected(true);
-    m_view.ShowPreview(side);
+    // The edited slot is the one selected, with the caret on it.
+    m_view.ShowLines(side, slot, -1, {slot});
 }
 
 uint32_t CGlyphBridge::SaveGlyphFromEditor(const MEMORYENTRY &entry)
@@ -131,25 +131,18 @@ uint32_t CGlyphBridge::SaveGlyphFromEditor(const MEMORYENTRY &entry)
     const int slot = CaretSlot();
     {
         // Storing the glyph is one step, saved or not; a store that the save took back is none.
+        // The stored glyph is a change of the pane until a save succeeds: a failed save leaves it
+        // there, marked, so that closing the editor and closing the program both ask. A save that did
+        // not happen at all (an untitled image whose name was not given) takes the store back, and the
+        // change that altered nothing leaves the mark as it was.
         const CPaneChange change(m_view, m_view.ActiveSide());
         MEMORYENTRY kept;
         CopyEntry(kept, *GetEntry(*image, DATAKIND_GLYPH, slot));
-        const int32_t wasModified = image->bModified;
         CopyEntry(*image, DATAKIND_GLYPH, slot, entry);
-        // The stored glyph is a change of the pane until a save succeeds: a failed save leaves it
-        // there, marked, so that closing the editor and closing the program both ask.
-        if (!SameEntry(kept, entry))
-            image->bModified = 1;
         m_files.SaveActive();
-        if (image->bUntitled) {
+        if (image->bUntitled)
             CopyEntry(*image, DATAKIND_GLYPH, slot, kept);
-            image->bModified = wasModified;
-        }
     }
-    if (m_view.ActiveSide() == CNUBOView::Left)
-        m_view.FillLeftList(-1);
-    else
-        m_view.FillRightList(-1);
     return (static_cast<uint32_t>(image->bModified) & 0xFFFFu) * 65536u +
            static_cast<uint32_t>(image->bUntitled);
 }

@@ -47,10 +47,23 @@ CListCommands::CListCommands(CNUBOView &view, AppState &state) : m_view(view), m
 
 void CListCommands::Install()
 {
-    m_view.SetHandler(ID_ADDRESS_READ, [this]() { ImportList(DATAKIND_ADDRESS); });
-    m_view.SetHandler(ID_ADDRESS_SAVE, [this]() { ExportList(DATAKIND_ADDRESS); });
-    m_view.SetHandler(ID_NAME_READ, [this]() { ImportList(DATAKIND_NAME); });
-    m_view.SetHandler(ID_NAME_SAVE, [this]() { ExportList(DATAKIND_NAME); });
+    // A list is read into, and written from, a pane that shows a file of the list's kind; writing
+    // needs an entry.
+    CNUBOView &v = m_view;
+    const auto reads = [&v](int kind) {
+        return [&v, kind]() {
+            return v.CurrentKind() == kind && !v.ActiveAddressEmpty() && !v.ActiveIsPrinter();
+        };
+    };
+    const auto writes = [&v, reads](int kind) {
+        return [&v, read = reads(kind)]() { return read() && v.ActiveHasPresentEntry(); };
+    };
+    v.Register({
+        {ID_ADDRESS_READ, reads(DATAKIND_ADDRESS), [this]() { ImportList(DATAKIND_ADDRESS); }},
+        {ID_ADDRESS_SAVE, writes(DATAKIND_ADDRESS), [this]() { ExportList(DATAKIND_ADDRESS); }},
+        {ID_NAME_READ, reads(DATAKIND_NAME), [this]() { ImportList(DATAKIND_NAME); }},
+        {ID_NAME_SAVE, writes(DATAKIND_NAME), [this]() { ExportList(DATAKIND_NAME); }},
+    });
 }
 
 std::optional<QString> CListCommands::Choose(const FileDialogRequest &request)
@@ -111,15 +124,13 @@ void CListCommands::ImportList(int kind, const QString &given)
         keeper->KeepNow();
     ListCommandResult result;
     {
-        // The imported entries are unsaved changes like any other edit, so closing asks to save them;
-        // marked inside the change, so that a list that changed no slot leaves the mark as it was.
+        // The imported entries are unsaved changes like any other edit, so closing asks to save them; a
+        // list that changed no slot leaves the mark as it was.
         const CPaneChange change(m_view, side);
         result = ApplyListImport(*image, plan);
-        if (result.slots > 0)
-            image->bModified = 1;
     }
-    m_view.FillLeftList(0);
-    m_view.FillRightList(0);
+    m_view.ShowLines(CNUBOView::Left, 0, 0);
+    m_view.ShowLines(CNUBOView::Right, 0, 0);
     ShowMessages(result);
     m_view.ActivateSide(side);
 }

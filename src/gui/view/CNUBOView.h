@@ -6,24 +6,32 @@
 // printer's memory as last read or a second file. All commands act on the active pane, shown by the
 // red frame of its list and address box.
 //
-// The view keeps the enabling rule of every command. The commands that move or store entries are
-// installed by their own handlers (SetHandler); until a command has a handler it stays disabled.
+// The commands and form buttons are registered by their families (pane, file, list, undo … commands),
+// each as one row of id, enabling rule and action (Register); until a command is registered it stays
+// disabled. The view repaints its panes from what their models (CPaneModel) announce.
 
 #include <QPointer>
 #include <QScrollArea>
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "app/AppState.h"
 #include "model/CDocumentView.h"
 #include "model/CImageHistory.h"
 #include "model/MemoryImage.h"
+#include "view/CCommandRegistry.h"
+#include "view/CHoverPrompt.h"
+#include "view/CPaneModel.h"
+#include "view/FormTemplate.h"
+#include "view/PaneLines.h"
 
 namespace nubo {
 
-class AppState;
 class CCommandTable;
 class CMainFrame;
 class CNUBOButton;
@@ -39,7 +47,9 @@ class CNUBOView : public QScrollArea, public CDocumentView {
     Q_OBJECT
 public:
     enum Side { Left = 0, Right = 1 };
-    using Handler = std::function<void()>;
+    using Handler = CCommandRegistry::Handler;
+    using Rule = CCommandRegistry::Rule;
+    using Command = CCommandRegistry::Command;
 
     // The form's size in dialog units.
     static constexpr int kFormWidthDlu = 365;
@@ -59,22 +69,29 @@ public:
     void OnInitialUpdate(CNUBODocument &document);
     bool HasInitialUpdate() const override { return m_bInitialized; }
     void RefreshActivePane() override { RefreshActivePane(false); }
-    void PromptSaveAll() override;
+    void PromptSaveAll() override
+    {
+        if (m_promptSaveAll)
+            m_promptSaveAll();
+    }
 
     // ---- pane operations ----
     void SelectKind(int kind);
-    int CurrentKind() const;
+    int CurrentKind() const { return m_state.m_nKind; }
     // Makes side the active pane; true when the active pane changed.
     bool ActivateSide(Side side);
     Side ActiveSide() const;
-    void FillLeftList(int top);
+    void FillLeftList(int top) { FillList(Left, top); }
     // The list line of a slot: "*" for a used one, the slot number in two digits, the caption.
-    static QString EntryLine(const MEMORYIMAGE &image, int kind, int slot);
-    void FillRightList(int top);
+    static QString EntryLine(const MEMORYIMAGE &image, int kind, int slot)
+    {
+        return PaneEntryLine(image, kind, slot);
+    }
+    void FillRightList(int top) { FillList(Right, top); }
     void RefreshActivePane(bool both);
     void UpdateAddressBoxes();
     void ShowPreview(Side side);
-    MEMORYIMAGE *GetActiveImage();
+    MEMORYIMAGE *GetActiveImage() { return Image(ActiveSide()); }
     MEMORYIMAGE *Image(Side side) const { return side == Left ? m_pImageLeft : m_pImageRight; }
     // The right pane's address: the model file text while it shows the printer, else its path.
     std::string GetRightAddress() const;
@@ -84,30 +101,52 @@ public:
     std::string Address(Side side) const;
     // The first free default document path from number first on; returns the next number.
     int MakeDefaultDocumentName(std::string &path, int first) const;
-    bool RightIsPrinter() const { return m_bRightIsPrinter; }
-    void SetRightIsPrinter(bool printer) { m_bRightIsPrinter = printer; }
+    bool RightIsPrinter() const { return m_models[Right]->IsPrinter(); }
+    void SetRightIsPrinter(bool printer) { m_models[Right]->SetPrinter(printer); }
     // True when side shows the printer's memory, whose changes go to the printer and cannot be undone.
-    bool IsPrinterSide(Side side) const { return side == Right && m_bRightIsPrinter; }
+    bool IsPrinterSide(Side side) const { return m_models[side]->IsPrinter(); }
+    // The model of a pane: every change of its image goes through it, and the view repaints the pane
+    // from what it announces.
+    CPaneModel &Model(Side side) const { return *m_models[side]; }
+    // The model of the pane that shows image, or nullptr.
+    CPaneModel *ModelOf(const MEMORYIMAGE *image) const;
     // The undo and redo history of a pane's image (CPaneChange records into it).
-    CImageHistory &History(Side side) { return m_histories[side]; }
-    const CImageHistory &History(Side side) const { return m_histories[side]; }
+    CImageHistory &History(Side side) { return m_models[side]->History(); }
+    const CImageHistory &History(Side side) const { return m_models[side]->History(); }
+    // The usable slot counts of the PC pane go back to every slot (or to the first count of them): the
+    // left list shows the slots beyond them as unusable.
+    void ResetUsableCounts();
+    void LimitUsableCount(int count);
+    // Puts the caret of a pane's list on line caret, scrolls line top to the top (top < 0: the list
+    // stays where it is) and selects the lines selected: for a command that wants its lines where they
+    // were after the change repainted them.
+    void ShowLines(Side side, int caret, int top, const QList<int> &selected = {});
 
     // Selects every line of the active list when its image has an entry of the current kind.
     void SelectAll();
 
     // ---- commands ----
-    // Installs the handler of a command or form button id; a menu command's handler runs only while
-    // the main window is visible. An id has at most one handler: giving a second one stops the
-    // program (a fault of the program's own making, found by any test that starts it); a null
-    // handler takes the handler away.
-    void SetHandler(int id, Handler handler);
-    bool HasHandler(int id) const;
+    // Registers commands (CCommandRegistry): the form's button with the id and the frame's action run
+    // the action while the rule allows. A second registration of an id is refused and listed.
+    bool Register(Command command);
+    void Register(std::initializer_list<Command> commands);
+    bool IsRegistered(int id) const { return m_registry.IsRegistered(id); }
+    const std::vector<int> &DuplicateIds() const { return m_registry.DuplicateIds(); }
     // The question asked for both images before the document closes.
     void SetSaveAllPrompt(Handler promptSaveAll);
-    // The enabling rule of a command or button id.
-    bool IsCommandEnabled(int id) const;
+    // The enabling rule of a command or button id (false for an id not registered).
+    bool IsCommandEnabled(int id) const { return m_registry.IsEnabled(id); }
+    // What the rules ask about the active pane.
+    bool ActiveHasPresentEntry() const;
+    bool ActiveIsPrinter() const { return IsPrinterSide(ActiveSide()); }
+    bool ActiveAddressEmpty() const { return Address(ActiveSide()).empty(); }
+    bool ActiveHasSelection() const;
+    bool ActiveHistoryAllows(bool undo) const;
+    bool ClipboardOffersKind() const;
+    // Both lists show a document (or the printer).
+    bool BothListsFilled() const;
     // Runs a command or button as its click or menu item would.
-    void RunCommand(int id);
+    void RunCommand(int id) { m_registry.Run(id); }
 
     // ---- controls ----
     QWidget *Form() const { return m_pForm; }
@@ -127,19 +166,19 @@ public:
     void ShowStatusText(const QString &text);
     // What a drag over the panes would do, in the status bar, until it is over (empty text): meanwhile
     // the pointer's hover prompts leave it standing.
-    void ShowDragStatus(const QString &text);
+    void ShowDragStatus(const QString &text) { m_hover.ShowDragStatus(text); }
 
-    QSize sizeHint() const override;
+    QSize sizeHint() const override { return FormSize(); }
     QSize FormSize() const;
 
     // The layout rule for a client of width w and height h: the rectangle of a control of the table,
     // or an invalid rectangle for other ids.
-    static QRect LayoutRect(int id, int w, int h);
+    static QRect LayoutRect(int id, int w, int h) { return FormLayoutRect(id, w, h); }
 
     // The hover update: the button under the pointer (else the focused control) gets the hot look.
-    QWidget *UpdateHover();
+    QWidget *UpdateHover() { return m_hover.UpdateHover(); }
     // The hover update, then the status prompt of the chosen control.
-    void UpdateStatusPrompt();
+    void UpdateStatusPrompt() { m_hover.UpdateStatusPrompt(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -148,16 +187,10 @@ protected:
 private:
     void CreateControls();
     void LoadButtonPictures();
-    void RegisterCommands();
     void LayoutControls(int w, int h);
     void FillList(Side side, int top);
     void OnListFocus(Side side);
-    bool ActiveHasPresentEntry() const;
-    bool ActiveIsPrinter() const;
-    bool ActiveAddressEmpty() const;
-    bool ActiveHistoryAllows(bool undo) const;
-    bool ClipboardOffersKind() const;
-    void RunHandler(int id);
+    void OnPaneChanged(Side side, CPaneModel::What what, int kind);
 
     AppState &m_state;
     QPointer<CMainFrame> m_pFrame;
@@ -170,16 +203,15 @@ private:
     std::array<CStaticContainer *, 2> m_pContainers{};
     std::map<int, QWidget *> m_controls;
     std::map<int, QRect> m_templateRects;
-    std::map<int, Handler> m_handlers;
+    CCommandRegistry m_registry;
     Handler m_promptSaveAll;
 
     MEMORYIMAGE *m_pImageLeft = nullptr;
     MEMORYIMAGE *m_pImageRight = nullptr;
-    std::array<CImageHistory, 2> m_histories;
-    bool m_bRightIsPrinter = false;
+    std::array<CPaneModel *, 2> m_models{};
     std::function<std::string()> m_printerAddress;
     bool m_bInitialized = false;
-    bool m_bDragStatus = false;
+    CHoverPrompt m_hover{*this};
 };
 
 } // namespace nubo

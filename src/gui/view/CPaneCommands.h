@@ -1,9 +1,10 @@
 #pragma once
 
-// The commands that move entries between the panes: transfer (selected or all), copy, cut, paste and
-// delete, and the printer operations the file commands and the glyph editor share: writing slots to
-// the printer, reading the current kind back, deleting printer slots, giving written group names to
-// the other entries of their group, and showing a link code's message.
+// The commands that move entries between the panes: transfer (selected or all) and delete, with copy,
+// cut and paste in their own family (CClipboardCommands), and the printer operations the other
+// families and the glyph editor share: writing slots to the printer, reading the current kind back,
+// deleting printer slots, giving written group names to the other entries of their group, and showing
+// a link code's message.
 //
 // A pane that shows a file is edited in memory (its image is marked modified); the printer pane is
 // changed on the printer at once and then read back, so it always shows what the printer holds. Every
@@ -16,13 +17,12 @@
 #include <vector>
 
 #include "link/LinkErrorText.h"
-#include "link/MovePlan.h"
 #include "link/OverwriteQuestions.h"
 #include "model/MemoryImage.h"
 #include "safety/CPrinterBatch.h"
+#include "view/CClipboardCommands.h"
 #include "view/CNUBOView.h"
 #include "view/CSnapshotKeeper.h"
-#include "view/PaneClipboard.h"
 
 namespace nubo {
 
@@ -45,22 +45,22 @@ public:
     CPaneCommands(const CPaneCommands &) = delete;
     CPaneCommands &operator=(const CPaneCommands &) = delete;
 
-    // Gives the view the handlers of transfer, transfer all, copy, cut, paste and delete.
+    // Registers transfer, transfer all, delete and select all, and the clipboard's commands.
     void Install();
 
     // ---- commands ----
     void Transfer();
     void TransferAll();
-    void CopySelection();
-    void CutSelection();
-    void PasteClipboard();
     void DeleteSelection();
-    // Pastes a clipboard block into the active pane from its caret on.
-    void PasteRecords(const Bytes &block);
-    // Pastes the block of lines dragged from a pane (rows ascending; none for data from elsewhere) into
-    // the active pane from line row on, as copying them (cutting them, when move) and pasting there
-    // would. The clipboard and the last copy or cut stay as they were.
-    void PasteDragged(Side from, const std::vector<int> &rows, const Bytes &block, bool move, int row);
+    CClipboardCommands &Clipboard() { return *m_pClipboard; }
+    void CopySelection() { m_pClipboard->CopySelection(); }
+    void CutSelection() { m_pClipboard->CutSelection(); }
+    void PasteClipboard() { m_pClipboard->PasteClipboard(); }
+    void PasteRecords(const Bytes &block) { m_pClipboard->PasteRecords(block); }
+    void PasteDragged(Side from, const std::vector<int> &rows, const Bytes &block, bool move, int row)
+    {
+        m_pClipboard->PasteDragged(from, rows, block, move, row);
+    }
 
     // ---- shared operations ----
     // Present slots of a side's image whose list line is selected (every present slot when all),
@@ -113,8 +113,8 @@ public:
     // Brings the current printer up to date (asking which one when several answer and none is chosen);
     // the discovery's code, LINK_FAILED without a printer environment.
     LinkCode FindCurrentPrinter();
-    const std::vector<int> &CutList() const { return m_cutList; }
-    int ClipSource() const { return m_nClipSource; }
+    const std::vector<int> &CutList() const { return m_pClipboard->CutList(); }
+    int ClipSource() const { return m_pClipboard->ClipSource(); }
     void SetManyAsker(ManyAsker asker) { m_askMany = std::move(asker); }
 
     // ---- OverwriteQuestions ----
@@ -134,30 +134,8 @@ private:
     void TransferToRight(bool all);
     // Copies between the images with the view's overwrite rules.
     void CopyBetweenImages(Side from, bool all);
-    // The records of a paste or move to targets, with the cut lines they come from.
-    MoveRequest RequestFor(const std::vector<int> &targets, const std::vector<PaneClipRecord> &records) const;
-    // Writes the plan of request into the active file pane; targets becomes the slots written.
-    void PasteIntoImage(std::vector<int> &targets, const MoveRequest &request,
-                        const std::vector<PaneClipRecord> &records);
-    // rereadLater: the batch was left open for the removal of the cut sources on the printer, which
-    // ends it.
-    // planDeletions: the slots to delete after a move planned within the printer pane.
-    LinkCode PasteToPrinter(std::vector<int> &targets, const Bytes &block, CComMsg &progress, int cutCount,
-                            bool &rereadLater, const MoveRequest &request,
-                            const std::vector<PaneClipRecord> &records,
-                            std::optional<std::vector<int>> &planDeletions);
-    // Plans a move within the printer pane onto its own slots: an image holding the records to write,
-    // targets the slots to write and deletions the slots to delete after them; null when nothing is to
-    // be sent (cancelled, nothing moves, or a record could not be copied).
-    std::unique_ptr<MEMORYIMAGE> PlanPrinterMove(std::vector<int> &targets, const MoveRequest &request,
-                                                 const std::vector<PaneClipRecord> &records,
-                                                 std::optional<std::vector<int>> &deletions);
-    std::string PasteQuestion(const std::vector<int> &targets) const;
     // The slot numbers (1-based, full width) of indexes, for a message.
     static std::string SlotNumbers(const std::vector<int> &indexes);
-    void RemoveCutSource(CComMsg &progress, bool rereadPending);
-    bool CutSourceUnchanged() const;
-    void FillList(Side side, int top);
 
     CNUBOView &m_view;
     AppState &m_state;
@@ -166,14 +144,7 @@ private:
     std::unique_ptr<CPrinterBatch> m_pBatch; // the printer batch whose session is open
     ManyAsker m_askMany;
     CSnapshotKeeper m_snapshots;
-
-    int m_nClipSource = 1; // 1 left, 0 right
-    std::vector<int> m_cutList;
-    std::vector<int> m_clipRows; // the lines of the last copy or cut, ascending
-    Bytes m_clipBlock;           // the block it placed on the clipboard
-    // The generation of the cut source's image when the cut was made, so that a cut never removes slots
-    // from contents that replaced the cut ones since.
-    uint64_t m_nCutSourceGeneration = 0;
+    std::unique_ptr<CClipboardCommands> m_pClipboard;
 };
 
 } // namespace nubo

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "app/AppState.h"
-#include "app/CCommandTable.h"
 #include "app/CommandIds.h"
 #include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/CNUBOListBox.h"
+#include "link/CBatchWorker.h"
 #include "link/CComMsg.h"
 #include "link/CPrinterChoiceDlg.h"
 #include "link/CPrinterEnvironment.h"
@@ -67,27 +67,18 @@ std::string OutcomeText(const PrinterWriteOutcome &o)
 } // namespace
 
 CPrinterChoiceCommands::CPrinterChoiceCommands(CNUBOView &view, AppState &state,
-                                               CPrinterEnvironment *printers, CPaneCommands &panes,
-                                               CCommandTable *frameCommands)
-    : m_view(view), m_state(state), m_pDiscovery(printers ? &printers->Discovery() : nullptr), m_panes(panes),
-      m_pFrameCommands(frameCommands)
+                                               CPrinterEnvironment *printers, CPaneCommands &panes)
+    : m_view(view), m_state(state), m_pDiscovery(printers ? &printers->Discovery() : nullptr), m_panes(panes)
 {
 }
 
 void CPrinterChoiceCommands::Install()
 {
     m_view.SetPrinterAddress([this]() { return PrinterAddress(); });
-    if (!m_pFrameCommands)
-        return;
-    CCommandTable &t = *m_pFrameCommands;
-    if (t.Contains(ID_FILE_CHOOSE_PRINTER)) {
-        t.SetHandler(ID_FILE_CHOOSE_PRINTER, [this]() { ChoosePrinter(); });
-        t.SetRule(ID_FILE_CHOOSE_PRINTER, [this]() { return CanChoose(); });
-    }
-    if (t.Contains(ID_FILE_WRITE_SEVERAL)) {
-        t.SetHandler(ID_FILE_WRITE_SEVERAL, [this]() { WriteToSeveral(); });
-        t.SetRule(ID_FILE_WRITE_SEVERAL, [this]() { return CanWriteSeveral(); });
-    }
+    m_view.Register({
+        {ID_FILE_CHOOSE_PRINTER, [this]() { return CanChoose(); }, [this]() { ChoosePrinter(); }},
+        {ID_FILE_WRITE_SEVERAL, [this]() { return CanWriteSeveral(); }, [this]() { WriteToSeveral(); }},
+    });
 }
 
 // The rules use what discovery found last: asking every printer at each keystroke would be slow and
@@ -141,9 +132,7 @@ void CPrinterChoiceCommands::ChoosePrinter()
     static_cast<void>(m_pDiscovery->FindPrinters());
     if (other && m_view.RightIsPrinter())
         ReadNewPrinter();
-    m_view.UpdateAddressBoxes();
-    if (m_pFrameCommands)
-        m_pFrameCommands->UpdateAll();
+    m_view.Model(CNUBOView::Right).CaptionChanged();
 }
 
 void CPrinterChoiceCommands::ReadNewPrinter()
@@ -152,10 +141,9 @@ void CPrinterChoiceCommands::ReadNewPrinter()
     // that fails leaves it empty and no longer the printer pane.
     MEMORYIMAGE &right = *m_view.Image(CNUBOView::Right);
     ClearImage(right);
-    right.bModified = 0;
     m_view.SetRightIsPrinter(false);
     m_view.ActivateSide(CNUBOView::Right);
-    m_view.RefreshActivePane(false);
+    m_view.Model(CNUBOView::Right).ContentsReplaced();
     m_view.RunCommand(ID_FILE_OPEN_PRINTER);
 }
 
@@ -200,13 +188,21 @@ void CPrinterChoiceCommands::WriteToSeveral()
         CSeveralPrinterWrite writer(*m_pDiscovery, &m_panes.Snapshots(), &progress);
         writer.SetClock(m_panes.Snapshots().Clock());
         writer.SetStarting([&](const std::string &name) {
-            progress.SetPrinterText(QString::fromStdString(
-                FormatString(IDS_SEVERAL_TO_PRINTER, {CaptionOf(printers, name).toStdString()})));
+            const QString text = QString::fromStdString(
+                FormatString(IDS_SEVERAL_TO_PRINTER, {CaptionOf(printers, name).toStdString()}));
+            CBatchWorker::OnWindowThread([&]() { progress.SetPrinterText(text); });
         });
         progress.ShowNow();
         CWaitCursor wait;
-        outcomes =
-            writer.Write(chosen, CSnapshotKeeper::kTransfer, chosenSlots, left, dialog.Rule(), &m_panes);
+        // The printers are written on a worker thread (link/CBatchWorker.h) behind the modal progress
+        // window, so the window keeps answering. The worker reads the left pane (nothing changes it
+        // while the progress window is up) and writes only the links, discovery's list (the rules that
+        // read it wait for the work) and outcomes, which this thread reads after the join. Progress,
+        // the overwrite questions and the snapshot question come back to this thread.
+        const UsedSlotRule rule = dialog.Rule();
+        CBatchWorker::Run([&]() {
+            outcomes = writer.Write(chosen, CSnapshotKeeper::kTransfer, chosenSlots, left, rule, &m_panes);
+        });
         progress.hide();
     }
     m_view.repaint();

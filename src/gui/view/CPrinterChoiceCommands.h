@@ -16,7 +16,6 @@
 namespace nubo {
 
 class AppState;
-class CCommandTable;
 class CNUBOView;
 class CPaneCommands;
 class CPrinterDiscovery;
@@ -29,7 +28,7 @@ public:
     using SeveralRunner = std::function<int(CSeveralPrintersDlg &dialog)>;
 
     CPrinterChoiceCommands(CNUBOView &view, AppState &state, CPrinterEnvironment *printers,
-                           CPaneCommands &panes, CCommandTable *frameCommands);
+                           CPaneCommands &panes);
 
     void Install();
 
@@ -56,7 +55,6 @@ private:
     AppState &m_state;
     CPrinterDiscovery *m_pDiscovery = nullptr;
     CPaneCommands &m_panes;
-    CCommandTable *m_pFrameCommands;
     CDialogPrinterChooser m_chooser;
     SeveralRunner m_runSeveral;
 };

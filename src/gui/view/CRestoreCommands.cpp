@@ -6,10 +6,12 @@
 #include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "link/CComMsg.h"
+#include "link/CPrinterKindRead.h"
 #include "link/CPrinterLink.h"
 #include "link/CWaitCursor.h"
 #include "safety/SnapshotRestore.h"
 #include "view/CNUBOView.h"
+#include "view/CPaneChange.h"
 #include "view/CPaneCommands.h"
 #include "view/CRestoreDlg.h"
 
@@ -22,7 +24,8 @@ CRestoreCommands::CRestoreCommands(CNUBOView &view, AppState &state, CPaneComman
 
 void CRestoreCommands::Install()
 {
-    m_view.SetHandler(ID_FILE_RESTORE_PRINTER, [this]() { RestorePrinter(); });
+    m_view.Register({ID_FILE_RESTORE_PRINTER, [this]() { return m_view.RightIsPrinter(); },
+                     [this]() { RestorePrinter(); }});
 }
 
 void CRestoreCommands::RestorePrinter()
@@ -63,21 +66,17 @@ LinkCode CRestoreCommands::ReadForQuestion(const MEMORYIMAGE *&printer)
     // again in its own session.
     m_pReadForQuestion = std::make_unique<MEMORYIMAGE>();
     InitImage(*m_pReadForQuestion);
-    LinkCode r = link->Open();
-    if (r != LINK_OK)
-        return r;
-    std::vector<uint32_t> directory;
-    r = link->ReadDirectory(directory);
-    if (r == LINK_OK && !directory.empty())
-        r = link->ReadEntries(directory, *m_pReadForQuestion, nullptr);
-    link->Close();
+    const CPrinterKindRead::Result read = CPrinterKindRead::Run(*link, *m_pReadForQuestion);
+    if (!read.bOpened)
+        return read.code;
+    const LinkCode r = read.code;
     printer = m_pReadForQuestion.get();
     // A complete read also brings the printer pane up to date, so that it shows what the question is
     // about, whatever is answered.
     MEMORYIMAGE *right = m_view.Image(CNUBOView::Right);
     if (r == LINK_OK && right && m_view.RightIsPrinter()) {
+        const CPaneChange change(m_view, CNUBOView::Right);
         TakeTable(*right, *m_pReadForQuestion, m_view.CurrentKind());
-        m_view.FillRightList(-1);
         printer = right;
     }
     return r;
@@ -95,18 +94,18 @@ LinkCode CRestoreCommands::Restore(const SnapshotRecord &record, const MEMORYIMA
     CComMsg progress;
     // The slots are compared with what the printer holds when the batch begins, read in its session.
     LinkCode r = LINK_OK;
-    if (m_panes.BeginPrinterBatch(CSnapshotKeeper::kRestore, indexes, progress, r)) {
-        CWaitCursor wait;
-        static_cast<void>(m_panes.RunPrinterStep([&](CPrinterLink &link, MEMORYIMAGE &current) {
-            return RestoreSnapshotSlots(link, saved, current, record.nKind, indexes, &progress);
-        }));
-        r = m_panes.EndPrinterBatch(progress);
+    {
+        const CPaneChange change(m_view, CNUBOView::Right);
+        if (m_panes.BeginPrinterBatch(CSnapshotKeeper::kRestore, indexes, progress, r)) {
+            CWaitCursor wait;
+            static_cast<void>(m_panes.RunPrinterStep([&](CPrinterLink &link, MEMORYIMAGE &current) {
+                return RestoreSnapshotSlots(link, saved, current, record.nKind, indexes, &progress);
+            }));
+            r = m_panes.EndPrinterBatch(progress);
+        }
+        progress.hide();
     }
-    progress.hide();
-    m_view.FillRightList(-1);
-    m_state.ResetUsableCounts();
-    m_view.FillLeftList(-1);
-    m_view.UpdateAddressBoxes();
+    m_view.ResetUsableCounts();
     return r;
 }
 

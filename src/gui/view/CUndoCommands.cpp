@@ -7,7 +7,6 @@
 #include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "view/CNUBOView.h"
-#include "view/CWorkKeeper.h"
 
 namespace nubo {
 
@@ -18,8 +17,10 @@ CUndoCommands::CUndoCommands(CNUBOView &view, CCommandTable *frameCommands)
 
 void CUndoCommands::Install()
 {
-    m_view.SetHandler(ID_EDIT_UNDO, [this]() { Undo(); });
-    m_view.SetHandler(ID_EDIT_REDO, [this]() { Redo(); });
+    m_view.Register({
+        {ID_EDIT_UNDO, [this]() { return m_view.ActiveHistoryAllows(true); }, [this]() { Undo(); }},
+        {ID_EDIT_REDO, [this]() { return m_view.ActiveHistoryAllows(false); }, [this]() { Redo(); }},
+    });
     if (!m_pFrameCommands)
         return;
     if (QAction *undo = m_pFrameCommands->Action(ID_EDIT_UNDO))
@@ -57,22 +58,17 @@ void CUndoCommands::Step(bool undo)
     MEMORYIMAGE *image = m_view.Image(side);
     if (!image || m_view.IsPrinterSide(side))
         return;
-    CImageHistory &history = m_view.History(side);
-    const std::optional<int> kind = undo ? history.UndoKind() : history.RedoKind();
-    if (!(undo ? history.Undo(*image) : history.Redo(*image)))
+    CPaneModel &model = m_view.Model(side);
+    const std::optional<int> kind = undo ? model.History().UndoKind() : model.History().RedoKind();
+    // The model announces the step; the pane shows the restored entries where the user was (same top
+    // line and caret).
+    if (!(undo ? model.Undo() : model.Redo()))
         m_view.ShowStatusText(QString::fromStdString(LoadString(IDS_HISTORY_LOST)));
-    if (CWorkKeeper *keeper = CWorkKeeper::Of(m_view))
-        keeper->Changed(side);
     if (kind && *kind != m_view.CurrentKind()) {
         // A change of another kind than the one shown is brought into view, so that no undo or redo
         // happens unseen.
         m_view.SelectKind(*kind);
         m_view.ActivateSide(side);
-    } else if (side == CNUBOView::Left) {
-        // The pane shows the restored entries where the user was (same top line and caret).
-        m_view.FillLeftList(-1);
-    } else {
-        m_view.FillRightList(-1);
     }
     if (m_pFrameCommands)
         m_pFrameCommands->UpdateAll();

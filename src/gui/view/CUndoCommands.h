@@ -19,8 +19,8 @@ public:
     CUndoCommands(const CUndoCommands &) = delete;
     CUndoCommands &operator=(const CUndoCommands &) = delete;
 
-    // Gives the view the handlers of undo and redo, keeps their status prompts in step with the active
-    // pane, and frees the steps of a pane that got another document.
+    // Registers undo and redo, keeps their status prompts in step with the active pane, and frees the
+    // steps of a pane that got another document.
     void Install();
 
     void Undo() { Step(true); }

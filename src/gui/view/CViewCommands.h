@@ -1,8 +1,8 @@
 #pragma once
 
-// Owns the view's command handlers (panes, files, lists, the glyph editor bridge, undo and redo, the
-// choice of the printer) and installs them, and the handlers of files dropped on the panes and of
-// entries dragged between the lists.
+// Owns the view's command families (panes and clipboard, files, lists, the glyph editor bridge, undo
+// and redo, restoring, the choice of the printer), each of which registers its commands, and the
+// handlers of files dropped on the panes and of entries dragged between the lists.
 // It lives as long as the view: it is a child object of it.
 
 #include <QObject>

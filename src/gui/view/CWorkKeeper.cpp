@@ -15,6 +15,12 @@ CWorkKeeper::CWorkKeeper(CNUBOView &view, const std::string &folder)
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDelayMs);
     connect(&m_timer, &QTimer::timeout, this, [this]() { KeepNow(); });
+    // Every edit, undo and redo of a file pane is announced by its model.
+    for (const CNUBOView::Side side : {CNUBOView::Left, CNUBOView::Right})
+        connect(&view.Model(side), &CPaneModel::changed, this, [this, side](CPaneModel::What what) {
+            if (what == CPaneModel::What::Entries && !m_view.IsPrinterSide(side))
+                Changed(side);
+        });
 }
 
 CWorkKeeper *CWorkKeeper::Of(CNUBOView &view)

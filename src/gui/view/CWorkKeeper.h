@@ -1,10 +1,10 @@
 #pragma once
 
 // Keeps the unsaved work of the file panes in the recovery store (safety/CRecoveryStore.h): a change to
-// a pane restarts a single-shot timer, and 5 seconds after the last change each changed, modified file
-// pane is kept. Before a printer batch or a list import, and before the program ends on a signal, the
-// keeping happens at once. A pane that is saved, replaced by another document, becomes the printer pane
-// or whose changes the user declined has its record removed; a normal end removes everything.
+// a pane (announced by its model) restarts a single-shot timer, and 5 seconds after the last change each
+// changed, modified file pane is kept. Before a printer batch or a list import, and before the program ends
+// on a signal, the keeping happens at once. A pane that is saved, replaced by another document, becomes the
+// printer pane or whose changes the user declined has its record removed; a normal end removes everything.
 //
 // While the glyph editor is open on a slot, its drawing not yet stored is kept with the pane it edits
 // in the same way (for the printer pane, with an untitled image, so that the drawing survives). A

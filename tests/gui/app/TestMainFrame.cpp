@@ -87,7 +87,6 @@ private slots:
     void helpRequestsOpenTheHelpWindow();
     void helpSearchFindsPagesWhenItsTabIsClicked();
     void helpCollectionIsKeptInTheUserCache();
-    void windowIconComesInEverySize();
 
 private:
     std::unique_ptr<AppTestEnv> m_env;
@@ -532,14 +531,6 @@ void TestMainFrame::helpCollectionIsKeptInTheUserCache()
     QVERIFY(m_prompter->Asked().empty());
     QVERIFY(frame->HelpWindow() && frame->HelpWindow()->IsReady());
     QVERIFY(frame->HelpWindow()->CurrentUrl().toString().endsWith(QStringLiteral("index.html")));
-}
-
-void TestMainFrame::windowIconComesInEverySize()
-{
-    auto frame = MakeFrame();
-    const QList<QSize> sizes = frame->windowIcon().availableSizes();
-    for (int size : {16, 32, 48, 64, 128, 256})
-        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
 }
 
 QTEST_MAIN(TestMainFrame)

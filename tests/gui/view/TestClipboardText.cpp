@@ -61,14 +61,14 @@ private Q_SLOTS:
         PutAddress(t.Left(), 2, kB);
         t.view->FillLeftList(0);
         t.Select(CNUBOView::Left, {0, 1, 2});
-        t.Panes().CopySelection();
+        t.Panes().Clipboard().CopySelection();
         const QMimeData *data = QApplication::clipboard()->mimeData();
         QVERIFY(data->hasFormat(PaneClipMimeType(DATAKIND_ADDRESS)));
         QCOMPARE(data->text(), QStringLiteral("\t\t\t\t\tＡ\t\n\t\t\t\t\tＢ\t\n"));
         // The glyph kind has no text form: only the block goes.
         t.view->SelectKind(DATAKIND_GLYPH);
         t.Select(CNUBOView::Left, {0});
-        t.Panes().CopySelection();
+        t.Panes().Clipboard().CopySelection();
         QVERIFY(!QApplication::clipboard()->mimeData()->hasText());
     }
 
@@ -83,12 +83,12 @@ private Q_SLOTS:
 
         // Cancelled: nothing changes.
         AnswerConfirmation(false);
-        t.Panes().PasteClipboard();
+        t.Panes().Clipboard().PasteClipboard();
         QVERIFY(PresentSlots(t.Left(), DATAKIND_NAME).empty());
 
         QStringList shown;
         AnswerConfirmation(true, &shown);
-        t.Panes().PasteClipboard();
+        t.Panes().Clipboard().PasteClipboard();
         QCOMPARE(shown, QStringList({"5", "6", "7"}));
         QCOMPARE(PresentSlots(t.Left(), DATAKIND_NAME), std::vector<int>({4, 5, 6}));
         QCOMPARE(Field(t.Left(), DATAKIND_NAME, 4, 3), std::string("たろう"));
@@ -110,10 +110,10 @@ private Q_SLOTS:
         PutAddress(t.Left(), 0, kA, 2, "\x82\x66"); // a group name no text carries
         t.view->FillLeftList(0);
         t.Select(CNUBOView::Left, {0});
-        t.Panes().CopySelection();
+        t.Panes().Clipboard().CopySelection();
         t.Caret(CNUBOView::Right, 3);
         t.prompter.Script({IDYES}); // the paste question of the block, not the confirmation of a text
-        t.Panes().PasteClipboard();
+        t.Panes().Clipboard().PasteClipboard();
         QCOMPARE(NameOf(t.Right(), 3), NameOf(t.Left(), 0));
 
         // A damaged block is refused whole, though text comes with it.
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QApplication::clipboard()->setMimeData(data);
         t.Caret(CNUBOView::Right, 5);
         t.prompter.Clear();
-        t.Panes().PasteClipboard();
+        t.Panes().Clipboard().PasteClipboard();
         QCOMPARE(t.prompter.Texts(), std::vector<std::string>({LoadString(IDS_BAD_CLIP_BLOCK)}));
         QCOMPARE(PresentSlots(t.Right(), DATAKIND_ADDRESS), std::vector<int>({3}));
 
@@ -136,7 +136,7 @@ private Q_SLOTS:
             t.Caret(CNUBOView::Left, 0);
             QApplication::clipboard()->setText(text.isEmpty() ? QStringLiteral("\n") : text);
             t.prompter.Clear();
-            t.Panes().PasteClipboard();
+            t.Panes().Clipboard().PasteClipboard();
             QCOMPARE(t.prompter.Texts(), std::vector<std::string>({LoadString(message)}));
             QVERIFY(PresentSlots(t.Left(), kind) ==
                     (kind == DATAKIND_ADDRESS ? std::vector<int>{0} : std::vector<int>{}));
@@ -151,7 +151,7 @@ private Q_SLOTS:
         t.Caret(CNUBOView::Right, 0);
         QApplication::clipboard()->setText(kThreeNames);
         AnswerConfirmation(true);
-        t.Panes().PasteClipboard();
+        t.Panes().Clipboard().PasteClipboard();
         const auto printer = t.Printer();
         QCOMPARE(PresentSlots(*printer, DATAKIND_NAME), std::vector<int>({0, 1, 2}));
         QCOMPARE(Field(*printer, DATAKIND_NAME, 1, 0), std::string("鈴木"));

@@ -10,12 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "app/AppState.h"
+#include "app/CCommandTable.h"
 #include "app/CommandIds.h"
 #include "controls/CNUBOButton.h"
 #include "controls/CNUBOEdit.h"
@@ -24,6 +20,7 @@
 #include "controls/CStaticPreview.h"
 #include "model/CNUBODocument.h"
 #include "view/CNUBOView.h"
+#include "view/CViewCommands.h"
 
 using namespace nubo;
 
@@ -42,7 +39,8 @@ void MakeFileEntry(MEMORYIMAGE &image, int slot, const std::string &title = "\x8
 void MakeAddressEntry(MEMORYIMAGE &image, int slot)
 {
     MEMORYENTRY *entry = GetEntry(image, DATAKIND_ADDRESS, slot);
-    QVERIFY(entry && BuildAddressEntry(*entry, {"\x82\x50\x82\x4f\x82\x4f", "\x93\x8c\x8b\x9e", "", "", "", "\x8e\x52\x93\x63", ""}));
+    QVERIFY(entry && BuildAddressEntry(*entry, {"\x82\x50\x82\x4f\x82\x4f", "\x93\x8c\x8b\x9e", "", "", "",
+                                                "\x8e\x52\x93\x63", ""}));
 }
 
 // A view on a fresh document in an empty data folder.
@@ -63,7 +61,10 @@ struct Fixture {
         if (initialise)
             view->OnInitialUpdate(document);
     }
-    QString DataFile(const QString &name) const { return QDir(data.path()).filePath(QStringLiteral("DATA/") + name); }
+    QString DataFile(const QString &name) const
+    {
+        return QDir(data.path()).filePath(QStringLiteral("DATA/") + name);
+    }
 };
 
 } // namespace
@@ -81,7 +82,7 @@ private slots:
     void layoutRuleAbove373Pixels();
     void enterPressesFocusedButton();
     void buttonsWaitForTheirHandlers();
-    void aSecondHandlerForOneCommandStopsTheProgram();
+    void aCommandIsRegisteredOnce();
     void enablingRules_data();
     void enablingRules();
     void pasteNeedsKindOnClipboard();
@@ -95,8 +96,10 @@ void TestView::defaultNamesInEmptyFolder()
     QVERIFY(f.document.m_imageRight.strPath.ends_with("DATA/無題2.zvd"));
     QVERIFY(f.document.m_imageLeft.bUntitled);
     QVERIFY(f.document.m_imageRight.bUntitled);
-    QCOMPARE(f.view->AddressBox(CNUBOView::Left)->text(), QString::fromStdString(f.document.m_imageLeft.strPath));
-    QCOMPARE(f.view->AddressBox(CNUBOView::Right)->text(), QString::fromStdString(f.document.m_imageRight.strPath));
+    QCOMPARE(f.view->AddressBox(CNUBOView::Left)->text(),
+             QString::fromStdString(f.document.m_imageLeft.strPath));
+    QCOMPARE(f.view->AddressBox(CNUBOView::Right)->text(),
+             QString::fromStdString(f.document.m_imageRight.strPath));
     QVERIFY(f.view->HasInitialUpdate());
 }
 
@@ -233,8 +236,9 @@ void TestView::layoutRuleAbove373Pixels()
     f.view->setParent(nullptr);
     f.view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     f.view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int ids[] = {IDC_ADDRESS_LEFT, IDC_TRANSFER, IDC_COPY,       IDC_PASTE,           IDC_OPEN_RIGHT,
-                       IDC_READ_PRINTER, IDC_ADDRESS_RIGHT, IDC_LABEL_RIGHT, IDC_CONTAINER_LEFT, IDC_CONTAINER_RIGHT};
+    const int ids[] = {IDC_ADDRESS_LEFT,   IDC_TRANSFER,       IDC_COPY,          IDC_PASTE,
+                       IDC_OPEN_RIGHT,     IDC_READ_PRINTER,   IDC_ADDRESS_RIGHT, IDC_LABEL_RIGHT,
+                       IDC_CONTAINER_LEFT, IDC_CONTAINER_RIGHT};
     f.view->resize(373, 500);
     f.view->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.view));
@@ -264,7 +268,7 @@ void TestView::enterPressesFocusedButton()
 {
     Fixture f;
     int transfers = 0;
-    f.view->SetHandler(IDC_TRANSFER, [&transfers]() { ++transfers; });
+    f.view->Register({IDC_TRANSFER, {}, [&transfers]() { ++transfers; }});
     f.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     CNUBOButton *transfer = f.view->Button(IDC_TRANSFER);
@@ -280,29 +284,34 @@ void TestView::buttonsWaitForTheirHandlers()
 {
     Fixture f;
     QVERIFY(!f.view->Button(IDC_COPY)->isEnabled());
-    f.view->SetHandler(IDC_COPY, []() {});
+    f.view->Register({IDC_COPY, {}, []() {}});
     QVERIFY(f.view->Button(IDC_COPY)->isEnabled());
     QVERIFY(f.view->Button(IDC_KIND_FILE)->isEnabled());
 }
 
-// A command given a second handler would do whatever was installed last: the program stops instead
-// (seen in a child process, which the check ends).
-void TestView::aSecondHandlerForOneCommandStopsTheProgram()
+// A command registered twice would do whatever was registered last: the second registration is
+// refused and named, in the view's list and in the frame's table.
+void TestView::aCommandIsRegisteredOnce()
 {
     Fixture f;
-    f.view->SetHandler(IDC_COPY, []() {});
-    f.view->SetHandler(IDC_COPY, nullptr); // taken away, then given again
-    f.view->SetHandler(IDC_COPY, []() {});
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-        f.view->SetHandler(IDC_COPY, []() {});
-        _exit(0);
-    }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT, "the second handler was taken");
+    int first = 0;
+    QVERIFY(f.view->Register({IDC_COPY, {}, [&first]() { ++first; }}));
+    QVERIFY(!f.view->Register({IDC_COPY, {}, []() { QFAIL("the second registration ran"); }}));
+    f.view->RunCommand(IDC_COPY);
+    QCOMPARE(first, 1);
+    QCOMPARE(f.view->DuplicateIds(), std::vector<int>{IDC_COPY});
+
+    CCommandTable table(&f.window);
+    table.Add(ID_EDIT_COPY, QStringLiteral("copy"));
+    table.SetHandler(ID_EDIT_COPY, [&first]() { ++first; });
+    table.SetHandler(ID_EDIT_COPY, []() { QFAIL("the second handler ran"); });
+    QVERIFY(table.Execute(ID_EDIT_COPY));
+    QCOMPARE(first, 2);
+    QCOMPARE(table.DuplicateIds(), std::vector<int>{ID_EDIT_COPY});
+    // A handler taken away may be given again.
+    table.SetHandler(ID_EDIT_COPY, nullptr);
+    table.SetHandler(ID_EDIT_COPY, []() {});
+    QCOMPARE(table.DuplicateIds().size(), size_t(1));
 }
 
 // Each row: the pane state, then the command and whether it is enabled.
@@ -318,32 +327,47 @@ void TestView::enablingRules_data()
 
     QTest::newRow("new always") << 0 << false << false << false << false << int(ID_FILE_NEW_NUBO) << true;
     QTest::newRow("open always") << 0 << true << true << false << false << int(ID_FILE_OPEN_PC) << true;
-    QTest::newRow("read printer, left") << 0 << false << false << false << false << int(ID_FILE_OPEN_PRINTER) << false;
-    QTest::newRow("read printer, right") << 0 << true << false << false << false << int(ID_FILE_OPEN_PRINTER) << true;
+    QTest::newRow("read printer, left")
+        << 0 << false << false << false << false << int(ID_FILE_OPEN_PRINTER) << false;
+    QTest::newRow("read printer, right")
+        << 0 << true << false << false << false << int(ID_FILE_OPEN_PRINTER) << true;
     QTest::newRow("save, left") << 0 << false << false << false << false << int(ID_FILE_SAVE) << true;
     QTest::newRow("save, printer") << 0 << true << true << false << false << int(ID_FILE_SAVE) << false;
-    QTest::newRow("save as, right file") << 0 << true << false << false << false << int(ID_FILE_SAVE_AS) << true;
-    QTest::newRow("refresh, right file") << 0 << true << false << false << false << int(ID_VIEW_REFRESH) << false;
+    QTest::newRow("save as, right file")
+        << 0 << true << false << false << false << int(ID_FILE_SAVE_AS) << true;
+    QTest::newRow("refresh, right file")
+        << 0 << true << false << false << false << int(ID_VIEW_REFRESH) << false;
     QTest::newRow("refresh, printer") << 0 << true << true << false << false << int(ID_VIEW_REFRESH) << true;
     QTest::newRow("refresh, left") << 0 << false << true << false << false << int(ID_VIEW_REFRESH) << false;
-    QTest::newRow("delete, nothing selected") << 0 << false << false << true << false << int(ID_EDIT_DELETE) << false;
+    QTest::newRow("delete, nothing selected")
+        << 0 << false << false << true << false << int(ID_EDIT_DELETE) << false;
     QTest::newRow("delete, selection") << 0 << false << false << false << true << int(ID_EDIT_DELETE) << true;
     QTest::newRow("copy, selection") << 0 << true << true << false << true << int(ID_EDIT_COPY) << true;
     QTest::newRow("cut, nothing") << 0 << true << true << true << false << int(ID_EDIT_CUT) << false;
-    QTest::newRow("select all, empty") << 0 << false << false << false << false << int(ID_EDIT_SELECT_ALL) << false;
-    QTest::newRow("select all, entry") << 0 << false << false << true << false << int(ID_EDIT_SELECT_ALL) << true;
-    QTest::newRow("transfer all, entry") << 0 << false << false << true << false << int(ID_EDIT_TRANSFER_ALL) << true;
-    QTest::newRow("transfer all, empty") << 0 << false << false << false << false << int(ID_EDIT_TRANSFER_ALL) << false;
-    QTest::newRow("address read, file kind") << 0 << false << false << true << false << int(ID_ADDRESS_READ) << false;
+    QTest::newRow("select all, empty")
+        << 0 << false << false << false << false << int(ID_EDIT_SELECT_ALL) << false;
+    QTest::newRow("select all, entry")
+        << 0 << false << false << true << false << int(ID_EDIT_SELECT_ALL) << true;
+    QTest::newRow("transfer all, entry")
+        << 0 << false << false << true << false << int(ID_EDIT_TRANSFER_ALL) << true;
+    QTest::newRow("transfer all, empty")
+        << 0 << false << false << false << false << int(ID_EDIT_TRANSFER_ALL) << false;
+    QTest::newRow("address read, file kind")
+        << 0 << false << false << true << false << int(ID_ADDRESS_READ) << false;
     QTest::newRow("address read") << 1 << false << false << false << false << int(ID_ADDRESS_READ) << true;
-    QTest::newRow("address read, printer") << 1 << true << true << false << false << int(ID_ADDRESS_READ) << false;
-    QTest::newRow("address save, empty") << 1 << false << false << false << false << int(ID_ADDRESS_SAVE) << false;
+    QTest::newRow("address read, printer")
+        << 1 << true << true << false << false << int(ID_ADDRESS_READ) << false;
+    QTest::newRow("address save, empty")
+        << 1 << false << false << false << false << int(ID_ADDRESS_SAVE) << false;
     QTest::newRow("address save") << 1 << false << false << true << false << int(ID_ADDRESS_SAVE) << true;
-    QTest::newRow("name read, address kind") << 1 << false << false << false << false << int(ID_NAME_READ) << false;
+    QTest::newRow("name read, address kind")
+        << 1 << false << false << false << false << int(ID_NAME_READ) << false;
     QTest::newRow("name read") << 2 << false << false << false << false << int(ID_NAME_READ) << true;
     QTest::newRow("name save") << 2 << true << false << true << false << int(ID_NAME_SAVE) << true;
-    QTest::newRow("glyph editor, glyphs") << 3 << false << false << false << false << int(IDC_GLYPH_EDIT) << true;
-    QTest::newRow("glyph editor, files") << 0 << false << false << false << false << int(IDC_GLYPH_EDIT) << false;
+    QTest::newRow("glyph editor, glyphs")
+        << 3 << false << false << false << false << int(IDC_GLYPH_EDIT) << true;
+    QTest::newRow("glyph editor, files")
+        << 0 << false << false << false << false << int(IDC_GLYPH_EDIT) << false;
     QTest::newRow("transfer button") << 0 << false << false << false << false << int(IDC_TRANSFER) << true;
     QTest::newRow("copy button") << 0 << false << false << false << false << int(IDC_COPY) << true;
     QTest::newRow("printer button") << 0 << false << false << false << false << int(IDC_READ_PRINTER) << true;
@@ -360,6 +384,7 @@ void TestView::enablingRules()
     QFETCH(bool, enabled);
 
     Fixture f;
+    new CViewCommands(*f.view, f.state, nullptr, nullptr);
     f.state.m_strModelFile = "VX520.zvd";
     const CNUBOView::Side side = rightActive ? CNUBOView::Right : CNUBOView::Left;
     if (presentEntry) {
@@ -382,6 +407,7 @@ void TestView::enablingRules()
 void TestView::pasteNeedsKindOnClipboard()
 {
     Fixture f;
+    new CViewCommands(*f.view, f.state, nullptr, nullptr);
     QApplication::clipboard()->clear();
     QVERIFY(!f.view->IsCommandEnabled(ID_EDIT_PASTE));
     auto *data = new QMimeData;

@@ -17,3 +17,4 @@ from . import import_preview  # noqa: F401
 from . import shared_documents  # noqa: F401
 from . import several_printers  # noqa: F401
 from . import recovery  # noqa: F401
+from . import session  # noqa: F401

@@ -29,6 +29,17 @@ def read_bytes(path):
         return f.read()
 
 
+def delete_third_file(p):
+    """Deletes the third of A_FILES in the left pane (answering the question); returns the view."""
+    v = MainView(p)
+    v.wait_present(LEFT, A_FILES)
+    v.select_rows(LEFT, 3)
+    v.key("Delete")
+    p.answer(text(4205), "はい")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    return v
+
+
 def make_unsaved_work(j):
     """a.zvd in the left pane with its third entry deleted, a list read into the untitled right pane;
     returns the program, its view, a.zvd's path and its bytes."""
@@ -38,12 +49,7 @@ def make_unsaved_work(j):
     with open(source, "wb") as f:
         f.write("100-0001,東京都千代田区,,,,山田 太郎,\r\n".encode("cp932"))
     p = j.start(a)
-    v = MainView(p)
-    v.wait_present(LEFT, A_FILES)
-    v.select_rows(LEFT, 3)
-    v.key("Delete")
-    p.answer(text(4205), "はい")
-    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    v = delete_third_file(p)
     v.kind("あて名")
     v.click_row(RIGHT, 1)
     v.menu("ﾌｧｲﾙ(F)", "あて名ﾃﾞｰﾀ読み込み...")
