@@ -140,8 +140,8 @@ void CClipboardText::WriteToPrinter(const ListImportPlan &plan, int firstSlot)
         Refuse(IDS_LIST_READ_FAILED);
         return;
     }
-    std::vector<int> indexes(
-        std::min(plan.preview.Rows().size(), size_t(SlotCount(plan.preview.Kind()) - firstSlot)));
+    // The rows were read for the slots from firstSlot on: none runs past the last slot.
+    std::vector<int> indexes(plan.preview.Rows().size());
     std::iota(indexes.begin(), indexes.end(), firstSlot);
     if (CPrinterLink *link = m_panes.Link())
         link->m_nLastResult = LINK_OK;
