@@ -19,6 +19,7 @@
 #include "CMainFrame.h"
 #include "CProgramIconSetter.h"
 #include "CQtJapanese.h"
+#include "CSessionDocuments.h"
 #include "CSessionEnd.h"
 #include "CSingleInstance.h"
 #include "CSplashWnd.h"
@@ -289,6 +290,8 @@ bool CNUBOApp::CreateWindows(const Options &options)
         if (!options.documentPath.isEmpty() && leftRestored && !alreadyShown)
             viewCommands->Files().OpenPathInto(askedInto, options.documentPath);
     }
+    if (options.documentPath.isEmpty() && qApp->isSessionRestored())
+        ReopenSessionDocuments(restored);
     commands.UpdateAll();
     return true;
 }
@@ -386,6 +389,24 @@ void CNUBOApp::AdoptRecovered(const std::vector<RecoveryRecord> &restored)
     m_pView->RefreshActivePane(true);
 }
 
+void CNUBOApp::ReopenSessionDocuments(const std::vector<RecoveryRecord> &restored)
+{
+    CViewCommands *commands = CViewCommands::Of(*m_pView);
+    if (!commands)
+        return;
+    const std::array<std::string, 2> paths =
+        CSessionDocuments(m_state.m_strWorkDir).Read(qApp->sessionId(), qApp->sessionKey());
+    for (const CNUBOView::Side side : {CNUBOView::Right, CNUBOView::Left}) {
+        const std::string &path = paths[side];
+        const bool taken =
+            std::any_of(restored.begin(), restored.end(), [side, &path](const RecoveryRecord &r) {
+                return r.pane == side || (!r.untitled && r.path == path);
+            });
+        if (!path.empty() && !taken)
+            commands->Files().OpenPathInto(side, QFile::decodeName(QByteArray::fromStdString(path)));
+    }
+}
+
 void CNUBOApp::WatchSessionEnds()
 {
     const int fd = CatchEndSignals();
@@ -394,7 +415,7 @@ void CNUBOApp::WatchSessionEnds()
         connect(notifier, &QSocketNotifier::activated, this, [this, fd]() { OnEndSignal(fd); });
     }
     m_pSession = new CSessionEnd(
-        *m_pView, [this](bool keepWork) { EndFromOutside(keepWork); }, this);
+        *m_pView, m_state.m_strWorkDir, [this](bool keepWork) { EndFromOutside(keepWork); }, this);
 }
 
 void CNUBOApp::OnEndSignal(int fd)

@@ -96,6 +96,9 @@ private:
     std::vector<RecoveryRecord> OfferRecovery();
     // Once the window is up: the restored work is kept anew by this run, and its old records go.
     void AdoptRecovered(const std::vector<RecoveryRecord> &restored);
+    // Started again by the desktop session: the documents the panes held when it saved itself open
+    // again, except into a pane that took back unsaved work (a missing one is reported and skipped).
+    void ReopenSessionDocuments(const std::vector<RecoveryRecord> &restored);
     void OnEndSignal(int fd);
     // An end the user did not choose (a signal, the session's end): asks nothing, keeps the unsaved work
     // for the next start first when keepWork, and ends.

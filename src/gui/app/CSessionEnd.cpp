@@ -14,10 +14,11 @@
 
 namespace nubo {
 
-CSessionEnd::CSessionEnd(CNUBOView &view, EndProgram end, QObject *parent)
-    : QObject(parent), m_view(view), m_end(std::move(end))
+CSessionEnd::CSessionEnd(CNUBOView &view, const std::string &workFolder, EndProgram end, QObject *parent)
+    : QObject(parent), m_view(view), m_documents(workFolder), m_end(std::move(end))
 {
     connect(qApp, &QGuiApplication::commitDataRequest, this, &CSessionEnd::OnCommitData);
+    connect(qApp, &QGuiApplication::saveStateRequest, this, &CSessionEnd::OnSaveState);
     // The manager's end of the session reaches the program as a quit event to the application.
     qApp->installEventFilter(this);
 }
@@ -40,6 +41,18 @@ void CSessionEnd::OnCommitData(QSessionManager &manager)
     manager.release();
     if (keeper)
         keeper->KeepNow();
+}
+
+void CSessionEnd::OnSaveState(QSessionManager &manager)
+{
+    std::array<std::string, 2> paths;
+    for (const CNUBOView::Side side : {CNUBOView::Left, CNUBOView::Right}) {
+        const MEMORYIMAGE *image = m_view.Image(side);
+        if (image && !image->bUntitled && !m_view.IsPrinterSide(side))
+            paths[side] = image->strPath;
+    }
+    // Without the record the restart merely starts empty, as it did before.
+    static_cast<void>(m_documents.Record(manager.sessionId(), manager.sessionKey(), paths));
 }
 
 bool CSessionEnd::AskQuestions()

@@ -11,10 +11,15 @@
 // The end itself asks nothing. When the questions were answered and the user did nothing since, the
 // program ends as after 終了; otherwise the unsaved work is kept for the next start first. An end
 // that comes during a printer batch waits for the batch.
+//
+// Each save of the session records the panes' documents, for the session's restart of the program.
 
 #include <QObject>
 
 #include <functional>
+#include <string>
+
+#include "CSessionDocuments.h"
 
 class QSessionManager;
 
@@ -27,8 +32,9 @@ public:
     // Ends the program; keepWork leaves the unsaved work kept for the next start.
     using EndProgram = std::function<void(bool keepWork)>;
 
-    // Watches the session for the program whose panes are in view (a child of parent).
-    CSessionEnd(CNUBOView &view, EndProgram end, QObject *parent);
+    // Watches the session for the program whose panes are in view and whose work folder is workFolder
+    // (a child of parent).
+    CSessionEnd(CNUBOView &view, const std::string &workFolder, EndProgram end, QObject *parent);
 
     // The main window's own close began: the quit that follows is the program's, not the session's.
     void UserClosing() { m_bUserClosing = true; }
@@ -38,6 +44,7 @@ protected:
 
 private:
     void OnCommitData(QSessionManager &manager);
+    void OnSaveState(QSessionManager &manager);
     // The logout's questions; false when the user called the logout off.
     bool AskQuestions();
     // The open glyph editor, if any, is told the drawing it holds may go; false for ｷｬﾝｾﾙ.
@@ -45,6 +52,7 @@ private:
     void OnSessionEnd();
 
     CNUBOView &m_view;
+    CSessionDocuments m_documents;
     EndProgram m_end;
     // A logout's questions were answered, and no key or click came since.
     bool m_bAnswered = false;

@@ -271,3 +271,24 @@ def logout_at_the_recovery_question_keeps_the_records(j):
     ended_by_the_session(j, sm, client, p)
     if records(j.world) != kept:
         raise JourneyFailure("the logout at the recovery question left %r of %r" % (records(j.world), kept))
+
+
+@journey("session_restart_reopens_the_documents")
+def session_restart_reopens_the_documents(j):
+    a = j.world.document("a.zvd", files=A_FILES)
+    sm, client, p = logged_in(j, a)
+    told_how_to_restart(sm, client)
+    sm.logout(client)
+    ended_by_the_session(j, sm, client, p)
+    # The session starts the program again as it was told: a.zvd is back in the left pane.
+    known = len(sm.clients)
+    p = j.start(*client.restart_command()[1:], env=sm.environment())
+    MainView(p).wait_present(LEFT, A_FILES)
+    client = sm.wait_client(after=known)
+    sm.logout(client)
+    ended_by_the_session(j, sm, client, p)
+    # A document gone since is reported, and the program starts without it.
+    os.remove(a)
+    p = j.start(*client.restart_command()[1:], env=sm.environment(), wait_main=False)
+    p.answer(text(206, "a.zvd"), "OK")
+    MainView(p).wait_present(LEFT, {})
