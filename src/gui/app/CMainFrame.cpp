@@ -97,6 +97,7 @@ void CMainFrame::AddCommands()
     t.Add(ID_EDIT_COPY, TableText(IDS_MENU_EDIT_COPY), QKeySequence(Qt::CTRL | Qt::Key_C));
     t.Add(ID_EDIT_CUT, TableText(IDS_MENU_EDIT_CUT), QKeySequence(Qt::CTRL | Qt::Key_X));
     t.Add(ID_EDIT_PASTE, TableText(IDS_MENU_EDIT_PASTE), QKeySequence(Qt::CTRL | Qt::Key_V));
+    t.Add(ID_EDIT_ENTRY, TableText(IDS_MENU_EDIT_ENTRY));
     t.Add(ID_EDIT_TRANSFER_ALL, TableText(IDS_MENU_TRANSFER_ALL));
     t.Add(ID_EDIT_SELECT_ALL, TableText(IDS_MENU_SELECT_ALL), QKeySequence(Qt::CTRL | Qt::Key_A));
     t.Add(ID_EDIT_DELETE, TableText(IDS_MENU_EDIT_DELETE), QKeySequence(Qt::Key_Delete));
@@ -159,6 +160,8 @@ void CMainFrame::CreateMenus()
     edit->addAction(t.Action(ID_EDIT_COPY));
     edit->addAction(t.Action(ID_EDIT_CUT));
     edit->addAction(t.Action(ID_EDIT_PASTE));
+    edit->addSeparator();
+    edit->addAction(t.Action(ID_EDIT_ENTRY));
     edit->addSeparator();
     edit->addAction(t.Action(ID_EDIT_TRANSFER_ALL));
     edit->addSeparator();
