@@ -11,6 +11,7 @@
 #include "app/StringTable.h"
 #include "controls/CNUBOListBox.h"
 #include "link/CPrinterLink.h"
+#include "lists/EntryGroupName.h"
 #include "view/CEntryEditDlg.h"
 #include "view/CPaneChange.h"
 #include "view/CPaneCommands.h"
@@ -70,12 +71,20 @@ void CEntryEditCommands::EditEntry()
     CEntryEditDlg dialog(kind, current, m_view.window());
     const bool accepted = dialog.exec() == QDialog::Accepted;
     m_view.ActivateSide(side);
-    if (!accepted)
+    const MEMORYIMAGE *image = m_view.Image(side);
+    MEMORYENTRY entry;
+    if (!accepted || !image)
         return;
+    if (!CopyEntry(entry, dialog.Entry())) {
+        GetPrompter().Message(LoadString(IDS_ENTRY_EDIT_NOT_STORED), PromptIcon::Exclamation);
+        return;
+    }
+    // The builder writes no group name: the entry takes the one its group carries.
+    TakeGroupName(entry, *image, kind, slot);
     if (side == CNUBOView::Right && m_view.RightIsPrinter())
-        WriteToPrinter(slot, dialog.Entry());
+        WriteToPrinter(slot, entry);
     else
-        StoreInImage(side, slot, dialog.Entry());
+        StoreInImage(side, slot, entry);
 }
 
 void CEntryEditCommands::StoreInImage(CNUBOView::Side side, int slot, const MEMORYENTRY &entry)
