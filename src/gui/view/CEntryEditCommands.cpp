@@ -10,7 +10,6 @@
 #include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/CNUBOListBox.h"
-#include "link/CPrinterLink.h"
 #include "lists/EntryGroupName.h"
 #include "view/CEntryEditDlg.h"
 #include "view/CPaneChange.h"
@@ -23,6 +22,12 @@ namespace {
 bool IsEntryKind(int kind)
 {
     return kind == DATAKIND_ADDRESS || kind == DATAKIND_NAME;
+}
+
+// Copying an entry fails only when no memory is left for its bytes.
+void ShowNotStored()
+{
+    GetPrompter().Message(LoadString(IDS_ENTRY_EDIT_NOT_STORED), PromptIcon::Exclamation);
 }
 
 } // namespace
@@ -72,13 +77,11 @@ void CEntryEditCommands::EditEntry()
     const bool accepted = dialog.exec() == QDialog::Accepted;
     m_view.ActivateSide(side);
     const MEMORYIMAGE *image = m_view.Image(side);
-    MEMORYENTRY entry;
     if (!accepted || !image)
         return;
-    if (!CopyEntry(entry, dialog.Entry())) {
-        GetPrompter().Message(LoadString(IDS_ENTRY_EDIT_NOT_STORED), PromptIcon::Exclamation);
-        return;
-    }
+    MEMORYENTRY entry;
+    if (!CopyEntry(entry, dialog.Entry()))
+        return ShowNotStored();
     // The builder writes no group name: the entry takes the one its group carries.
     TakeGroupName(entry, *image, kind, slot);
     if (side == CNUBOView::Right && m_view.RightIsPrinter())
@@ -100,7 +103,7 @@ void CEntryEditCommands::StoreInImage(CNUBOView::Side side, int slot, const MEMO
     }
     m_view.ShowLines(side, slot, top);
     if (!stored)
-        GetPrompter().Message(LoadString(IDS_ENTRY_EDIT_NOT_STORED), PromptIcon::Exclamation);
+        ShowNotStored();
 }
 
 void CEntryEditCommands::WriteToPrinter(int slot, const MEMORYENTRY &entry)
@@ -109,24 +112,11 @@ void CEntryEditCommands::WriteToPrinter(int slot, const MEMORYENTRY &entry)
     // The entry goes into a copy of what the pane shows and is written from there with the overwrite
     // question of a transfer.
     auto source = std::make_unique<MEMORYIMAGE>();
-    if (!printer || !CopyImage(*source, *printer) || !CopyEntry(*source, m_view.CurrentKind(), slot, entry)) {
-        GetPrompter().Message(LoadString(IDS_ENTRY_EDIT_NOT_STORED), PromptIcon::Exclamation);
-        return;
-    }
+    if (!printer || !CopyImage(*source, *printer) || !CopyEntry(*source, m_view.CurrentKind(), slot, entry))
+        return ShowNotStored();
     std::vector<int> indexes{slot};
-    if (CPrinterLink *link = m_panes.Link())
-        link->m_nLastResult = LINK_OK;
-    const int top = m_view.List(CNUBOView::Right)->TopIndex();
-    LinkCode r = LINK_OK;
-    {
-        const CPaneChange change(m_view, CNUBOView::Right);
-        r = m_panes.WriteSlotsToPrinter(indexes, *source, true, CSnapshotKeeper::kEdit);
-        m_panes.HarmonizeGroupNames(indexes);
-    }
-    m_view.ShowLines(CNUBOView::Right, slot, top);
-    CPaneCommands::ShowLinkError(r);
-    if (!indexes.empty())
-        m_view.ResetUsableCounts();
+    m_panes.WriteToPrinterPane(indexes, *source, CSnapshotKeeper::kEdit, slot,
+                               m_view.List(CNUBOView::Right)->TopIndex());
 }
 
 } // namespace nubo

@@ -417,21 +417,26 @@ void CPaneCommands::TransferToRight(bool all)
         m_view.ShowLines(CNUBOView::Right, leftTop, leftTop);
         return;
     }
+    WriteToPrinterPane(indexes, left, CSnapshotKeeper::kTransfer, leftTop, leftTop);
+    if (!indexes.empty() && all && m_pLink && m_pLink->m_nLastResult == LINK_MEMORY_FULL)
+        m_view.LimitUsableCount(indexes.back() + 1);
+}
+
+void CPaneCommands::WriteToPrinterPane(std::vector<int> &indexes, const MEMORYIMAGE &source,
+                                       const char *command, int caret, int top)
+{
     if (m_pLink)
         m_pLink->m_nLastResult = LINK_OK;
     LinkCode r = LINK_OK;
     {
         const CPaneChange change(m_view, CNUBOView::Right);
-        r = WriteSlotsToPrinter(indexes, left, true, CSnapshotKeeper::kTransfer);
+        r = WriteSlotsToPrinter(indexes, source, true, command);
         HarmonizeGroupNames(indexes);
     }
-    m_view.ShowLines(CNUBOView::Right, leftTop, leftTop);
+    m_view.ShowLines(CNUBOView::Right, caret, top);
     ShowLinkError(r);
-    if (!indexes.empty()) {
+    if (!indexes.empty())
         m_view.ResetUsableCounts();
-        if (all && m_pLink && m_pLink->m_nLastResult == LINK_MEMORY_FULL)
-            m_view.LimitUsableCount(indexes.back() + 1);
-    }
 }
 
 void CPaneCommands::CopyBetweenImages(Side from, bool all)

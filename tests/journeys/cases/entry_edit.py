@@ -1,5 +1,5 @@
-"""Editing one address or name where it is: a double click on a row or Enter on the caret's row opens
-the entry dialog; OK on a file pane is one undo step, on the printer pane it writes the slot to the
+"""Editing one address or name where it is: 編集 → データの編集, a double click on a row or Enter on the
+caret's row opens the entry dialog; OK on a file pane is one undo step, on the printer pane it writes the slot to the
 printer after a snapshot; a character the printer cannot hold is refused with the reason, and
 ｷｬﾝｾﾙ changes nothing."""
 import os
@@ -27,20 +27,17 @@ def _preview(v, side):
     return v.window.get(name=side + "プレビュー").description
 
 
-def _menu_item_enabled(p, v, item):
-    popup = p.open_menu(v.window, "編集(E)")
-    enabled = popup.get("menu item", item).enabled
-    p.close_menu(popup)
-    return enabled
+def _start_with_one_address(j):
+    p = j.start(j.world.document("a.zvd", addresses=ONE))
+    v = MainView(p)
+    v.kind("あて名")
+    v.wait_present(LEFT, {1: "東京都千代田区"})
+    return p, v
 
 
 @journey("address_edited_by_double_click_and_undone")
 def address_edited_by_double_click_and_undone(j):
-    a = j.world.document("a.zvd", addresses=ONE)
-    p = j.start(a)
-    v = MainView(p)
-    v.kind("あて名")
-    v.wait_present(LEFT, {1: "東京都千代田区"})
+    p, v = _start_with_one_address(j)
     _double_click_row(p, v, LEFT, 1)
     dialog = p.window(ADDRESS_TITLE)
     line1 = dialog.get("text", text(6011))
@@ -106,12 +103,10 @@ def printer_entry_edited_after_a_snapshot(j):
 
 @journey("character_outside_the_printer_refused_and_cancel_changes_nothing")
 def character_outside_the_printer_refused_and_cancel_changes_nothing(j):
-    a = j.world.document("a.zvd", addresses=ONE)
-    p = j.start(a)
-    v = MainView(p)
-    v.kind("あて名")
-    v.wait_present(LEFT, {1: "東京都千代田区"})
-    _double_click_row(p, v, LEFT, 1)
+    p, v = _start_with_one_address(j)
+    v.click_row(LEFT, 1)
+    v.wait_selected(LEFT, [1])
+    v.menu("編集(E)", "データの編集(E)...")
     dialog = p.window(ADDRESS_TITLE)
     line2 = dialog.get("text", text(6012))
     refusal = text(6000, "한")
@@ -142,5 +137,5 @@ def character_outside_the_printer_refused_and_cancel_changes_nothing(j):
     v.wait_present(LEFT, {1: "東京都千代田区"})
     if "二丁目" in _preview(v, LEFT):
         raise JourneyFailure("the preview shows the cancelled change: %r" % _preview(v, LEFT))
-    if _menu_item_enabled(p, v, "元に戻す(U)"):
+    if v.menu_item_enabled("編集(E)", "元に戻す(U)"):
         raise JourneyFailure("元に戻す is enabled after ｷｬﾝｾﾙ")
