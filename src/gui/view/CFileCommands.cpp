@@ -19,10 +19,8 @@
 #include "app/StringTable.h"
 #include "app/TableText.h"
 #include "controls/CNUBOListBox.h"
-#include "link/CBatchWorker.h"
-#include "link/CComMsg.h"
+#include "link/CPrinterKindRead.h"
 #include "link/CPrinterLink.h"
-#include "link/CWaitCursor.h"
 #include "link/DocumentSave.h"
 #include "link/LinkErrorText.h"
 #include "model/FileErrors.h"
@@ -437,32 +435,15 @@ void CFileCommands::ReadPrinter()
         return;
     CPrinterLink *link = m_panes.Link();
     // The entries are read beside the pane, which takes them only once it is clear what they replace.
-    // The read runs on a worker thread (link/CBatchWorker.h) behind the modal progress window; it
-    // writes only read and these locals, which this thread looks at once it has returned.
     auto read = std::make_unique<MEMORYIMAGE>();
     bool emptyPrinter = false;
     LinkCode r = LINK_FAILED;
     bool opened = false;
     if (link) {
-        CComMsg progress;
-        progress.ShowNow();
-        CWaitCursor wait;
-        CBatchWorker::Run([&]() {
-            r = link->Open();
-            opened = r == LINK_OK;
-            if (!opened)
-                return;
-            std::vector<uint32_t> directory;
-            r = link->ReadDirectory(directory);
-            if (r == LINK_OK) {
-                progress.SetRange(static_cast<int>(directory.size()));
-                emptyPrinter = directory.empty();
-                if (!directory.empty())
-                    r = link->ReadEntries(directory, *read, &progress);
-            }
-            link->Close();
-        });
-        progress.hide();
+        const CPrinterKindRead::Result got = CPrinterKindRead::Run(*link, *read);
+        r = got.code;
+        opened = got.bOpened;
+        emptyPrinter = got.bEmpty;
         m_view.repaint();
         if (emptyPrinter)
             GetPrompter().Ask(LoadString(IDS_PRINTER_EMPTY), PromptButtons::Ok, PromptIcon::None);

@@ -9,6 +9,7 @@
 #include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/CNUBOListBox.h"
+#include "link/CBatchWorker.h"
 #include "link/CComMsg.h"
 #include "link/CPrinterChoiceDlg.h"
 #include "link/CPrinterEnvironment.h"
@@ -193,13 +194,21 @@ void CPrinterChoiceCommands::WriteToSeveral()
         CSeveralPrinterWrite writer(*m_pDiscovery, &m_panes.Snapshots(), &progress);
         writer.SetClock(m_panes.Snapshots().Clock());
         writer.SetStarting([&](const std::string &name) {
-            progress.SetPrinterText(QString::fromStdString(
-                FormatString(IDS_SEVERAL_TO_PRINTER, {CaptionOf(printers, name).toStdString()})));
+            const QString text = QString::fromStdString(
+                FormatString(IDS_SEVERAL_TO_PRINTER, {CaptionOf(printers, name).toStdString()}));
+            CBatchWorker::OnWindowThread([&]() { progress.SetPrinterText(text); });
         });
         progress.ShowNow();
         CWaitCursor wait;
-        outcomes =
-            writer.Write(chosen, CSnapshotKeeper::kTransfer, chosenSlots, left, dialog.Rule(), &m_panes);
+        // The printers are written on a worker thread (link/CBatchWorker.h) behind the modal progress
+        // window, so the window keeps answering. The worker reads the left pane (nothing changes it
+        // while the progress window is up) and writes only the links, discovery's list (the rules that
+        // read it wait for the work) and outcomes, which this thread reads after the join. Progress,
+        // the overwrite questions and the snapshot question come back to this thread.
+        const UsedSlotRule rule = dialog.Rule();
+        CBatchWorker::Run([&]() {
+            outcomes = writer.Write(chosen, CSnapshotKeeper::kTransfer, chosenSlots, left, rule, &m_panes);
+        });
         progress.hide();
     }
     m_view.repaint();

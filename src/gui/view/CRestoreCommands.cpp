@@ -6,6 +6,7 @@
 #include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "link/CComMsg.h"
+#include "link/CPrinterKindRead.h"
 #include "link/CPrinterLink.h"
 #include "link/CWaitCursor.h"
 #include "safety/SnapshotRestore.h"
@@ -67,14 +68,10 @@ LinkCode CRestoreCommands::ReadForQuestion(const MEMORYIMAGE *&printer)
     // again in its own session.
     m_pReadForQuestion = std::make_unique<MEMORYIMAGE>();
     InitImage(*m_pReadForQuestion);
-    LinkCode r = link->Open();
-    if (r != LINK_OK)
-        return r;
-    std::vector<uint32_t> directory;
-    r = link->ReadDirectory(directory);
-    if (r == LINK_OK && !directory.empty())
-        r = link->ReadEntries(directory, *m_pReadForQuestion, nullptr);
-    link->Close();
+    const CPrinterKindRead::Result read = CPrinterKindRead::Run(*link, *m_pReadForQuestion);
+    if (!read.bOpened)
+        return read.code;
+    const LinkCode r = read.code;
     printer = m_pReadForQuestion.get();
     // A complete read also brings the printer pane up to date, so that it shows what the question is
     // about, whatever is answered.

@@ -1,8 +1,7 @@
 """Moving entries to and from the printer, and the printer failing in the middle of a batch."""
 import signal
-import time
 
-from journeylib import tree
+from journeylib.batch import watch_progress
 from journeylib.failure import JourneyFailure
 from journeylib.mainview import LEFT, RIGHT, MainView, parse_row
 from journeylib.program import settle
@@ -101,10 +100,10 @@ def delete_on_the_printer(j):
         raise JourneyFailure("the printer holds %r" % w.printer.slots(KIND_FILE))
 
 
-@journey("busy_printer_delete_keeps_the_printer_pane")
-def busy_printer_delete_keeps_the_printer_pane(j):
+def _printer_pane_showing(j, shown):
+    """Starts with the printer holding these entries, shown in the printer pane; returns the program,
+    the main view and the printer's memory as it was."""
     w = j.world
-    shown = {1: "本体一", 2: "本体二", 3: "本体三"}
     w.printer.fill(files=shown)
     with open(w.printer.memory, "rb") as f:
         before = f.read()
@@ -112,6 +111,14 @@ def busy_printer_delete_keeps_the_printer_pane(j):
     v = MainView(p)
     v.press("本体")
     v.wait_present(RIGHT, shown)
+    return p, v, before
+
+
+@journey("busy_printer_delete_keeps_the_printer_pane")
+def busy_printer_delete_keeps_the_printer_pane(j):
+    w = j.world
+    shown = {1: "本体一", 2: "本体二", 3: "本体三"}
+    p, v, before = _printer_pane_showing(j, shown)
     # The printer is printing: the delete cannot connect, says so, and changes nothing.
     w.printer.set_knobs(printer={"Status": 1})
     v.click_row(RIGHT, 2)
@@ -259,17 +266,6 @@ def snapshots_kept_within_the_profile_bounds(j):
         raise JourneyFailure("the restore dialog lists %d deletes, not the 2 kept" % len(rows))
 
 
-def _timed(what, query):
-    """Asks the program something through the accessibility tree; fails when the answer takes more
-    than a second (the desktop offers to end a program that stops answering)."""
-    start = time.monotonic()
-    answer = query()
-    took = time.monotonic() - start
-    if took > 1.0 * tree.slowness:
-        raise JourneyFailure("the program took %.1f s to answer %s during the batch" % (took, what))
-    return answer
-
-
 def _start_slow_transfer(j):
     """Starts the transfer of 30 entries to a printer that answers every exchange slowly (seconds in
     all); returns the program, the main view, what the printer is to hold after it and the progress
@@ -296,27 +292,9 @@ def _start_slow_transfer(j):
 @journey("slow_printer_batch_keeps_the_window_answering")
 def slow_printer_batch_keeps_the_window_answering(j):
     p, v, expected, progress = _start_slow_transfer(j)
-    bar = progress.get("progress bar")
-    # While the batch runs the tree answers at once, and the progress bar moves on.
-    seen = []
-    clicked = False
-    while True:
-        try:
-            value = _timed("the progress bar's value", bar.value)
-            _timed("the main window's title", lambda: v.window.name)
-        except tree.gi.repository.GLib.Error:
-            break  # the progress window closed between two questions
-        if _timed("whether the progress window is open", progress.gone):
-            break
-        if not seen or value != seen[-1]:
-            seen.append(value)
-        if len(seen) == 2 and not clicked:
-            # A click on the main window goes nowhere while the progress window is up.
-            p.click(v.window.get("tool bar").get("push button", "削除"), activate=False)
-            clicked = True
-        time.sleep(tree.POLL)
-    if len(seen) < 3:
-        raise JourneyFailure("the progress bar showed only %r during the batch" % seen)
+    # While the batch runs the tree answers at once, the progress bar moves on, and a click on the
+    # main window goes nowhere.
+    watch_progress(p, v.window, progress, behind=v.window.get("tool bar").get("push button", "削除"))
     v.wait_present(RIGHT, expected, timeout=20)
     settle(p, v.window)
     p.no_message_box()
@@ -337,3 +315,43 @@ def session_end_during_a_slow_printer_batch(j):
         raise JourneyFailure("nubo ended with %s during the batch" % code)
     if j.world.printer.slots(KIND_FILE) != expected:
         raise JourneyFailure("the printer holds %r" % j.world.printer.slots(KIND_FILE))
+
+
+@journey("slow_restore_keeps_the_window_answering")
+def slow_restore_keeps_the_window_answering(j):
+    w = j.world
+    digits = str.maketrans("0123456789", "０１２３４５６７８９")
+    shown = {n: "本体" + str(n).translate(digits) for n in range(1, 31)}
+    p, v, before = _printer_pane_showing(j, shown)
+    # The rows below the list's end are reached from the keyboard, as a user selects them.
+    v.click_row(RIGHT, 1)
+    v.key(*["shift+Down"] * 14)
+    v.wait_selected(RIGHT, list(range(1, 16)))
+    v.key("Delete")
+    p.answer(text(4206), "はい")
+    kept = {n: shown[n] for n in range(16, 31)}
+    v.wait_present(RIGHT, kept)
+
+    # The printer answers slowly now. The restore reads what it holds for the question, then puts the
+    # deleted entries back: through both, the tree answers at once, the bar moves on, and a click on
+    # the main window goes nowhere.
+    w.printer.set_knobs(printer={"ExchangeDelayMs": 120})
+    v.menu("ﾌｧｲﾙ(F)", "本体データの復元(R)...")
+    d = p.window(text(5014))
+    entries = d.get("list", "復元リスト")
+    wait_for(lambda: [parse_row(r.name)[0] for r in entries.children() if r.selected] == list(range(1, 16))
+             or None, "the delete's slots chosen")
+    delete = v.window.get("tool bar").get("push button", "削除")
+    p.press(d, text(5019))
+    watch_progress(p, v.window, p.window(text(3301), timeout=5), behind=delete)
+    box = p.wait_alert()
+    p.press(box, "はい")
+    p.window_gone(box)
+    watch_progress(p, v.window, p.window(text(3301), timeout=5), behind=delete)
+    p.window_gone(d)
+    v.wait_present(RIGHT, shown, timeout=20)
+    settle(p, v.window)
+    p.no_message_box()
+    with open(w.printer.memory, "rb") as f:
+        if f.read() != before:
+            raise JourneyFailure("the printer's memory differs from before the delete")

@@ -1,5 +1,6 @@
 """Two printers of the family connected: the choice at the start, switching printers, and one write
-to several printers with one of them failing."""
+to several printers with one of them failing, and one to slow printers."""
+from journeylib.batch import watch_progress
 from journeylib.failure import JourneyFailure
 from journeylib.mainview import LEFT, RIGHT, MainView
 from journeylib.runner import journey
@@ -41,6 +42,20 @@ def _wait_current(v, caption):
     pane = v.window.get("label", text(5409))
     wait_for(lambda: pane.description == caption,
              lambda: "the status bar to name %r as the printer (it says %r)" % (caption, pane.description))
+
+
+def _write_to_both_overwriting(p, v):
+    """複数の本体へ転送...: both printers are offered checked; すべて上書きする and OK."""
+    v.menu("ﾌｧｲﾙ(F)", "複数の本体へ転送(M)...")
+    dialog = p.window(text(5410))
+    for caption in (A_CAPTION, B_CAPTION):
+        if not dialog.get("check box", caption).checked:
+            raise JourneyFailure("the printer %r is not checked at first" % caption)
+    overwrite = dialog.get("radio button", text(5414))
+    p.click(overwrite)
+    wait_for(lambda: overwrite.checked, "すべて上書きする to be chosen")
+    p.press(dialog, text(3308))
+    p.window_gone(dialog)
 
 
 @journey("two_printers_choice_at_start_and_switching")
@@ -104,16 +119,7 @@ def write_to_several_printers_one_failing(j):
     # The second printer has no room left: its write fails, the first is written.
     second.set_knobs(printer={"MemorySize": second.used_bytes() + 4})
     v.select_rows(LEFT, 1, 2)
-    v.menu("ﾌｧｲﾙ(F)", "複数の本体へ転送(M)...")
-    dialog = p.window(text(5410))
-    for caption in (A_CAPTION, B_CAPTION):
-        if not dialog.get("check box", caption).checked:
-            raise JourneyFailure("the printer %r is not checked at first" % caption)
-    overwrite = dialog.get("radio button", text(5414))
-    p.click(overwrite)
-    wait_for(lambda: overwrite.checked, "すべて上書きする to be chosen")
-    p.press(dialog, text(3308))
-    p.window_gone(dialog)
+    _write_to_both_overwriting(p, v)
 
     result = p.window(text(5416), timeout=30)
     rows = [r.name for r in result.get("list", text(5423)).children()]
@@ -127,3 +133,40 @@ def write_to_several_printers_one_failing(j):
         raise JourneyFailure("the first printer holds %r" % w.printer.slots(KIND_FILE))
     if 1 in second.slots(KIND_FILE):
         raise JourneyFailure("the full printer holds %r" % second.slots(KIND_FILE))
+
+
+@journey("slow_several_printer_write_keeps_the_window_answering")
+def slow_several_printer_write_keeps_the_window_answering(j):
+    w = j.world
+    second = _two_printers(w)
+    digits = str.maketrans("0123456789", "０１２３４５６７８９")
+    files = {n: "項目" + str(n).translate(digits) for n in range(1, 16)}
+    a = w.document("a.zvd", files=files)
+    p = j.start(a, wait_main=False)
+    _choose(p, A_CAPTION)
+    v = MainView(p)
+    v.wait_present(LEFT, files)
+    # The rows below the list's end are reached from the keyboard, as a user selects them.
+    v.click_row(LEFT, 1)
+    v.key(*["shift+Down"] * 14)
+    v.wait_selected(LEFT, list(range(1, 16)))
+    for printer in (w.printer, second):
+        printer.set_knobs(printer={"ExchangeDelayMs": 120})
+    _write_to_both_overwriting(p, v)
+
+    # Both printers are written behind the progress window: the tree answers at once, the bar moves
+    # on, and a click on the main window goes nowhere.
+    progress = p.window(text(3301), timeout=5)
+    watch_progress(p, v.window, progress, behind=v.window.get("tool bar").get("push button", "削除"))
+    result = p.window(text(5416), timeout=30)
+    rows = [r.name for r in result.get("list", text(5423)).children()]
+    if rows != [A_CAPTION + ": " + text(5417, 15), B_CAPTION + ": " + text(5417, 15)]:
+        raise JourneyFailure("the result window lists %r" % rows)
+    p.press(result, text(3308))
+    p.window_gone(result)
+    p.no_message_box()
+    v.wait_present(LEFT, files)
+    # Each printer's own entry (slot 1 or 2) was overwritten as chosen.
+    for printer in (w.printer, second):
+        if printer.slots(KIND_FILE) != files:
+            raise JourneyFailure("%s holds %r" % (printer.name, printer.slots(KIND_FILE)))
