@@ -15,6 +15,7 @@
 #include "link/CWaitCursor.h"
 #include "lists/FullWidthText.h"
 #include "model/Cp932Codec.h"
+#include "view/CClipboardText.h"
 #include "view/CPaneChange.h"
 #include "view/CPaneCommands.h"
 
@@ -60,7 +61,11 @@ void CClipboardCommands::Install()
         {.id = ID_EDIT_PASTE,
          .textId = IDS_MENU_EDIT_PASTE,
          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
-         .enabled = [&v]() { return v.ClipboardOffersKind() && !v.ActiveAddressEmpty(); },
+         .enabled =
+             [&v]() {
+                 return (v.ClipboardOffersKind() || CClipboardText::OffersOnlyText()) &&
+                        !v.ActiveAddressEmpty();
+             },
          .action = [this]() { PasteClipboard(); }},
         {.id = IDC_PASTE,
          .action =
@@ -95,7 +100,7 @@ void CClipboardCommands::CopySelection()
     std::sort(rows.begin(), rows.end());
     m_clipRows.assign(rows.begin(), rows.end());
     m_clipBlock = BuildPaneClipBlock(*image, Kind(), m_clipRows);
-    SetPaneClipboard(Kind(), m_clipBlock);
+    CClipboardText::Place(*image, Kind(), m_clipRows, m_clipBlock);
 }
 
 void CClipboardCommands::CutSelection()
@@ -112,6 +117,8 @@ void CClipboardCommands::CutSelection()
 
 void CClipboardCommands::PasteClipboard()
 {
+    if (CClipboardText::OffersOnlyText())
+        return CClipboardText(m_view, m_panes).Paste();
     const Bytes block = GetPaneClipboard(Kind());
     if (block.empty())
         return;
