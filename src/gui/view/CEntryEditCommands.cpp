@@ -38,7 +38,10 @@ CEntryEditCommands::CEntryEditCommands(CNUBOView &view, CPaneCommands &panes) : 
 
 void CEntryEditCommands::Install()
 {
-    m_view.Register({ID_EDIT_ENTRY, [this]() { return CanEdit(); }, [this]() { EditEntry(); }});
+    m_view.Register({.id = ID_EDIT_ENTRY,
+                     .textId = IDS_MENU_EDIT_ENTRY,
+                     .enabled = [this]() { return CanEdit(); },
+                     .action = [this]() { EditEntry(); }});
     // A double click on a line and Enter on the caret's line activate it; on the file and glyph kinds
     // activating a line does nothing.
     for (const CNUBOView::Side side : {CNUBOView::Left, CNUBOView::Right}) {
