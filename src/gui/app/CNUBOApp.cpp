@@ -260,13 +260,11 @@ bool CNUBOApp::CreateWindows(const Options &options)
     };
     const bool leftRestored = restoredInto(CNUBOView::Left);
     // The work just brought back is not put at risk by the document asked for: one that a restored pane
-    // already shows is not opened again, and the other pane takes it while that one holds no restored
-    // work; only with both panes restored does it go to the left one, after the save question.
+    // already shows is not opened again, and any other goes where no unsaved work is (OpenArrived).
     const std::string asked = QFile::encodeName(options.documentPath).toStdString();
     const bool alreadyShown =
         std::any_of(restored.begin(), restored.end(),
                     [&asked](const RecoveryRecord &r) { return !r.untitled && r.path == asked; });
-    const CNUBOView::Side askedInto = restoredInto(CNUBOView::Right) ? CNUBOView::Left : CNUBOView::Right;
     // The document: the file named on the command line, or a new one.
     if (!options.documentPath.isEmpty() && leftRestored) {
         // Opened into the left pane once the window is up, with the question for the restored work.
@@ -283,7 +281,7 @@ bool CNUBOApp::CreateWindows(const Options &options)
     if (CViewCommands *viewCommands = CViewCommands::Of(*m_pView)) {
         viewCommands->Files().AdoptStartDocument();
         if (!options.documentPath.isEmpty() && leftRestored && !alreadyShown)
-            viewCommands->Files().OpenPathInto(askedInto, options.documentPath);
+            OpenArrived(options.documentPath);
     }
     commands.UpdateAll();
     return true;
@@ -331,9 +329,40 @@ void CNUBOApp::OpenHandedDocuments()
     }
     m_bOpeningHanded = true;
     while (!m_handedDocuments.isEmpty())
-        commands->Files().OpenPathInto(CNUBOView::Left, m_handedDocuments.takeFirst());
+        OpenArrived(m_handedDocuments.takeFirst());
     m_bOpeningHanded = false;
     m_pFrame->Commands().UpdateAll();
+}
+
+std::optional<int> CNUBOApp::ArrivalPane() const
+{
+    const CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
+    const bool restored =
+        keeper && (keeper->HoldsRestoredWork(CNUBOView::Left) || keeper->HoldsRestoredWork(CNUBOView::Right));
+    // Without restored work the left pane takes it, after the usual save question.
+    if (!restored)
+        return CNUBOView::Left;
+    // Restored work is never put behind a save question it could be lost to: the document goes to a pane
+    // without unsaved changes, or nowhere.
+    for (const CNUBOView::Side side : {CNUBOView::Left, CNUBOView::Right})
+        if (!keeper->HoldsUnsavedWork(side))
+            return side;
+    return std::nullopt;
+}
+
+void CNUBOApp::OpenArrived(const QString &path)
+{
+    CViewCommands *commands = CViewCommands::Of(*m_pView);
+    if (!commands)
+        return;
+    const std::optional<int> pane = ArrivalPane();
+    if (!pane) {
+        GetPrompter().Ask(
+            FormatString(IDS_ARRIVED_NOT_OPENED, {FileNameOf(QFile::encodeName(path).toStdString())}),
+            PromptButtons::Ok, PromptIcon::Exclamation);
+        return;
+    }
+    commands->Files().OpenPathInto(static_cast<CNUBOView::Side>(*pane), path);
 }
 
 std::vector<RecoveryRecord> CNUBOApp::OfferRecovery()

@@ -182,10 +182,32 @@ void CFileCommands::SyncLocks()
 
 CFileCommands::ChangedFileAnswer CFileCommands::AskChangedFile(const MEMORYIMAGE &image) const
 {
+    const std::string name = FileNameOf(image.strPath);
+    const QFileInfo target(FromLocal(image.strPath));
+    if (!target.exists() && !target.isSymLink()) {
+        // Deleted or moved since it was opened: saved at the old place only when its folder is still
+        // there (a save never makes folders), and only when the user says so.
+        if (!QFileInfo(FromLocal(FolderOf(image.strPath))).isDir())
+            return GetPrompter().AskYesNo(FormatString(IDS_ORIGINAL_FOLDER_GONE, {name}),
+                                          PromptIcon::Exclamation)
+                       ? ChangedFileAnswer::SaveAs
+                       : ChangedFileAnswer::Cancel;
+        const int answer = GetPrompter().AskThree(
+            FormatString(IDS_ORIGINAL_GONE, {name}),
+            {LoadString(IDS_SAVE_HERE_BUTTON), LoadString(IDS_SAVE_AS_BUTTON), LoadString(IDS_CANCEL_BUTTON)},
+            PromptIcon::Exclamation);
+        if (answer == IDYES)
+            return ChangedFileAnswer::Overwrite;
+        return answer == IDNO ? ChangedFileAnswer::SaveAs : ChangedFileAnswer::Cancel;
+    }
+    if (target.exists() && !target.isFile())
+        return GetPrompter().AskYesNo(FormatString(IDS_ORIGINAL_NOT_A_FILE, {name}), PromptIcon::Exclamation)
+                   ? ChangedFileAnswer::SaveAs
+                   : ChangedFileAnswer::Cancel;
     if (!image.identity.ChangedOnDisk(image.strPath))
         return ChangedFileAnswer::Overwrite;
     const int answer = GetPrompter().AskThree(
-        FormatString(IDS_CHANGED_ON_DISK, {FileNameOf(image.strPath)}),
+        FormatString(IDS_CHANGED_ON_DISK, {name}),
         {LoadString(IDS_OVERWRITE_BUTTON), LoadString(IDS_SAVE_AS_BUTTON), LoadString(IDS_CANCEL_BUTTON)},
         PromptIcon::Exclamation);
     if (answer == IDYES)

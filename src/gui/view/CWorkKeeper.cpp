@@ -111,6 +111,7 @@ void CWorkKeeper::Sync()
             m_store.Remove(side);
             m_changed[side] = false;
             m_declined[side] = false;
+            m_restored[side] = false;
         }
 }
 
@@ -119,6 +120,7 @@ void CWorkKeeper::Declined(CNUBOView::Side side)
     m_store.Remove(side);
     m_changed[side] = false;
     m_declined[side] = true;
+    m_restored[side] = false;
 }
 
 void CWorkKeeper::RemoveAll()
