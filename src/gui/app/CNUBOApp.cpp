@@ -401,8 +401,10 @@ void CNUBOApp::AdoptRecovered(const std::vector<RecoveryRecord> &restored)
     CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
     m_pView->SelectKind(restored.front().kind);
     keeper->PutBackDrawings();
-    for (const RecoveryRecord &record : restored)
+    for (const RecoveryRecord &record : restored) {
         keeper->Changed(static_cast<CNUBOView::Side>(record.pane));
+        keeper->MarkRestored(static_cast<CNUBOView::Side>(record.pane));
+    }
     keeper->KeepNow();
     // The old records go only once this run keeps the work itself.
     for (const RecoveryRecord &record : restored)

@@ -2,6 +2,7 @@
 import glob
 import os
 import signal
+import subprocess
 
 from journeylib.dialogs import choose_file, confirm_import
 from journeylib.failure import JourneyFailure
@@ -311,3 +312,93 @@ def glyph_drawing_back_after_a_kill(j):
 @journey("glyph_drawing_back_after_sigterm")
 def glyph_drawing_back_after_sigterm(j):
     glyph_drawing_back(j, signal.SIGTERM)
+
+
+def second_start(j, p, path):
+    run = subprocess.run([os.path.join(j.world.bin_dir, "nubo"), "--no-splash", path], env=p.environment(),
+                         capture_output=True, timeout=60 * p.slowness())
+    if run.returncode != 0:
+        raise JourneyFailure("nubo %s ended with %d: %s" % (path, run.returncode, run.stderr[-2000:]))
+
+
+def restored_panes_intact(j, v, a):
+    v.kind("ファイル")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    if v.address(LEFT) != a:
+        raise JourneyFailure("the left pane carries %r, not a.zvd" % v.address(LEFT))
+    if len(records(j.world)) != 2:
+        raise JourneyFailure("%d records are kept, not 2" % len(records(j.world)))
+
+
+@journey("arriving_document_leaves_restored_work_alone")
+def arriving_document_leaves_restored_work_alone(j):
+    # Both panes restored: a document on the command line, and one handed over by a later start, are
+    # not opened (no save question that could throw the work away), and the user is told which.
+    w = j.world
+    a, _ = end_abruptly(j, signal.SIGKILL)
+    b = w.document("b.zvd", files={5: "他五"})
+    p, d = recovery_dialog(j, b)
+    p.press(d, text(5660))
+    p.window_gone(d)
+    p.answer(text(5760, "b.zvd"), "OK")
+    v = MainView(p)
+    p.main_window(timeout=30)
+    restored_panes_intact(j, v, a)
+    second_start(j, p, b)
+    p.answer(text(5760, "b.zvd"), "OK")
+    restored_panes_intact(j, v, a)
+    v.kind("あて名")
+    v.wait_present(RIGHT, {1: "東京都千代田区"})
+    p.stop()
+    # Only the left pane restored: the handed-over document opens in the right pane.
+    p, d = recovery_dialog(j)
+    right = [r for r in rows_of(d) if r[1] == text(5658)][0]
+    p.click(d.get("table cell", right[0]))
+    p.press(d, text(5661))
+    p.answer(text(5664), "はい")
+    p.press(d, text(5660))
+    p.window_gone(d)
+    v = MainView(p)
+    p.main_window(timeout=30)
+    v.kind("ファイル")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    second_start(j, p, b)
+    v.wait_address(RIGHT, b)
+    v.wait_present(RIGHT, {5: "他五"})
+    settle(p, v.window)
+    p.no_message_box()
+    if v.address(LEFT) != a:
+        raise JourneyFailure("the left pane carries %r, not a.zvd" % v.address(LEFT))
+
+
+@journey("restored_work_of_a_document_gone_since")
+def restored_work_of_a_document_gone_since(j):
+    # After the restore the original's folder is moved, then a folder stands at its path, then the
+    # path is free: each Ctrl+S says what it finds, no folder is made, and the last one saves there.
+    w = j.world
+    a, _ = end_abruptly(j, signal.SIGKILL)
+    p, d = recovery_dialog(j)
+    p.press(d, text(5660))
+    p.window_gone(d)
+    v = MainView(p)
+    p.main_window(timeout=30)
+    v.kind("ファイル")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    folder = os.path.dirname(a)
+    os.rename(folder, folder + "-moved")
+    v.click_row(LEFT, 1)
+    v.key("ctrl+s")
+    p.answer(text(5762, "a.zvd"), "いいえ")
+    if os.path.exists(folder):
+        raise JourneyFailure("Ctrl+S made the folder %s again" % folder)
+    os.mkdir(folder)
+    os.mkdir(a)
+    v.key("ctrl+s")
+    p.answer(text(5763, "a.zvd"), "いいえ")
+    os.rmdir(a)
+    v.key("ctrl+s")
+    p.answer(text(5761, "a.zvd"), text(5764))
+    settle(p, v.window)
+    p.no_message_box()
+    if w.slots(a, KIND_FILE) != {1: "あ一", 2: "あ二"}:
+        raise JourneyFailure("the save left a.zvd holding %r" % w.slots(a, KIND_FILE))
