@@ -385,8 +385,12 @@ std::vector<RecoveryRecord> CNUBOApp::OfferRecovery()
         MEMORYIMAGE &into =
             record.pane == CNUBOView::Left ? m_pDocument->m_imageLeft : m_pDocument->m_imageRight;
         const FileResult r = keeper->Restore(record, into);
+        // A record that went meanwhile (discarded from the command line) is named, not just missed.
         if (r == FILE_OK)
             restored.push_back(record);
+        else if (r == FILE_NOT_FOUND)
+            GetPrompter().Ask(FormatString(IDS_RECOVERY_GONE, {FileNameOf(record.path)}), PromptButtons::Ok,
+                              PromptIcon::Exclamation);
         else
             GetPrompter().Ask(ReportFileError(r, false, FileNameOf(record.path)), PromptButtons::Ok,
                               PromptIcon::Exclamation);

@@ -402,3 +402,31 @@ def restored_work_of_a_document_gone_since(j):
     p.no_message_box()
     if w.slots(a, KIND_FILE) != {1: "あ一", 2: "あ二"}:
         raise JourneyFailure("the save left a.zvd holding %r" % w.slots(a, KIND_FILE))
+
+
+@journey("recovery_dialog_buttons_double_click_and_a_record_gone")
+def recovery_dialog_buttons_double_click_and_a_record_gone(j):
+    w = j.world
+    end_abruptly(j, signal.SIGKILL)
+    p, d = recovery_dialog(j)
+    restore, discard = d.get("push button", text(5660)), d.get("push button", text(5661))
+    # Every row starts chosen; with none chosen 復元 and 破棄 cannot be pressed.
+    for row in rows_of(d):
+        p.click(d.get("table cell", row[0]), modifiers=("ctrl",))
+    wait_for(lambda: not restore.enabled and not discard.enabled, "復元 and 破棄 to be disabled")
+    # The left record is discarded from the command line meanwhile; a double-click on its row tries to
+    # restore that row alone and names the document that is no longer kept.
+    left = next(r for r in records(w) if r.endswith("-left.rec"))
+    w.tool("recovery", "discard", os.path.basename(left)[:-len(".rec")])
+    cell = d.get("table cell", "a.zvd")
+    x, y = wait_for(lambda: cell.showing and cell.center(), "the a.zvd row")
+    p.focus(d)
+    p.keys.double_click(x, y)
+    p.answer(text(5767, "a.zvd"), "OK")
+    p.window_gone(d)
+    v = MainView(p)
+    p.main_window(timeout=30)
+    v.kind("あて名")
+    v.wait_present(RIGHT, {})
+    if len(records(w)) != 1:
+        raise JourneyFailure("the right record did not stay: %r" % records(w))
