@@ -15,6 +15,7 @@
 #include "link/CWaitCursor.h"
 #include "lists/FullWidthText.h"
 #include "model/Cp932Codec.h"
+#include "view/CClipboardText.h"
 #include "view/CPaneChange.h"
 #include "view/CPaneCommands.h"
 
@@ -48,7 +49,10 @@ void CClipboardCommands::Install()
                  CopySelection();
          }},
         {ID_EDIT_CUT, selection, [this]() { CutSelection(); }},
-        {ID_EDIT_PASTE, [&v]() { return v.ClipboardOffersKind() && !v.ActiveAddressEmpty(); },
+        {ID_EDIT_PASTE,
+         [&v]() {
+             return (v.ClipboardOffersKind() || CClipboardText::OffersOnlyText()) && !v.ActiveAddressEmpty();
+         },
          [this]() { PasteClipboard(); }},
         {IDC_PASTE,
          {},
@@ -83,7 +87,7 @@ void CClipboardCommands::CopySelection()
     std::sort(rows.begin(), rows.end());
     m_clipRows.assign(rows.begin(), rows.end());
     m_clipBlock = BuildPaneClipBlock(*image, Kind(), m_clipRows);
-    SetPaneClipboard(Kind(), m_clipBlock);
+    CClipboardText::Place(*image, Kind(), m_clipRows, m_clipBlock);
 }
 
 void CClipboardCommands::CutSelection()
@@ -100,6 +104,8 @@ void CClipboardCommands::CutSelection()
 
 void CClipboardCommands::PasteClipboard()
 {
+    if (CClipboardText::OffersOnlyText())
+        return CClipboardText(m_view, m_panes).Paste();
     const Bytes block = GetPaneClipboard(Kind());
     if (block.empty())
         return;

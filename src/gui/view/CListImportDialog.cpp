@@ -68,9 +68,10 @@ QTableWidgetItem *PreviewCell(const ListPreviewField &field)
 
 } // namespace
 
-CListImportDialog::CListImportDialog(int kind, ListImportPlan plan, Reread reread, QWidget *parent)
-    : QDialog(parent), m_nKind(kind), m_bDetectedUtf8(plan.preview.IsUtf8()), m_plan(std::move(plan)),
-      m_reread(std::move(reread))
+CListImportDialog::CListImportDialog(int kind, ListImportPlan plan, Reread reread, QWidget *parent,
+                                     int firstSlot)
+    : QDialog(parent), m_nKind(kind), m_nFirstSlot(firstSlot), m_bDetectedUtf8(plan.preview.IsUtf8()),
+      m_plan(std::move(plan)), m_reread(std::move(reread))
 {
     setWindowTitle(TableText(IDS_IMPORT_CHECK_TITLE));
     setAccessibleName(windowTitle());
@@ -160,7 +161,7 @@ void CListImportDialog::FillTable()
     m_pTable->setHorizontalHeaderLabels(QStringList{TableText(IDS_IMPORT_SLOT_COLUMN)} + names);
     m_pTable->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
-        auto *slot = new QTableWidgetItem(QString::number(r + 1));
+        auto *slot = new QTableWidgetItem(QString::number(m_nFirstSlot + r + 1));
         slot->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         m_pTable->setItem(r, 0, slot);
         for (int f = 0; f < int(rows[size_t(r)].size()) && f < int(names.size()); ++f)

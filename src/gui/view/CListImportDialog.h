@@ -24,8 +24,10 @@ public:
     // The plan in another encoding, decoded from the lines read the first time.
     using Reread = std::function<ListImportPlan(ListEncoding)>;
 
-    // `plan` is the file read with automatic detection; `reread` is not called for a spreadsheet.
-    CListImportDialog(int kind, ListImportPlan plan, Reread reread, QWidget *parent = nullptr);
+    // `plan` is the file read with automatic detection; `reread` is not called for a spreadsheet, and
+    // without one the encoding is no choice. The rows go to the slots from firstSlot (0-based) on.
+    CListImportDialog(int kind, ListImportPlan plan, Reread reread, QWidget *parent = nullptr,
+                      int firstSlot = 0);
 
     // The plan on show (the one OK confirms).
     const ListImportPlan &Plan() const { return m_plan; }
@@ -37,6 +39,7 @@ private:
     QString CountText() const;
 
     int m_nKind;
+    int m_nFirstSlot;
     bool m_bDetectedUtf8;
     ListImportPlan m_plan;
     Reread m_reread;

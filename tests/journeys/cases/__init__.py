@@ -5,6 +5,7 @@ from . import startup  # noqa: F401
 from . import printer  # noqa: F401
 from . import files  # noqa: F401
 from . import clipboard  # noqa: F401
+from . import clipboard_text  # noqa: F401
 from . import lists  # noqa: F401
 from . import glyphs  # noqa: F401
 from . import help_and_printer  # noqa: F401

@@ -1,0 +1,90 @@
+"""Addresses and names on the clipboard as text, both ways: a copy gives other programs one line an
+entry with the fields separated by TAB; text another program put there is pasted through the import
+confirmation from the clicked slot on, and Ctrl+Z takes it back; the glyph kind refuses text."""
+import os
+import subprocess
+
+from journeylib.clipboard import ClipboardOwner
+from journeylib.dialogs import IMPORT_CHECK, preview_texts
+from journeylib.failure import JourneyFailure
+from journeylib.mainview import LEFT, MainView
+from journeylib.program import settle
+from journeylib.runner import journey
+from journeylib.tree import wait_for
+from journeylib.world import text
+
+TWO = {1: ["１００－０００１", "東京都千代田区", "一丁目", "ゼンコール", "総務", "山田　太郎", ""],
+       2: ["５３０－０００１", "大阪府大阪市", "", "", "", "佐藤　花子", ""]}
+
+
+def _clipboard_text(p, target):
+    out = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target], env=p.environment(),
+                         capture_output=True, timeout=10)
+    return out.stdout.decode("utf-8", errors="replace") if out.returncode == 0 else None
+
+
+def _offer_text(j, p, content):
+    path = os.path.join(j.world.files, "clip.txt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(content)
+    owner = ClipboardOwner(p.environment(), path, "UTF8_STRING")
+    j.cleanups.append(owner.stop)
+    return owner
+
+
+@journey("copied_addresses_reach_other_programs_as_tab_separated_lines")
+def copied_addresses_reach_other_programs_as_tab_separated_lines(j):
+    a = j.world.document("a.zvd", addresses=TWO)
+    p = j.start(a)
+    v = MainView(p)
+    v.kind("あて名")
+    v.wait_present(LEFT, {1: "東京都千代田区", 2: "大阪府大阪市"})
+    v.select_rows(LEFT, 1, 2)
+    v.key("ctrl+c")
+    expected = "".join("\t".join(fields) + "\n" for fields in TWO.values())
+    for target in ("UTF8_STRING", "text/plain"):
+        try:
+            wait_for(lambda: _clipboard_text(p, target) == expected, "the clipboard's %s" % target, 10)
+        except JourneyFailure:
+            raise JourneyFailure("the clipboard's %s is %r, expected %r" % (target, _clipboard_text(p, target), expected))
+
+
+@journey("text_from_another_program_pasted_through_the_confirmation_and_undone")
+def text_from_another_program_pasted_through_the_confirmation_and_undone(j):
+    p = j.start()
+    v = MainView(p)
+    v.kind("あて名")
+    owner = _offer_text(j, p, "100-0001\t東京都千代田区\n"
+                              "530-0001\t大阪府大阪市\t梅田\n"
+                              "060-0001\t北海道札幌市\t\t\t\t鈴木 一郎\n")
+    v.click_row(LEFT, 3)
+    v.key("ctrl+v")
+    dialog = p.window(IMPORT_CHECK)
+    rows = wait_for(lambda: len(preview_texts(dialog)) == 3 and preview_texts(dialog), "three rows in the confirmation", 5)
+    if [r[0] for r in rows] != ["3", "4", "5"] or rows[0][1:3] != ["１００－０００１", "東京都千代田区"]:
+        raise JourneyFailure("the confirmation shows %r" % rows)
+    if not dialog.find(role="label", pred=lambda n: n.text() == text(4908, text(4910))):
+        raise JourneyFailure("the confirmation does not say the separator is TAB")
+    p.press(dialog, "OK")
+    p.window_gone(dialog)
+    owner.check()
+    v.wait_present(LEFT, {3: "東京都千代田区", 4: "大阪府大阪市", 5: "北海道札幌市"})
+    settle(p, v.window)
+    p.no_message_box()
+    v.key("ctrl+z")
+    v.wait_present(LEFT, {})
+
+
+@journey("text_on_the_glyph_kind_is_refused")
+def text_on_the_glyph_kind_is_refused(j):
+    a = j.world.document("a.zvd", glyphs={2: "はーと"})
+    p = j.start(a)
+    v = MainView(p)
+    v.kind("外字")
+    v.wait_present(LEFT, {2: "はーと"})
+    _offer_text(j, p, "100-0001\t東京都千代田区\n")
+    v.click_row(LEFT, 1)
+    v.key("ctrl+v")
+    p.answer(text(6053), "OK")
+    settle(p, v.window)
+    v.wait_present(LEFT, {2: "はーと"})
