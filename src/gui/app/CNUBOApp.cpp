@@ -406,6 +406,13 @@ void CNUBOApp::AdoptRecovered(const std::vector<RecoveryRecord> &restored)
     m_pView->SelectKind(restored.front().kind);
     keeper->PutBackDrawings();
     for (const RecoveryRecord &record : restored) {
+        const auto side = static_cast<CNUBOView::Side>(record.pane);
+        // An untitled image takes a name no other pane shows.
+        MEMORYIMAGE *image = m_pView->Image(side);
+        const MEMORYIMAGE *other =
+            m_pView->Image(side == CNUBOView::Left ? CNUBOView::Right : CNUBOView::Left);
+        for (int n = 1; record.untitled && image && other && image->strPath == other->strPath;)
+            n = m_pView->MakeDefaultDocumentName(image->strPath, n);
         keeper->Changed(static_cast<CNUBOView::Side>(record.pane));
         keeper->MarkRestored(static_cast<CNUBOView::Side>(record.pane));
     }

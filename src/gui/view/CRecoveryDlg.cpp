@@ -87,9 +87,10 @@ void CRecoveryDlg::Fill()
         auto *item = new QTreeWidgetItem(m_pList);
         const std::string name = r.damaged && r.path.empty() ? r.id : FileNameOf(r.path);
         item->setText(0, QString::fromStdString(name));
-        item->setText(1, r.damaged && r.path.empty()
-                             ? QString()
-                             : TableText(r.pane == 0 ? IDS_RECOVERY_LEFT : IDS_RECOVERY_RIGHT));
+        item->setText(1, r.damaged && r.path.empty() ? QString()
+                                                     : TableText(r.printerPane ? IDS_RECOVERY_PRINTER_PANE
+                                                                 : r.pane == 0 ? IDS_RECOVERY_LEFT
+                                                                               : IDS_RECOVERY_RIGHT));
         item->setText(2, QString::fromStdString(r.time));
         item->setText(3, r.damaged      ? TableText(IDS_RECOVERY_DAMAGED)
                          : r.HasGlyph() ? TableText(IDS_RECOVERY_DRAWING)

@@ -428,5 +428,7 @@ def recovery_dialog_buttons_double_click_and_a_record_gone(j):
     p.main_window(timeout=30)
     v.kind("あて名")
     v.wait_present(RIGHT, {})
+    if v.address(LEFT) == v.address(RIGHT):
+        raise JourneyFailure("both panes are named %r" % v.address(LEFT))
     if len(records(w)) != 1:
         raise JourneyFailure("the right record did not stay: %r" % records(w))
