@@ -432,3 +432,32 @@ def recovery_dialog_buttons_double_click_and_a_record_gone(j):
         raise JourneyFailure("both panes are named %r" % v.address(LEFT))
     if len(records(w)) != 1:
         raise JourneyFailure("the right record did not stay: %r" % records(w))
+
+
+@journey("older_work_for_the_same_pane_is_named_and_stays")
+def older_work_for_the_same_pane_is_named_and_stays(j):
+    # Two killed runs left work for the left pane: 復元 with every row chosen restores the newer one and
+    # says that the older one was not restored; it stays for the next start.
+    w = j.world
+    a, _ = end_abruptly(j, signal.SIGKILL)
+    p, d = recovery_dialog(j, a)
+    p.press(d, text(5662))
+    p.window_gone(d)
+    p.main_window(timeout=30)
+    delete_third_file(p)
+    wait_for(lambda: len(records(w)) == 3, "the second run's work to be kept", timeout=15)
+    p.proc.kill()
+    p.proc.wait()
+    p.stopped = True
+    older = [r for r in records(w) if r.endswith("-left.rec")]
+    p, d = recovery_dialog(j)
+    if len(rows_of(d)) != 3:
+        raise JourneyFailure("the recovery question lists %r" % rows_of(d))
+    p.press(d, text(5660))
+    p.answer(text(5766, "a.zvd"), "OK")
+    p.window_gone(d)
+    v = MainView(p)
+    p.main_window(timeout=30)
+    v.kind("ファイル")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    wait_for(lambda: len([r for r in older if r in records(w)]) == 1, "the older record alone to stay")
