@@ -413,8 +413,8 @@ void CNUBOApp::AdoptRecovered(const std::vector<RecoveryRecord> &restored)
             m_pView->Image(side == CNUBOView::Left ? CNUBOView::Right : CNUBOView::Left);
         for (int n = 1; record.untitled && image && other && image->strPath == other->strPath;)
             n = m_pView->MakeDefaultDocumentName(image->strPath, n);
-        keeper->Changed(static_cast<CNUBOView::Side>(record.pane));
-        keeper->MarkRestored(static_cast<CNUBOView::Side>(record.pane));
+        keeper->Changed(side);
+        keeper->MarkRestored(side);
     }
     keeper->KeepNow();
     // The old records go only once this run keeps the work itself.
