@@ -82,6 +82,17 @@ def recovery_dialog(j, *args):
     return p, p.window(TITLE, timeout=30)
 
 
+def answer_recovery(j, button, *args):
+    """Starts the program (with args), answers the recovery question with button and waits for the main
+    window; returns the program and its view."""
+    p, d = recovery_dialog(j, *args)
+    p.press(d, button)
+    p.window_gone(d)
+    v = MainView(p)
+    p.main_window(timeout=30)
+    return p, v
+
+
 def rows_of(dialog):
     listing = dialog.get(None, text(5665))
     cells = [c.name for c in listing.find_all(role="table cell")]
@@ -146,11 +157,7 @@ def unsaved_work_kept_for_later_then_discarded(j):
     w = j.world
     a, before = end_abruptly(j, signal.SIGKILL)
     # あとで: the document given on the command line opens after the question, the records stay.
-    p, d = recovery_dialog(j, a)
-    p.press(d, text(5662))
-    p.window_gone(d)
-    v = MainView(p)
-    p.main_window(timeout=30)
+    p, v = answer_recovery(j, text(5662), a)
     v.kind("ファイル")
     v.wait_present(LEFT, A_FILES)
     v.menu("ﾌｧｲﾙ(F)", "終了(X)")
@@ -206,11 +213,7 @@ def restored_work_of_a_document_changed_since(j):
     # Another program saves a.zvd before the next start: the restored work does not overwrite it unasked.
     os.replace(w.document("theirs.zvd", files={7: "他七"}), a)
     theirs = read_bytes(a)
-    p, d = recovery_dialog(j)
-    p.press(d, text(5660))
-    p.window_gone(d)
-    v = MainView(p)
-    p.main_window(timeout=30)
+    p, v = answer_recovery(j, text(5660))
     v.kind("ファイル")
     v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
     v.click_row(LEFT, 1)
@@ -226,11 +229,7 @@ def restored_work_kept_when_its_document_is_named_again(j):
     # Started again with the document whose work was just restored: the restored pane is not replaced
     # by the file on disk and nothing asks to throw the work away.
     a, before = end_abruptly(j, signal.SIGTERM)
-    p, d = recovery_dialog(j, a)
-    p.press(d, text(5660))
-    p.window_gone(d)
-    v = MainView(p)
-    p.main_window(timeout=30)
+    p, v = answer_recovery(j, text(5660), a)
     v.kind("ファイル")
     v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
     settle(p, v.window)
@@ -377,11 +376,7 @@ def restored_work_of_a_document_gone_since(j):
     # path is free: each Ctrl+S says what it finds, no folder is made, and the last one saves there.
     w = j.world
     a, _ = end_abruptly(j, signal.SIGKILL)
-    p, d = recovery_dialog(j)
-    p.press(d, text(5660))
-    p.window_gone(d)
-    v = MainView(p)
-    p.main_window(timeout=30)
+    p, v = answer_recovery(j, text(5660))
     v.kind("ファイル")
     v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
     folder = os.path.dirname(a)
@@ -440,10 +435,7 @@ def older_work_for_the_same_pane_is_named_and_stays(j):
     # says that the older one was not restored; it stays for the next start.
     w = j.world
     a, _ = end_abruptly(j, signal.SIGKILL)
-    p, d = recovery_dialog(j, a)
-    p.press(d, text(5662))
-    p.window_gone(d)
-    p.main_window(timeout=30)
+    p, _ = answer_recovery(j, text(5662), a)
     delete_third_file(p)
     wait_for(lambda: len(records(w)) == 3, "the second run's work to be kept", timeout=15)
     p.proc.kill()
