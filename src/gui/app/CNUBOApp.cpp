@@ -238,16 +238,17 @@ bool CNUBOApp::CreateWindows(const Options &options)
 
     m_pView = new CNUBOView(m_state, m_pFrame.get());
     m_pFrame->setCentralWidget(m_pView);
+    CCommandTable &commands = m_pFrame->Commands();
+    commands.Add(
+        {.id = ID_HELP_WEBPAGE, .textId = IDS_MENU_HELP_WEBPAGE, .action = [this]() { OpenWebPage(); }});
+    commands.Add({.id = ID_APP_ABOUT, .textId = IDS_MENU_APP_ABOUT, .action = [this]() { OnAppAbout(); }});
+    // The view's commands that move and store entries (a child of the view). Their rows reach the
+    // frame's table when the view is attached; the menus are built from them next.
+    new CViewCommands(*m_pView, m_state, m_pPrinters.get(), &commands);
+    m_pView->AttachFrame(m_pFrame.get());
     if (!m_pFrame->Create())
         return false;
-    m_pView->AttachFrame(m_pFrame.get());
     m_pDocument->SetView(m_pView);
-
-    CCommandTable &commands = m_pFrame->Commands();
-    commands.SetHandler(ID_APP_ABOUT, [this]() { OnAppAbout(); });
-    commands.SetHandler(ID_HELP_WEBPAGE, [this]() { OpenWebPage(); });
-    // The view's commands that move and store entries (a child of the view).
-    new CViewCommands(*m_pView, m_state, m_pPrinters.get(), &commands);
     // The unsaved work of the panes, kept for a start after a crash (a child of the view).
     new CWorkKeeper(*m_pView, CRecoveryStore::FolderIn(m_state.m_strWorkDir));
     WatchSessionEnds();

@@ -58,11 +58,22 @@ void CPaneCommands::Install()
     CNUBOView &v = m_view;
     v.Register({
         // The form's button is always enabled: it explains itself when there is nothing to transfer.
-        {IDC_TRANSFER, {}, [this]() { Transfer(); }},
-        {ID_EDIT_TRANSFER_ALL, [&v]() { return v.BothListsFilled() && v.ActiveHasPresentEntry(); },
-         [this]() { TransferAll(); }},
-        {ID_EDIT_DELETE, [&v]() { return v.ActiveHasSelection(); }, [this]() { DeleteSelection(); }},
-        {ID_EDIT_SELECT_ALL, [&v]() { return v.ActiveHasPresentEntry(); }, [&v]() { v.SelectAll(); }},
+        {.id = IDC_TRANSFER, .action = [this]() { Transfer(); }},
+        {.id = ID_EDIT_TRANSFER_ALL,
+         .textId = IDS_MENU_TRANSFER_ALL,
+         .enabled = [&v]() { return v.BothListsFilled() && v.ActiveHasPresentEntry(); },
+         .action = [this]() { TransferAll(); }},
+        {.id = ID_EDIT_DELETE,
+         .textId = IDS_MENU_EDIT_DELETE,
+         .shortcut = QKeySequence(Qt::Key_Delete),
+         .picture = 3,
+         .enabled = [&v]() { return v.ActiveHasSelection(); },
+         .action = [this]() { DeleteSelection(); }},
+        {.id = ID_EDIT_SELECT_ALL,
+         .textId = IDS_MENU_SELECT_ALL,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_A),
+         .enabled = [&v]() { return v.ActiveHasPresentEntry(); },
+         .action = [&v]() { v.SelectAll(); }},
     });
     m_pClipboard->Install();
 }
