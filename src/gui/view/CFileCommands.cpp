@@ -205,12 +205,25 @@ void CFileCommands::SyncLocks()
 
 CFileCommands::ChangedFileAnswer CFileCommands::AskChangedFile(const MEMORYIMAGE &image) const
 {
-    if (!image.identity.ChangedOnDisk(image.strPath))
+    const std::string name = FileNameOf(image.strPath);
+    const QFileInfo target(FromLocal(image.strPath));
+    // Deleted or moved since it was opened: saved at the old place only when its folder is still there
+    // (a save never makes folders), and only when the user says so. A folder at its path takes no save.
+    const bool gone = !target.exists() && !target.isSymLink();
+    const bool folderGone = gone && !QFileInfo(FromLocal(FolderOf(image.strPath))).isDir();
+    if (folderGone || (target.exists() && !target.isFile()))
+        return GetPrompter().AskYesNo(
+                   FormatString(folderGone ? IDS_ORIGINAL_FOLDER_GONE : IDS_ORIGINAL_NOT_A_FILE, {name}),
+                   PromptIcon::Exclamation)
+                   ? ChangedFileAnswer::SaveAs
+                   : ChangedFileAnswer::Cancel;
+    if (!gone && !image.identity.ChangedOnDisk(image.strPath))
         return ChangedFileAnswer::Overwrite;
-    const int answer = GetPrompter().AskThree(
-        FormatString(IDS_CHANGED_ON_DISK, {FileNameOf(image.strPath)}),
-        {LoadString(IDS_OVERWRITE_BUTTON), LoadString(IDS_SAVE_AS_BUTTON), LoadString(IDS_CANCEL_BUTTON)},
-        PromptIcon::Exclamation);
+    const int answer =
+        GetPrompter().AskThree(FormatString(gone ? IDS_ORIGINAL_GONE : IDS_CHANGED_ON_DISK, {name}),
+                               {LoadString(gone ? IDS_SAVE_HERE_BUTTON : IDS_OVERWRITE_BUTTON),
+                                LoadString(IDS_SAVE_AS_BUTTON), LoadString(IDS_CANCEL_BUTTON)},
+                               PromptIcon::Exclamation);
     if (answer == IDYES)
         return ChangedFileAnswer::Overwrite;
     return answer == IDNO ? ChangedFileAnswer::SaveAs : ChangedFileAnswer::Cancel;
