@@ -134,16 +134,18 @@ const HelpPage &ToolHelpPage()
               "FIELDS..., name SLOT FIELDS..., glyph SLOT READING.",
               {{"--entries LIST", "The file listing the entries to write."}}},
              {"recovery",
-              {"recovery list", "recovery restore ID --out FILE.zvd", "recovery discard ID"},
+              {"recovery list", "recovery restore ID --out FILE.zvd [--force]", "recovery discard ID"},
               "The unsaved work that NUBO kept and left behind when it ended without a save (a crash, a "
-              "kill, "
-              "the end of the session), as the next start offers it: only records of processes that no "
-              "longer run. list prints them as JSON: an object whose \"records\" array holds, for each "
-              "record, its id, pane (left or right), kind, time, path, and whether it is untitled or "
-              "damaged; restore writes a record's "
-              "image as a document and keeps the record; discard removes the record. A damaged record is "
-              "never restored.",
-              {{"--out FILE.zvd", "The document to write the kept image to."}}}},
+              "kill, the end of the session), as the next start offers it: only records of processes that "
+              "no longer run. list prints them as JSON: an object whose \"records\" array holds, for each "
+              "record, its id, pane (left or right), kind, time, path, glyph-slot (the slot, from 1, of a "
+              "glyph drawing that was being edited and not yet stored, or null), and whether it is untitled "
+              "or damaged; restore writes a record's image as a document and keeps the record; discard "
+              "removes the record. A damaged record is never restored. restore writes only a .zvd document "
+              "into a folder that exists (it makes no folder) and never replaces an existing file unless "
+              "--force is given.",
+              {{"--out FILE.zvd", "The document to write the kept image to."},
+               {"--force", "Replace FILE.zvd when it exists."}}}},
         .exitStatus = {{"0", "The command did what was asked."},
                        {"1",
                         "The command ran and failed: a damaged or missing file, a missing slot, a printer "

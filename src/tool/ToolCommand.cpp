@@ -2,6 +2,9 @@
 
 #include "ToolHelpPage.h"
 
+#include <sys/stat.h>
+
+#include "app/PathParts.h"
 #include "link/DocumentSave.h"
 #include "model/FileErrors.h"
 #include "model/ZvdFile.h"
@@ -45,6 +48,12 @@ bool LoadDocument(MEMORYIMAGE &image, const std::string &path, std::ostream &err
 
 int SaveDocument(MEMORYIMAGE &image, const std::string &path, std::ostream &err)
 {
+    // The commands that write a new document make its folder when only that one level is missing, as
+    // scripts have relied on; the program's own saves never make folders.
+    const std::string folder = FolderOf(path);
+    struct stat st {};
+    if (!folder.empty() && ::stat(folder.c_str(), &st) != 0)
+        static_cast<void>(::mkdir(folder.c_str(), 0777));
     const FileResult saved = SaveImageFile(image, path);
     if (saved == FILE_OK)
         return kToolOk;

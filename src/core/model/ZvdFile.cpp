@@ -351,8 +351,10 @@ FileResult PrepareSaveTarget(const std::string &path)
     struct stat st {};
     if (stat(path.c_str(), &st) == 0)
         return CReplacementFile::MayReplace(path) ? FILE_OK : FILE_READ_ONLY;
+    // A save never makes folders: a document whose folder was moved or removed since is not written
+    // into a folder of the old name that nobody asked for.
     const std::string folder = FolderOf(path);
-    if (!folder.empty() && stat(folder.c_str(), &st) != 0 && mkdir(folder.c_str(), 0777) != 0)
+    if (!folder.empty() && (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
         return FILE_FOLDER_FAILED;
     return FILE_OK;
 }

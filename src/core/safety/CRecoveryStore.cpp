@@ -215,7 +215,7 @@ FileResult CRecoveryStore::WriteGlyphImage(const Glyph &glyph, const std::string
     return written;
 }
 
-FileResult CRecoveryStore::Keep(int pane, MEMORYIMAGE &image, int kind, const Glyph *glyph)
+FileResult CRecoveryStore::Keep(int pane, MEMORYIMAGE &image, int kind, const Glyph *glyph, bool printerPane)
 {
     if (!HoldLock())
         return errno == ENOSPC || errno == EDQUOT ? FILE_DISK_FULL : FILE_ACCESS_ERROR;
@@ -224,6 +224,7 @@ FileResult CRecoveryStore::Keep(int pane, MEMORYIMAGE &image, int kind, const Gl
     record.pane = pane;
     record.path = image.strPath;
     record.untitled = image.bUntitled != 0;
+    record.printerPane = printerPane;
     record.identity = image.identity;
     record.kind = kind;
     record.time = LocalTimeNow();

@@ -49,7 +49,8 @@ public:
     // Keeps the image of pane (0 left, 1 right) showing kind, and with glyph the editor's drawing on it.
     // The image itself is left as it was. On failure (FileErrors.h: a full disk gives -12) the previous
     // record of the pane stays as it was.
-    FileResult Keep(int pane, MEMORYIMAGE &image, int kind, const Glyph *glyph = nullptr);
+    FileResult Keep(int pane, MEMORYIMAGE &image, int kind, const Glyph *glyph = nullptr,
+                    bool printerPane = false);
     // Removes this process's record of pane and its image; nothing when there is none.
     void Remove(int pane);
     // Removes every record of this process and its lock (a normal end).

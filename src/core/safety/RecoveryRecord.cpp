@@ -107,6 +107,8 @@ std::string FormatRecoveryRecord(const RecoveryRecord &record)
         << "\nkind=" << record.kind << "\ntime=" << record.time << "\npid=" << record.pid
         << "\nimage=" << record.image << "\nimage-size=" << record.imageSize
         << "\nimage-hash=" << record.imageHash << "\n";
+    if (record.printerPane)
+        out << "printer-pane=1\n";
     if (record.HasGlyph())
         out << "glyph-slot=" << record.glyphSlot << "\nglyph-image=" << record.glyphImage
             << "\nglyph-image-size=" << record.glyphImageSize
@@ -125,7 +127,10 @@ std::optional<RecoveryRecord> ParseRecoveryRecord(const std::string &text)
         if (!fields->count(key))
             return std::nullopt;
     RecoveryRecord record;
-    if (!ReadGlyphFields(*fields, record) || fields->size() != std::size(keys) + (record.HasGlyph() ? 4 : 0))
+    const auto printer = fields->find("printer-pane");
+    record.printerPane = printer != fields->end();
+    if (!ReadGlyphFields(*fields, record) || (record.printerPane && printer->second != "1") ||
+        fields->size() != std::size(keys) + (record.HasGlyph() ? 4 : 0) + (record.printerPane ? 1 : 0))
         return std::nullopt;
     const auto pane = NumberOf<int>(fields->at("pane"));
     const auto untitled = NumberOf<int>(fields->at("untitled"));

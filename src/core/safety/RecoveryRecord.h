@@ -9,6 +9,7 @@
 // While the glyph editor was open on a slot of the pane with a drawing not yet stored, the record also
 // names a second image that holds only that glyph, in that slot ("glyph-slot", "glyph-image",
 // "glyph-image-size", "glyph-image-hash"); records without these lines are records of a pane alone.
+// A drawing made on the printer pane is kept with an untitled image, marked "printer-pane=1".
 
 #include <cstdint>
 #include <optional>
@@ -31,8 +32,9 @@ struct RecoveryRecord {
     std::string image;     // the image file's name in the folder
     uint64_t imageSize = 0;
     uint64_t imageHash = 0;
-    int glyphSlot = -1;     // the slot the glyph editor drew in, -1 when the record holds no drawing
-    std::string glyphImage; // the image holding only that glyph, in that slot
+    bool printerPane = false; // kept from the printer pane: an untitled image for the drawing alone
+    int glyphSlot = -1;       // the slot the glyph editor drew in, -1 when the record holds no drawing
+    std::string glyphImage;   // the image holding only that glyph, in that slot
     uint64_t glyphImageSize = 0;
     uint64_t glyphImageHash = 0;
 

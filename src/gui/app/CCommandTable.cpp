@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/StringTable.h"
+#include "app/TableText.h"
 #include "link/CBatchWorker.h"
 
 namespace nubo {
@@ -61,6 +62,35 @@ QAction *CCommandTable::Add(int id, const QString &text, const QKeySequence &sho
     connect(action, &QAction::triggered, this, [this, id]() { Execute(id); });
     m_commands[id].action = action;
     return action;
+}
+
+QAction *CCommandTable::Add(const CommandRow &row)
+{
+    const auto known = m_commands.find(row.id);
+    if (known != m_commands.end() && known->second.action) {
+        m_duplicates.push_back(row.id);
+        return nullptr;
+    }
+    QAction *action = Add(row.id, row.textId ? TableText(row.textId) : QString(), row.shortcut);
+    if (row.promptId) {
+        action->setStatusTip(PromptText(row.promptId));
+        // The tool tip names a tool bar button; a menu item keeps its text as its tip.
+        if (row.picture >= 0)
+            action->setToolTip(TipText(row.promptId));
+    }
+    Command &c = m_commands[row.id];
+    c.picture = row.picture;
+    c.handler = row.action;
+    c.rule = row.enabled;
+    if (row.checked)
+        SetCheckRule(row.id, row.checked);
+    return action;
+}
+
+int CCommandTable::Picture(int id) const
+{
+    const auto it = m_commands.find(id);
+    return it == m_commands.end() ? -1 : it->second.picture;
 }
 
 QAction *CCommandTable::Action(int id) const

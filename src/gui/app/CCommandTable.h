@@ -13,6 +13,8 @@
 #include <map>
 #include <vector>
 
+#include "CommandRow.h"
+
 namespace nubo {
 
 class CCommandTable : public QObject {
@@ -29,7 +31,12 @@ public:
     // which is given as shortcut: the action's text is the part before the tab, and the menu shows
     // the shortcut beside it. The status prompt and tool tip come from the string with the id.
     QAction *Add(int id, const QString &text, const QKeySequence &shortcut = {});
+    // Creates the action of a row with its text, key, prompt, rule, action and check mark. A second
+    // row for an id is refused like a second handler: the first stays and nullptr is returned.
+    QAction *Add(const CommandRow &row);
     QAction *Action(int id) const;
+    // The row's picture in the tool bar's strip (-1: none).
+    int Picture(int id) const;
     bool Contains(int id) const { return m_commands.count(id) != 0; }
 
     // Gives a command its handler (null: takes it away). A command has one handler: a second one is
@@ -73,6 +80,7 @@ private:
         Handler handler;
         Rule rule;
         Rule checkRule;
+        int picture = -1;
     };
     void ScheduleUpdate();
 

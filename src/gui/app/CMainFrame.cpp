@@ -43,6 +43,7 @@ CMainFrame::CMainFrame(Host host, QWidget *parent) : QMainWindow(parent), m_host
     setWindowTitle(m_host.title);
     m_pCommands = new CCommandTable(this);
     connect(m_pCommands, &CCommandTable::updated, this, &CMainFrame::UpdatePanes);
+    AddCommands();
     qApp->installEventFilter(this);
 }
 
@@ -53,7 +54,6 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::Create()
 {
-    AddCommands();
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
@@ -69,113 +69,90 @@ bool CMainFrame::Create()
 
 void CMainFrame::AddCommands()
 {
-    CCommandTable &t = *m_pCommands;
-    t.Add(ID_FILE_NEW_NUBO, TableText(IDS_MENU_FILE_NEW), QKeySequence(Qt::CTRL | Qt::Key_N));
-    t.Add(ID_FILE_OPEN_PRINTER, TableText(IDS_MENU_OPEN_PRINTER));
-    t.Add(ID_FILE_OPEN_PC, TableText(IDS_MENU_OPEN_PC));
-    t.Add(ID_FILE_SAVE, TableText(IDS_MENU_FILE_SAVE), QKeySequence(Qt::CTRL | Qt::Key_S));
-    t.Add(ID_FILE_SAVE_AS, TableText(IDS_MENU_FILE_SAVE_AS));
-    t.Add(ID_ADDRESS_READ, TableText(IDS_MENU_ADDRESS_READ));
-    t.Add(ID_ADDRESS_SAVE, TableText(IDS_MENU_ADDRESS_SAVE));
-    t.Add(ID_NAME_READ, TableText(IDS_MENU_NAME_READ));
-    t.Add(ID_NAME_SAVE, TableText(IDS_MENU_NAME_SAVE));
-    t.Add(ID_FILE_RESTORE_PRINTER, TableText(IDS_MENU_RESTORE_PRINTER));
-    t.Add(ID_FILE_CHOOSE_PRINTER, TableText(IDS_CHOOSE_PRINTER_MENU));
-    t.Add(ID_FILE_WRITE_SEVERAL, TableText(IDS_WRITE_SEVERAL_MENU));
-    for (int i = 0; i < CRecentFiles::kSize; ++i) {
-        QAction *recent = t.Add(ID_FILE_MRU_FILE1 + i, QString());
-        recent->setStatusTip(PromptText(IDS_RECENT_ITEM_PROMPT));
-    }
-    t.Add(ID_APP_EXIT, TableText(IDS_MENU_APP_EXIT));
-    t.Add(ID_EDIT_UNDO, TableText(IDS_MENU_EDIT_UNDO), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    t.Add(ID_EDIT_REDO, TableText(IDS_MENU_EDIT_REDO), QKeySequence(Qt::CTRL | Qt::Key_Y));
-    for (const auto &[id, textId] :
-         {std::pair{ID_EDIT_UNDO, IDS_UNDO_TEXT}, std::pair{ID_EDIT_REDO, IDS_REDO_TEXT}}) {
-        t.Action(id)->setStatusTip(PromptText(textId));
-        t.Action(id)->setToolTip(TipText(textId));
-    }
-    t.Add(ID_EDIT_COPY, TableText(IDS_MENU_EDIT_COPY), QKeySequence(Qt::CTRL | Qt::Key_C));
-    t.Add(ID_EDIT_CUT, TableText(IDS_MENU_EDIT_CUT), QKeySequence(Qt::CTRL | Qt::Key_X));
-    t.Add(ID_EDIT_PASTE, TableText(IDS_MENU_EDIT_PASTE), QKeySequence(Qt::CTRL | Qt::Key_V));
-    t.Add(ID_EDIT_TRANSFER_ALL, TableText(IDS_MENU_TRANSFER_ALL));
-    t.Add(ID_EDIT_SELECT_ALL, TableText(IDS_MENU_SELECT_ALL), QKeySequence(Qt::CTRL | Qt::Key_A));
-    t.Add(ID_EDIT_DELETE, TableText(IDS_MENU_EDIT_DELETE), QKeySequence(Qt::Key_Delete));
-    t.Add(ID_VIEW_TOOLBAR_NUBO, TableText(IDS_MENU_VIEW_TOOLBAR));
-    t.Add(ID_VIEW_REFRESH, TableText(IDS_MENU_VIEW_REFRESH), QKeySequence(Qt::Key_F5));
-    t.Add(ID_HELP_FINDER, TableText(IDS_MENU_HELP_FINDER));
-    t.Add(ID_HELP_WEBPAGE, TableText(IDS_MENU_HELP_WEBPAGE));
-    t.Add(ID_APP_ABOUT, TableText(IDS_MENU_APP_ABOUT));
-    // Keys without menu items.
-    t.Add(ID_HELP_F1, QString(), QKeySequence(Qt::Key_F1));
-    t.Add(ID_CONTEXT_HELP, QString(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    t.Add(ID_HELP, QString());
-    t.Add(ID_HELP_INDEX, QString());
+    // The frame's own commands; the view's families and the application give theirs before Create.
+    // F1 alone does nothing on purpose.
+    const CommandRow rows[] = {
+        {.id = ID_APP_EXIT, .textId = IDS_MENU_APP_EXIT, .action = [this]() { close(); }},
+        {.id = ID_VIEW_TOOLBAR_NUBO,
+         .textId = IDS_MENU_VIEW_TOOLBAR,
+         .action = [this]() { m_pToolBar->setVisible(!m_pToolBar->isVisible()); },
+         .checked = [this]() { return m_pToolBar && m_pToolBar->isVisible(); }},
+        {.id = ID_HELP_FINDER,
+         .textId = IDS_MENU_HELP_FINDER,
+         .picture = 4,
+         .action = [this]() { WinHelp(0, HELP_FINDER); }},
+        {.id = ID_HELP_F1, .shortcut = QKeySequence(Qt::Key_F1), .action = []() {}},
+        {.id = ID_CONTEXT_HELP,
+         .shortcut = QKeySequence(Qt::SHIFT | Qt::Key_F1),
+         .action = [this]() { EnterContextHelp(); }},
+    };
+    for (const CommandRow &row : rows)
+        m_pCommands->Add(row);
+}
 
-    // The frame's own commands. F1 alone does nothing on purpose.
-    t.SetHandler(ID_HELP_F1, []() {});
-    t.SetHandler(ID_APP_EXIT, [this]() { close(); });
-    t.SetHandler(ID_VIEW_TOOLBAR_NUBO, [this]() { m_pToolBar->setVisible(!m_pToolBar->isVisible()); });
-    t.SetCheckRule(ID_VIEW_TOOLBAR_NUBO, [this]() { return m_pToolBar && m_pToolBar->isVisible(); });
-    t.SetHandler(ID_HELP_FINDER, [this]() { WinHelp(0, HELP_FINDER); });
-    t.SetHandler(ID_HELP_INDEX, [this]() { WinHelp(0, HELP_CONTENTS); });
-    t.SetHandler(ID_HELP, [this]() { WinHelp(kHelpResourceBase + kMainFrameResource, HELP_CONTEXT); });
-    t.SetHandler(ID_CONTEXT_HELP, [this]() { EnterContextHelp(); });
+void CMainFrame::AddItem(QMenu *menu, int id)
+{
+    if (QAction *action = m_pCommands->Action(id))
+        menu->addAction(action);
+    else
+        m_missing.push_back(id);
 }
 
 void CMainFrame::CreateMenus()
 {
-    CCommandTable &t = *m_pCommands;
     QMenuBar *bar = menuBar();
 
     QMenu *file = bar->addMenu(TableText(IDS_MENU_FILE));
-    file->addAction(t.Action(ID_FILE_NEW_NUBO));
+    AddItem(file, ID_FILE_NEW_NUBO);
     QMenu *open = file->addMenu(TableText(IDS_MENU_OPEN));
-    open->addAction(t.Action(ID_FILE_OPEN_PRINTER));
-    open->addAction(t.Action(ID_FILE_OPEN_PC));
-    file->addAction(t.Action(ID_FILE_SAVE));
-    file->addAction(t.Action(ID_FILE_SAVE_AS));
+    AddItem(open, ID_FILE_OPEN_PRINTER);
+    AddItem(open, ID_FILE_OPEN_PC);
+    AddItem(file, ID_FILE_SAVE);
+    AddItem(file, ID_FILE_SAVE_AS);
     file->addSeparator();
-    file->addAction(t.Action(ID_ADDRESS_READ));
-    file->addAction(t.Action(ID_ADDRESS_SAVE));
+    AddItem(file, ID_ADDRESS_READ);
+    AddItem(file, ID_ADDRESS_SAVE);
     file->addSeparator();
-    file->addAction(t.Action(ID_NAME_READ));
-    file->addAction(t.Action(ID_NAME_SAVE));
+    AddItem(file, ID_NAME_READ);
+    AddItem(file, ID_NAME_SAVE);
     file->addSeparator();
-    file->addAction(t.Action(ID_FILE_CHOOSE_PRINTER));
-    file->addAction(t.Action(ID_FILE_WRITE_SEVERAL));
-    file->addAction(t.Action(ID_FILE_RESTORE_PRINTER));
+    AddItem(file, ID_FILE_CHOOSE_PRINTER);
+    AddItem(file, ID_FILE_WRITE_SEVERAL);
+    AddItem(file, ID_FILE_RESTORE_PRINTER);
     file->addSeparator();
     QMenu *recent = file->addMenu(TableText(IDS_RECENT_MENU_TEXT));
     for (int i = 0; i < CRecentFiles::kSize; ++i)
-        recent->addAction(t.Action(ID_FILE_MRU_FILE1 + i));
+        AddItem(recent, ID_FILE_MRU_FILE1 + i);
     connect(file, &QMenu::aboutToShow, this, [this, recent]() { ShowRecentFiles(*recent); });
     file->addSeparator();
-    file->addAction(t.Action(ID_APP_EXIT));
+    AddItem(file, ID_APP_EXIT);
 
     QMenu *edit = bar->addMenu(TableText(IDS_MENU_EDIT));
-    edit->addAction(t.Action(ID_EDIT_UNDO));
-    edit->addAction(t.Action(ID_EDIT_REDO));
+    AddItem(edit, ID_EDIT_UNDO);
+    AddItem(edit, ID_EDIT_REDO);
     edit->addSeparator();
-    edit->addAction(t.Action(ID_EDIT_COPY));
-    edit->addAction(t.Action(ID_EDIT_CUT));
-    edit->addAction(t.Action(ID_EDIT_PASTE));
+    AddItem(edit, ID_EDIT_COPY);
+    AddItem(edit, ID_EDIT_CUT);
+    AddItem(edit, ID_EDIT_PASTE);
     edit->addSeparator();
-    edit->addAction(t.Action(ID_EDIT_TRANSFER_ALL));
+    AddItem(edit, ID_EDIT_ENTRY);
     edit->addSeparator();
-    edit->addAction(t.Action(ID_EDIT_SELECT_ALL));
+    AddItem(edit, ID_EDIT_TRANSFER_ALL);
     edit->addSeparator();
-    edit->addAction(t.Action(ID_EDIT_DELETE));
+    AddItem(edit, ID_EDIT_SELECT_ALL);
+    edit->addSeparator();
+    AddItem(edit, ID_EDIT_DELETE);
 
     QMenu *view = bar->addMenu(TableText(IDS_MENU_VIEW));
-    view->addAction(t.Action(ID_VIEW_TOOLBAR_NUBO));
+    AddItem(view, ID_VIEW_TOOLBAR_NUBO);
     view->addSeparator();
-    view->addAction(t.Action(ID_VIEW_REFRESH));
+    AddItem(view, ID_VIEW_REFRESH);
 
     QMenu *help = bar->addMenu(TableText(IDS_MENU_HELP));
-    help->addAction(t.Action(ID_HELP_FINDER));
-    help->addAction(t.Action(ID_HELP_WEBPAGE));
+    AddItem(help, ID_HELP_FINDER);
+    AddItem(help, ID_HELP_WEBPAGE);
     help->addSeparator();
-    help->addAction(t.Action(ID_APP_ABOUT));
+    AddItem(help, ID_APP_ABOUT);
 
     for (QMenu *menu : {file, open, recent, edit, view, help}) {
         menu->setToolTipsVisible(false);
@@ -188,6 +165,8 @@ void CMainFrame::ShowRecentFiles(QMenu &menu)
     const QStringList entries = CRecentFiles::Entries();
     for (int i = 0; i < CRecentFiles::kSize; ++i) {
         QAction *item = m_pCommands->Action(ID_FILE_MRU_FILE1 + i);
+        if (!item)
+            continue;
         const bool shown = i < entries.size();
         item->setVisible(shown);
         if (!shown)
@@ -210,22 +189,23 @@ void CMainFrame::CreateToolBar()
     m_pToolBar->setIconSize(QSize(16, 15));
     m_pToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    // The seven 16 × 15 pictures of the strip, left to right: new, save, cut, delete, help topics,
-    // undo, redo. Each button names its picture; 0 is a separator.
+    // The buttons, left to right; 0 is a separator. Each command's row names its picture in the strip
+    // of 16 × 15 pictures.
     const QPixmap strip = LoadDevicePixmap(QStringLiteral(":/images/toolbar.png"), devicePixelRatio());
-    const struct {
-        int id;
-        int picture;
-    } buttons[] = {
-        {ID_FILE_NEW_NUBO, 0}, {ID_FILE_SAVE, 1}, {0, 0}, {ID_EDIT_CUT, 2},   {ID_EDIT_DELETE, 3}, {0, 0},
-        {ID_EDIT_UNDO, 5},     {ID_EDIT_REDO, 6}, {0, 0}, {ID_HELP_FINDER, 4}};
-    for (const auto &b : buttons) {
-        if (b.id == 0) {
+    const int buttons[] = {ID_FILE_NEW_NUBO, ID_FILE_SAVE, 0, ID_EDIT_CUT,   ID_EDIT_DELETE, 0,
+                           ID_EDIT_UNDO,     ID_EDIT_REDO, 0, ID_HELP_FINDER};
+    for (const int b : buttons) {
+        if (b == 0) {
             m_pToolBar->addSeparator();
             continue;
         }
-        QAction *action = m_pCommands->Action(b.id);
-        action->setIcon(QIcon(StripPiece(strip, QRect(b.picture * 16, 0, 16, 15))));
+        QAction *action = m_pCommands->Action(b);
+        const int picture = m_pCommands->Picture(b);
+        if (!action || picture < 0) {
+            m_missing.push_back(b);
+            continue;
+        }
+        action->setIcon(QIcon(StripPiece(strip, QRect(picture * 16, 0, 16, 15))));
         m_pToolBar->addAction(action);
         if (QWidget *button = m_pToolBar->widgetForAction(action))
             button->setAccessibleName(action->toolTip());

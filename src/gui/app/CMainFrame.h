@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "CHelpWindow.h"
 #include "WindowPlacement.h"
@@ -42,8 +43,11 @@ public:
     explicit CMainFrame(Host host, QWidget *parent = nullptr);
     ~CMainFrame() override;
 
-    // Builds menus, toolbar and status bar and applies the stored placement and toolbar state.
+    // Builds menus, toolbar and status bar from the command rows given to Commands() so far, and
+    // applies the stored placement and toolbar state.
     bool Create();
+    // The commands that Create found a menu item or tool bar button for but no row.
+    const std::vector<int> &MissingCommands() const { return m_missing; }
 
     CCommandTable &Commands() { return *m_pCommands; }
     QToolBar *ToolBar() const { return m_pToolBar; }
@@ -97,6 +101,7 @@ private:
     // Fills the recent-file submenu from the profile's list just before the file menu opens.
     void ShowRecentFiles(QMenu &menu);
     void AddCommands();
+    void AddItem(QMenu *menu, int id);
     void ApplyStoredPlacement();
     void CentreWindow();
     void LoadToolbarState();
@@ -113,6 +118,7 @@ private:
     QLabel *m_pLockPanes[4] = {};
     QPointer<CHelpWindow> m_pHelpWindow;
     CCommandTable *m_pGlyphDialog = nullptr;
+    std::vector<int> m_missing;
     bool m_bStartMaximized = false;
     bool m_bContextHelp = false;
     bool m_bDisabledPrompt = false; // the status bar shows the prompt of a disabled menu item

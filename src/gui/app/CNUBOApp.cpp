@@ -243,16 +243,17 @@ bool CNUBOApp::CreateWindows(const Options &options)
 
     m_pView = new CNUBOView(m_state, m_pFrame.get());
     m_pFrame->setCentralWidget(m_pView);
+    CCommandTable &commands = m_pFrame->Commands();
+    commands.Add(
+        {.id = ID_HELP_WEBPAGE, .textId = IDS_MENU_HELP_WEBPAGE, .action = [this]() { OpenWebPage(); }});
+    commands.Add({.id = ID_APP_ABOUT, .textId = IDS_MENU_APP_ABOUT, .action = [this]() { OnAppAbout(); }});
+    // The view's commands that move and store entries (a child of the view). Their rows reach the
+    // frame's table when the view is attached; the menus are built from them next.
+    new CViewCommands(*m_pView, m_state, m_pPrinters.get(), &commands);
+    m_pView->AttachFrame(m_pFrame.get());
     if (!m_pFrame->Create())
         return false;
-    m_pView->AttachFrame(m_pFrame.get());
     m_pDocument->SetView(m_pView);
-
-    CCommandTable &commands = m_pFrame->Commands();
-    commands.SetHandler(ID_APP_ABOUT, [this]() { OnAppAbout(); });
-    commands.SetHandler(ID_HELP_WEBPAGE, [this]() { OpenWebPage(); });
-    // The view's commands that move and store entries (a child of the view).
-    new CViewCommands(*m_pView, m_state, m_pPrinters.get(), &commands);
     // The unsaved work of the panes, kept for a start after a crash (a child of the view).
     new CWorkKeeper(*m_pView, CRecoveryStore::FolderIn(m_state.m_strWorkDir));
     WatchSessionEnds();
@@ -265,13 +266,11 @@ bool CNUBOApp::CreateWindows(const Options &options)
     };
     const bool leftRestored = restoredInto(CNUBOView::Left);
     // The work just brought back is not put at risk by the document asked for: one that a restored pane
-    // already shows is not opened again, and the other pane takes it while that one holds no restored
-    // work; only with both panes restored does it go to the left one, after the save question.
+    // already shows is not opened again, and any other goes where no unsaved work is (OpenArrived).
     const std::string asked = QFile::encodeName(options.documentPath).toStdString();
     const bool alreadyShown =
         std::any_of(restored.begin(), restored.end(),
                     [&asked](const RecoveryRecord &r) { return !r.untitled && r.path == asked; });
-    const CNUBOView::Side askedInto = restoredInto(CNUBOView::Right) ? CNUBOView::Left : CNUBOView::Right;
     // The document: the file named on the command line, or a new one.
     if (!options.documentPath.isEmpty() && leftRestored) {
         // Opened into the left pane once the window is up, with the question for the restored work.
@@ -288,7 +287,7 @@ bool CNUBOApp::CreateWindows(const Options &options)
     if (CViewCommands *viewCommands = CViewCommands::Of(*m_pView)) {
         viewCommands->Files().AdoptStartDocument();
         if (!options.documentPath.isEmpty() && leftRestored && !alreadyShown)
-            viewCommands->Files().OpenPathInto(askedInto, options.documentPath);
+            OpenArrived(options.documentPath);
     }
     if (options.documentPath.isEmpty() && qApp->isSessionRestored())
         ReopenSessionDocuments(restored);
@@ -338,9 +337,40 @@ void CNUBOApp::OpenHandedDocuments()
     }
     m_bOpeningHanded = true;
     while (!m_handedDocuments.isEmpty())
-        commands->Files().OpenPathInto(CNUBOView::Left, m_handedDocuments.takeFirst());
+        OpenArrived(m_handedDocuments.takeFirst());
     m_bOpeningHanded = false;
     m_pFrame->Commands().UpdateAll();
+}
+
+std::optional<int> CNUBOApp::ArrivalPane() const
+{
+    const CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
+    const bool restored =
+        keeper && (keeper->HoldsRestoredWork(CNUBOView::Left) || keeper->HoldsRestoredWork(CNUBOView::Right));
+    // Without restored work the left pane takes it, after the usual save question.
+    if (!restored)
+        return CNUBOView::Left;
+    // Restored work is never put behind a save question it could be lost to: the document goes to a pane
+    // without unsaved changes, or nowhere.
+    for (const CNUBOView::Side side : {CNUBOView::Left, CNUBOView::Right})
+        if (!keeper->HoldsUnsavedWork(side))
+            return side;
+    return std::nullopt;
+}
+
+void CNUBOApp::OpenArrived(const QString &path)
+{
+    CViewCommands *commands = CViewCommands::Of(*m_pView);
+    if (!commands)
+        return;
+    const std::optional<int> pane = ArrivalPane();
+    if (!pane) {
+        GetPrompter().Ask(
+            FormatString(IDS_ARRIVED_NOT_OPENED, {FileNameOf(QFile::encodeName(path).toStdString())}),
+            PromptButtons::Ok, PromptIcon::Exclamation);
+        return;
+    }
+    commands->Files().OpenPathInto(static_cast<CNUBOView::Side>(*pane), path);
 }
 
 std::vector<RecoveryRecord> CNUBOApp::OfferRecovery()
@@ -363,8 +393,12 @@ std::vector<RecoveryRecord> CNUBOApp::OfferRecovery()
         MEMORYIMAGE &into =
             record.pane == CNUBOView::Left ? m_pDocument->m_imageLeft : m_pDocument->m_imageRight;
         const FileResult r = keeper->Restore(record, into);
+        // A record that went meanwhile (discarded from the command line) is named, not just missed.
         if (r == FILE_OK)
             restored.push_back(record);
+        else if (r == FILE_NOT_FOUND)
+            GetPrompter().Ask(FormatString(IDS_RECOVERY_GONE, {FileNameOf(record.path)}), PromptButtons::Ok,
+                              PromptIcon::Exclamation);
         else
             GetPrompter().Ask(ReportFileError(r, false, FileNameOf(record.path)), PromptButtons::Ok,
                               PromptIcon::Exclamation);
@@ -379,8 +413,17 @@ void CNUBOApp::AdoptRecovered(const std::vector<RecoveryRecord> &restored)
     CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
     m_pView->SelectKind(restored.front().kind);
     keeper->PutBackDrawings();
-    for (const RecoveryRecord &record : restored)
-        keeper->Changed(static_cast<CNUBOView::Side>(record.pane));
+    for (const RecoveryRecord &record : restored) {
+        const auto side = static_cast<CNUBOView::Side>(record.pane);
+        // An untitled image takes a name no other pane shows.
+        MEMORYIMAGE *image = m_pView->Image(side);
+        const MEMORYIMAGE *other =
+            m_pView->Image(side == CNUBOView::Left ? CNUBOView::Right : CNUBOView::Left);
+        for (int n = 1; record.untitled && image && other && image->strPath == other->strPath;)
+            n = m_pView->MakeDefaultDocumentName(image->strPath, n);
+        keeper->Changed(side);
+        keeper->MarkRestored(side);
+    }
     keeper->KeepNow();
     // The old records go only once this run keeps the work itself.
     for (const RecoveryRecord &record : restored)

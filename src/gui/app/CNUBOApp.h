@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/AppState.h"
@@ -88,6 +89,12 @@ private:
     // Opens the documents handed over by later starts into the left pane, one after the other, once
     // no dialog or menu is open (until then they wait, and are tried again shortly).
     void OpenHandedDocuments();
+    // Opens a document that arrived (the command line, a later start) where it puts no unsaved work at
+    // risk, or tells the user it was not opened.
+    void OpenArrived(const QString &path);
+    // The pane such a document goes to (CNUBOView::Side), none while both hold unsaved work beside
+    // restored work.
+    std::optional<int> ArrivalPane() const;
     // Keeping unsaved work across the ends the user did not choose: the end signals and the session
     // manager's request to save before the session ends.
     void WatchSessionEnds();

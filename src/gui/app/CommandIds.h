@@ -26,6 +26,8 @@ enum CommandId : int {
     // 本体の選択... and 複数の本体へ転送... (their prompts are the strings with these ids)
     ID_FILE_CHOOSE_PRINTER = 5402,
     ID_FILE_WRITE_SEVERAL = 5404,
+    // データの編集... (its prompt is the string with this id)
+    ID_EDIT_ENTRY = 6056,
     ID_FILE_NEW = 57600, // the framework's own new document (no menu item)
     ID_FILE_SAVE = 57603,
     ID_FILE_SAVE_AS = 57604,

@@ -27,100 +27,112 @@ CGlyphDialogCommands::CGlyphDialogCommands(CGlyphDialog &dialog, CCommandTable &
 
 void CGlyphDialogCommands::Add()
 {
-    CCommandTable &t = m_table;
-    t.Add(ID_FILE_SAVE, TableText(IDS_MENU_FILE_SAVE), QKeySequence(Qt::CTRL | Qt::Key_S));
-    t.SetHandler(ID_FILE_SAVE, [this]() { m_dialog.OnSave(); });
-    t.SetRule(ID_FILE_SAVE, [this]() { return m_dialog.CanSave(); });
-
-    t.Add(ID_FILE_CLOSE, TableText(IDS_GLYPH_MENU_CLOSE));
-    t.SetHandler(ID_FILE_CLOSE,
-                 [this]() { QTimer::singleShot(0, &m_dialog, [this]() { m_dialog.close(); }); });
-
+    const CommandRow file[] = {
+        {.id = ID_FILE_SAVE,
+         .textId = IDS_MENU_FILE_SAVE,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_S),
+         .enabled = [this]() { return m_dialog.CanSave(); },
+         .action = [this]() { m_dialog.OnSave(); }},
+        {.id = ID_FILE_CLOSE,
+         .textId = IDS_GLYPH_MENU_CLOSE,
+         .action = [this]() { QTimer::singleShot(0, &m_dialog, [this]() { m_dialog.close(); }); }},
+    };
+    for (const CommandRow &row : file)
+        m_table.Add(row);
     AddEditing();
-
-    t.Add(ID_GLYPH_FROM_CHARACTER, TableText(IDS_GLYPH_MENU_FROM_CHARACTER));
-    t.SetHandler(ID_GLYPH_FROM_CHARACTER, [this]() { m_dialog.OnFromCharacter(); });
-    t.Add(ID_GLYPH_TRACE, TableText(IDS_GLYPH_MENU_TRACE));
-    t.SetHandler(ID_GLYPH_TRACE, [this]() { m_dialog.SetTraceShown(!m_dialog.IsTraceShown()); });
-    t.SetRule(ID_GLYPH_TRACE, [this]() { return m_dialog.LastCharacter().has_value(); });
-    t.SetCheckRule(ID_GLYPH_TRACE, [this]() { return m_dialog.IsTraceShown(); });
-
+    const CommandRow characters[] = {
+        {.id = ID_GLYPH_FROM_CHARACTER,
+         .textId = IDS_GLYPH_MENU_FROM_CHARACTER,
+         .action = [this]() { m_dialog.OnFromCharacter(); }},
+        {.id = ID_GLYPH_TRACE,
+         .textId = IDS_GLYPH_MENU_TRACE,
+         .enabled = [this]() { return m_dialog.LastCharacter().has_value(); },
+         .action = [this]() { m_dialog.SetTraceShown(!m_dialog.IsTraceShown()); },
+         .checked = [this]() { return m_dialog.IsTraceShown(); }},
+    };
+    for (const CommandRow &row : characters)
+        m_table.Add(row);
     AddFrameCommands();
     AddTools();
 }
 
 void CGlyphDialogCommands::AddEditing()
 {
-    CCommandTable &t = m_table;
     const auto canvas = [this]() { return m_dialog.Canvas(); };
-    t.Add(ID_EDIT_UNDO, TableText(IDS_MENU_EDIT_UNDO), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    t.SetHandler(ID_EDIT_UNDO, [canvas]() { canvas()->Undo(); });
-    t.SetRule(ID_EDIT_UNDO, [canvas]() { return canvas()->CanUndo(); });
-
-    t.Add(ID_EDIT_CUT, TableText(IDS_GLYPH_MENU_CUT), QKeySequence(Qt::CTRL | Qt::Key_X));
-    t.SetHandler(ID_EDIT_CUT, [canvas]() { canvas()->CutSelection(); });
-    t.SetRule(ID_EDIT_CUT, [canvas]() { return canvas()->HasSelection(); });
-
-    t.Add(ID_EDIT_COPY, TableText(IDS_GLYPH_MENU_COPY), QKeySequence(Qt::CTRL | Qt::Key_C));
-    t.SetHandler(ID_EDIT_COPY, [canvas]() { canvas()->CopySelection(); });
-    t.SetRule(ID_EDIT_COPY, [canvas]() { return canvas()->HasSelection(); });
-
-    t.Add(ID_EDIT_PASTE, TableText(IDS_MENU_EDIT_PASTE), QKeySequence(Qt::CTRL | Qt::Key_V));
-    t.SetHandler(ID_EDIT_PASTE, [this, canvas]() { canvas()->PasteClipboard(m_bScalePaste); });
-    t.SetRule(ID_EDIT_PASTE, []() { return CGlyphEditCtrl::CanPaste(); });
-
-    t.Add(ID_EDIT_DELETE, TableText(IDS_MENU_EDIT_DELETE), QKeySequence(Qt::Key_Delete));
-    t.SetHandler(ID_EDIT_DELETE, [canvas]() { canvas()->DeleteSelection(); });
-    t.SetRule(ID_EDIT_DELETE, [canvas]() { return canvas()->HasSelection(); });
-
-    t.Add(ID_EDIT_SELECT_ALL, TableText(IDS_MENU_SELECT_ALL), QKeySequence(Qt::CTRL | Qt::Key_A));
-    t.SetHandler(ID_EDIT_SELECT_ALL, [this]() { SelectAll(); });
-
-    t.Add(ID_GLYPH_INVERT, TableText(IDS_GLYPH_MENU_INVERT));
-    t.SetHandler(ID_GLYPH_INVERT, [canvas]() { canvas()->InvertSelection(); });
-    t.Add(ID_GLYPH_SCALE_PASTE, TableText(IDS_GLYPH_MENU_SCALE_PASTE));
-    t.SetHandler(ID_GLYPH_SCALE_PASTE, [this]() { m_bScalePaste = !m_bScalePaste; });
-    t.SetCheckRule(ID_GLYPH_SCALE_PASTE, [this]() { return m_bScalePaste; });
-    t.Add(ID_GLYPH_ROTATE_RIGHT, TableText(IDS_GLYPH_MENU_ROTATE_RIGHT));
-    t.SetHandler(ID_GLYPH_ROTATE_RIGHT, [canvas]() { canvas()->RotateSelectionRight(); });
-    t.Add(ID_GLYPH_ROTATE_LEFT, TableText(IDS_GLYPH_MENU_ROTATE_LEFT));
-    t.SetHandler(ID_GLYPH_ROTATE_LEFT, [canvas]() { canvas()->RotateSelectionLeft(); });
+    const auto selection = [canvas]() { return canvas()->HasSelection(); };
+    const CommandRow rows[] = {
+        {.id = ID_EDIT_UNDO,
+         .textId = IDS_MENU_EDIT_UNDO,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Z),
+         .enabled = [canvas]() { return canvas()->CanUndo(); },
+         .action = [canvas]() { canvas()->Undo(); }},
+        {.id = ID_EDIT_CUT,
+         .textId = IDS_GLYPH_MENU_CUT,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_X),
+         .enabled = selection,
+         .action = [canvas]() { canvas()->CutSelection(); }},
+        {.id = ID_EDIT_COPY,
+         .textId = IDS_GLYPH_MENU_COPY,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
+         .enabled = selection,
+         .action = [canvas]() { canvas()->CopySelection(); }},
+        {.id = ID_EDIT_PASTE,
+         .textId = IDS_MENU_EDIT_PASTE,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
+         .enabled = []() { return CGlyphEditCtrl::CanPaste(); },
+         .action = [this, canvas]() { canvas()->PasteClipboard(m_bScalePaste); }},
+        {.id = ID_EDIT_DELETE,
+         .textId = IDS_MENU_EDIT_DELETE,
+         .shortcut = QKeySequence(Qt::Key_Delete),
+         .enabled = selection,
+         .action = [canvas]() { canvas()->DeleteSelection(); }},
+        {.id = ID_EDIT_SELECT_ALL,
+         .textId = IDS_MENU_SELECT_ALL,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_A),
+         .action = [this]() { SelectAll(); }},
+        {.id = ID_GLYPH_INVERT,
+         .textId = IDS_GLYPH_MENU_INVERT,
+         .action = [canvas]() { canvas()->InvertSelection(); }},
+        {.id = ID_GLYPH_SCALE_PASTE,
+         .textId = IDS_GLYPH_MENU_SCALE_PASTE,
+         .action = [this]() { m_bScalePaste = !m_bScalePaste; },
+         .checked = [this]() { return m_bScalePaste; }},
+        {.id = ID_GLYPH_ROTATE_RIGHT,
+         .textId = IDS_GLYPH_MENU_ROTATE_RIGHT,
+         .action = [canvas]() { canvas()->RotateSelectionRight(); }},
+        {.id = ID_GLYPH_ROTATE_LEFT,
+         .textId = IDS_GLYPH_MENU_ROTATE_LEFT,
+         .action = [canvas]() { canvas()->RotateSelectionLeft(); }},
+    };
+    for (const CommandRow &row : rows)
+        m_table.Add(row);
 }
 
 void CGlyphDialogCommands::AddFrameCommands()
 {
-    CCommandTable &t = m_table;
     // The main window's commands, passed on to it.
-    const std::pair<int, QString> frameCommands[] = {
-        {ID_HELP_FINDER, TableText(IDS_MENU_HELP_FINDER)},
-        {ID_HELP_WEBPAGE, TableText(IDS_MENU_HELP_WEBPAGE)},
-        {ID_APP_ABOUT, TableText(IDS_MENU_APP_ABOUT)},
-    };
-    for (const auto &[id, text] : frameCommands) {
+    for (const auto &[id, textId] :
+         {std::pair{ID_HELP_FINDER, IDS_MENU_HELP_FINDER}, std::pair{ID_HELP_WEBPAGE, IDS_MENU_HELP_WEBPAGE},
+          std::pair{ID_APP_ABOUT, IDS_MENU_APP_ABOUT}}) {
         const int command = id;
-        t.Add(command, text);
-        t.SetHandler(command, [this, command]() {
-            if (CCommandTable *frame = m_pHost ? m_pHost->FrameCommands() : nullptr)
-                frame->Execute(command);
-        });
-        t.SetRule(command, [this, command]() {
-            CCommandTable *frame = m_pHost ? m_pHost->FrameCommands() : nullptr;
-            return frame && frame->IsEnabled(command);
-        });
+        const auto frame = [this]() { return m_pHost ? m_pHost->FrameCommands() : nullptr; };
+        m_table.Add({.id = command,
+                     .textId = textId,
+                     .enabled = [frame, command]() { return frame() && frame()->IsEnabled(command); },
+                     .action =
+                         [frame, command]() {
+                             if (CCommandTable *table = frame())
+                                 table->Execute(command);
+                         }});
     }
 
     // Keys of the main window that mean nothing here: new (Ctrl+N), refresh (F5), F1 and context
     // help (Shift+F1). They are taken so that they reach neither the editor nor the main window.
-    const std::pair<int, QKeySequence> swallowed[] = {
-        {ID_FILE_NEW_NUBO, QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {ID_VIEW_REFRESH, QKeySequence(Qt::Key_F5)},
-        {ID_HELP_F1, QKeySequence(Qt::Key_F1)},
-        {ID_CONTEXT_HELP, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
-    };
-    for (const auto &[id, key] : swallowed) {
-        t.Add(id, QString(), key);
-        t.SetHandler(id, []() {});
-    }
+    for (const auto &[id, key] : {std::pair{ID_FILE_NEW_NUBO, QKeySequence(Qt::CTRL | Qt::Key_N)},
+                                  std::pair{ID_VIEW_REFRESH, QKeySequence(Qt::Key_F5)},
+                                  std::pair{ID_HELP_F1, QKeySequence(Qt::Key_F1)},
+                                  std::pair{ID_CONTEXT_HELP, QKeySequence(Qt::SHIFT | Qt::Key_F1)}})
+        m_table.Add({.id = id, .shortcut = key, .action = []() {}});
 }
 
 void CGlyphDialogCommands::AddTools()

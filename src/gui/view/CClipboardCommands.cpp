@@ -41,26 +41,39 @@ void CClipboardCommands::Install()
     const CNUBOView::Rule selection = [&v]() { return v.ActiveHasSelection(); };
     // The form's buttons are always enabled: they explain themselves when there is nothing to do.
     v.Register({
-        {ID_EDIT_COPY, selection, [this]() { CopySelection(); }},
-        {IDC_COPY,
-         {},
-         [this]() {
-             if (!m_view.List(m_view.ActiveSide())->SelectedRows().isEmpty())
-                 CopySelection();
-         }},
-        {ID_EDIT_CUT, selection, [this]() { CutSelection(); }},
-        {ID_EDIT_PASTE,
-         [&v]() {
-             return (v.ClipboardOffersKind() || CClipboardText::OffersOnlyText()) && !v.ActiveAddressEmpty();
-         },
-         [this]() { PasteClipboard(); }},
-        {IDC_PASTE,
-         {},
-         [this]() {
-             if (m_view.IsCommandEnabled(ID_EDIT_PASTE))
-                 PasteClipboard();
-             m_view.List(m_view.ActiveSide())->setFocus();
-         }},
+        {.id = ID_EDIT_COPY,
+         .textId = IDS_MENU_EDIT_COPY,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
+         .enabled = selection,
+         .action = [this]() { CopySelection(); }},
+        {.id = IDC_COPY,
+         .action =
+             [this]() {
+                 if (!m_view.List(m_view.ActiveSide())->SelectedRows().isEmpty())
+                     CopySelection();
+             }},
+        {.id = ID_EDIT_CUT,
+         .textId = IDS_MENU_EDIT_CUT,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_X),
+         .picture = 2,
+         .enabled = selection,
+         .action = [this]() { CutSelection(); }},
+        {.id = ID_EDIT_PASTE,
+         .textId = IDS_MENU_EDIT_PASTE,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
+         .enabled =
+             [&v]() {
+                 return (v.ClipboardOffersKind() || CClipboardText::OffersOnlyText()) &&
+                        !v.ActiveAddressEmpty();
+             },
+         .action = [this]() { PasteClipboard(); }},
+        {.id = IDC_PASTE,
+         .action =
+             [this]() {
+                 if (m_view.IsCommandEnabled(ID_EDIT_PASTE))
+                     PasteClipboard();
+                 m_view.List(m_view.ActiveSide())->setFocus();
+             }},
     });
 }
 

@@ -11,7 +11,6 @@
 #include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/CNUBOListBox.h"
-#include "link/CPrinterLink.h"
 // The list results name a field "slots", which Qt keeps as a keyword of its own.
 #undef slots
 #include "lists/EntryClipboardText.h"
@@ -143,19 +142,8 @@ void CClipboardText::WriteToPrinter(const ListImportPlan &plan, int firstSlot)
     // The rows were read for the slots from firstSlot on: none runs past the last slot.
     std::vector<int> indexes(plan.preview.Rows().size());
     std::iota(indexes.begin(), indexes.end(), firstSlot);
-    if (CPrinterLink *link = m_panes.Link())
-        link->m_nLastResult = LINK_OK;
-    const int top = m_view.List(CNUBOView::Right)->TopIndex();
-    LinkCode r = LINK_OK;
-    {
-        const CPaneChange change(m_view, CNUBOView::Right);
-        r = m_panes.WriteSlotsToPrinter(indexes, *source, true, CSnapshotKeeper::kPaste);
-        m_panes.HarmonizeGroupNames(indexes);
-    }
-    m_view.ShowLines(CNUBOView::Right, firstSlot, top);
-    CPaneCommands::ShowLinkError(r);
-    if (!indexes.empty())
-        m_view.ResetUsableCounts();
+    m_panes.WriteToPrinterPane(indexes, *source, CSnapshotKeeper::kPaste, firstSlot,
+                               m_view.List(CNUBOView::Right)->TopIndex());
 }
 
 } // namespace nubo

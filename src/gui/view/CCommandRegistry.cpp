@@ -17,11 +17,23 @@ void CCommandRegistry::AttachFrame(CMainFrame *frame)
 
 void CCommandRegistry::ForwardToFrame(int id)
 {
-    if (!m_pFrame || !m_pFrame->Commands().Contains(id))
+    const Command &row = m_commands.at(id);
+    if (!m_pFrame || !row.InWindow())
         return;
-    CCommandTable &table = m_pFrame->Commands();
-    table.SetRule(id, [this, id]() { return IsEnabled(id); });
-    table.SetHandler(id, [this, id]() { RunAction(id); });
+    // The frame's action runs the registry's rule and action, so that the menu, the key and Run
+    // agree.
+    Command forwarded = row;
+    forwarded.enabled = [this, id]() { return IsEnabled(id); };
+    forwarded.action = [this, id]() { RunAction(id); };
+    m_pFrame->Commands().Add(forwarded);
+}
+
+std::vector<int> CCommandRegistry::Ids() const
+{
+    std::vector<int> ids;
+    for (const auto &[id, command] : m_commands)
+        ids.push_back(id);
+    return ids;
 }
 
 bool CCommandRegistry::Register(Command command)

@@ -1,10 +1,10 @@
 #pragma once
 
 // The commands of the main view: each command of the menus and keys and each button of the form is one
-// row of id, enabling rule and action, registered once by its family (pane, clipboard, file, list,
-// undo … commands). The rows that the frame has an action for are handed to the frame's command table,
-// which runs the rules when menus open and keys are pressed; the form's buttons run theirs through
-// Run.
+// row (id, menu text, key, prompt, tool bar picture, enabling rule and action), registered once by its
+// family (pane, clipboard, file, list, undo … commands). The rows the main window shows are handed to
+// the frame's command table, which makes their menu items, buttons and keys and runs the rules when
+// menus open and keys are pressed; the form's buttons run theirs through Run.
 //
 // An id is registered once: a second registration is refused (the first stays) and listed in
 // DuplicateIds, which the start-up test of the window checks.
@@ -16,26 +16,25 @@
 #include <map>
 #include <vector>
 
+#include "app/CommandRow.h"
+
 namespace nubo {
 
 class CMainFrame;
 
 class CCommandRegistry {
 public:
-    using Handler = std::function<void()>;
-    using Rule = std::function<bool()>;
-    // A command: its id, its enabling rule (none: always enabled) and its action.
-    struct Command {
-        int id = 0;
-        Rule enabled;
-        Handler action;
-    };
+    using Handler = CommandRow::Handler;
+    using Rule = CommandRow::Rule;
+    using Command = CommandRow;
 
-    // Hands every registered command to the frame's table, and those registered later.
+    // Hands every registered command the main window shows to the frame's table, and those registered
+    // later; the frame builds its menus from them afterwards.
     void AttachFrame(CMainFrame *frame);
     // False when the id is registered already (or the action is missing).
     bool Register(Command command);
     bool IsRegistered(int id) const { return m_commands.count(id) != 0; }
+    std::vector<int> Ids() const;
     const std::vector<int> &DuplicateIds() const { return m_duplicates; }
     // The rule of a registered command (false for an id not registered).
     bool IsEnabled(int id) const;

@@ -81,29 +81,52 @@ void CFileCommands::Install()
     CNUBOView &v = m_view;
     const CNUBOView::Rule savable = [&v]() { return !v.ActiveAddressEmpty() && !v.ActiveIsPrinter(); };
     v.Register({
-        {ID_FILE_NEW_NUBO, {}, [this]() { NewImage(); }},
-        {ID_FILE_OPEN_PRINTER, [&v]() { return v.ActiveSide() == Side::Right; }, [this]() { ReadPrinter(); }},
-        {IDC_READ_PRINTER, {}, [this]() { ReadPrinterButton(); }},
-        {ID_FILE_OPEN_PC, {}, [this]() { OpenFileInto(m_view.ActiveSide()); }},
-        {IDC_OPEN_LEFT,
-         {},
-         [this]() {
-             m_view.ActivateSide(CNUBOView::Left);
-             OpenFileInto(CNUBOView::Left);
-         }},
-        {IDC_OPEN_RIGHT,
-         {},
-         [this]() {
-             m_view.ActivateSide(CNUBOView::Right);
-             OpenFileInto(CNUBOView::Right);
-         }},
-        {ID_FILE_SAVE, savable, [this]() { SaveActive(); }},
-        {ID_FILE_SAVE_AS, savable, [this]() { SaveActiveAs(); }},
-        {ID_VIEW_REFRESH, [&v]() { return v.ActiveSide() == Side::Right && v.RightIsPrinter(); },
-         [this]() { Refresh(); }},
+        {.id = ID_FILE_NEW_NUBO,
+         .textId = IDS_MENU_FILE_NEW,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_N),
+         .picture = 0,
+         .action = [this]() { NewImage(); }},
+        {.id = ID_FILE_OPEN_PRINTER,
+         .textId = IDS_MENU_OPEN_PRINTER,
+         .enabled = [&v]() { return v.ActiveSide() == Side::Right; },
+         .action = [this]() { ReadPrinter(); }},
+        {.id = IDC_READ_PRINTER, .action = [this]() { ReadPrinterButton(); }},
+        {.id = ID_FILE_OPEN_PC,
+         .textId = IDS_MENU_OPEN_PC,
+         .action = [this]() { OpenFileInto(m_view.ActiveSide()); }},
+        {.id = IDC_OPEN_LEFT,
+         .action =
+             [this]() {
+                 m_view.ActivateSide(CNUBOView::Left);
+                 OpenFileInto(CNUBOView::Left);
+             }},
+        {.id = IDC_OPEN_RIGHT,
+         .action =
+             [this]() {
+                 m_view.ActivateSide(CNUBOView::Right);
+                 OpenFileInto(CNUBOView::Right);
+             }},
+        {.id = ID_FILE_SAVE,
+         .textId = IDS_MENU_FILE_SAVE,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_S),
+         .picture = 1,
+         .enabled = savable,
+         .action = [this]() { SaveActive(); }},
+        {.id = ID_FILE_SAVE_AS,
+         .textId = IDS_MENU_FILE_SAVE_AS,
+         .enabled = savable,
+         .action = [this]() { SaveActiveAs(); }},
+        {.id = ID_VIEW_REFRESH,
+         .textId = IDS_MENU_VIEW_REFRESH,
+         .shortcut = QKeySequence(Qt::Key_F5),
+         .enabled = [&v]() { return v.ActiveSide() == Side::Right && v.RightIsPrinter(); },
+         .action = [this]() { Refresh(); }},
     });
+    // The recent files' items: their texts are the files' paths, set when the menu opens.
     for (int i = 0; i < CRecentFiles::kSize; ++i)
-        v.Register({ID_FILE_MRU_FILE1 + i, {}, [this, i]() { OpenRecentFile(i); }});
+        v.Register({.id = ID_FILE_MRU_FILE1 + i, .promptId = IDS_RECENT_ITEM_PROMPT, .action = [this, i]() {
+                        OpenRecentFile(i);
+                    }});
     m_view.SetSaveAllPrompt([this]() { PromptSaveAll(); });
     m_pReload->Install();
 }
@@ -182,12 +205,25 @@ void CFileCommands::SyncLocks()
 
 CFileCommands::ChangedFileAnswer CFileCommands::AskChangedFile(const MEMORYIMAGE &image) const
 {
-    if (!image.identity.ChangedOnDisk(image.strPath))
+    const std::string name = FileNameOf(image.strPath);
+    const QFileInfo target(FromLocal(image.strPath));
+    // Deleted or moved since it was opened: saved at the old place only when its folder is still there
+    // (a save never makes folders), and only when the user says so. A folder at its path takes no save.
+    const bool gone = !target.exists() && !target.isSymLink();
+    const bool folderGone = gone && !QFileInfo(FromLocal(FolderOf(image.strPath))).isDir();
+    if (folderGone || (target.exists() && !target.isFile()))
+        return GetPrompter().AskYesNo(
+                   FormatString(folderGone ? IDS_ORIGINAL_FOLDER_GONE : IDS_ORIGINAL_NOT_A_FILE, {name}),
+                   PromptIcon::Exclamation)
+                   ? ChangedFileAnswer::SaveAs
+                   : ChangedFileAnswer::Cancel;
+    if (!gone && !image.identity.ChangedOnDisk(image.strPath))
         return ChangedFileAnswer::Overwrite;
-    const int answer = GetPrompter().AskThree(
-        FormatString(IDS_CHANGED_ON_DISK, {FileNameOf(image.strPath)}),
-        {LoadString(IDS_OVERWRITE_BUTTON), LoadString(IDS_SAVE_AS_BUTTON), LoadString(IDS_CANCEL_BUTTON)},
-        PromptIcon::Exclamation);
+    const int answer =
+        GetPrompter().AskThree(FormatString(gone ? IDS_ORIGINAL_GONE : IDS_CHANGED_ON_DISK, {name}),
+                               {LoadString(gone ? IDS_SAVE_HERE_BUTTON : IDS_OVERWRITE_BUTTON),
+                                LoadString(IDS_SAVE_AS_BUTTON), LoadString(IDS_CANCEL_BUTTON)},
+                               PromptIcon::Exclamation);
     if (answer == IDYES)
         return ChangedFileAnswer::Overwrite;
     return answer == IDNO ? ChangedFileAnswer::SaveAs : ChangedFileAnswer::Cancel;

@@ -32,8 +32,9 @@ CGlyphBridge::CGlyphBridge(CNUBOView &view, AppState &state, CPaneCommands &pane
 
 void CGlyphBridge::Install()
 {
-    m_view.Register({IDC_GLYPH_EDIT, [this]() { return m_view.CurrentKind() == DATAKIND_GLYPH; },
-                     [this]() { EditGlyph(); }});
+    m_view.Register({.id = IDC_GLYPH_EDIT,
+                     .enabled = [this]() { return m_view.CurrentKind() == DATAKIND_GLYPH; },
+                     .action = [this]() { EditGlyph(); }});
 }
 
 CMainFrame *CGlyphBridge::Frame() const

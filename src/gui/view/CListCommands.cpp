@@ -59,10 +59,22 @@ void CListCommands::Install()
         return [&v, read = reads(kind)]() { return read() && v.ActiveHasPresentEntry(); };
     };
     v.Register({
-        {ID_ADDRESS_READ, reads(DATAKIND_ADDRESS), [this]() { ImportList(DATAKIND_ADDRESS); }},
-        {ID_ADDRESS_SAVE, writes(DATAKIND_ADDRESS), [this]() { ExportList(DATAKIND_ADDRESS); }},
-        {ID_NAME_READ, reads(DATAKIND_NAME), [this]() { ImportList(DATAKIND_NAME); }},
-        {ID_NAME_SAVE, writes(DATAKIND_NAME), [this]() { ExportList(DATAKIND_NAME); }},
+        {.id = ID_ADDRESS_READ,
+         .textId = IDS_MENU_ADDRESS_READ,
+         .enabled = reads(DATAKIND_ADDRESS),
+         .action = [this]() { ImportList(DATAKIND_ADDRESS); }},
+        {.id = ID_ADDRESS_SAVE,
+         .textId = IDS_MENU_ADDRESS_SAVE,
+         .enabled = writes(DATAKIND_ADDRESS),
+         .action = [this]() { ExportList(DATAKIND_ADDRESS); }},
+        {.id = ID_NAME_READ,
+         .textId = IDS_MENU_NAME_READ,
+         .enabled = reads(DATAKIND_NAME),
+         .action = [this]() { ImportList(DATAKIND_NAME); }},
+        {.id = ID_NAME_SAVE,
+         .textId = IDS_MENU_NAME_SAVE,
+         .enabled = writes(DATAKIND_NAME),
+         .action = [this]() { ExportList(DATAKIND_NAME); }},
     });
 }
 

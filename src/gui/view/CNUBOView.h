@@ -131,6 +131,7 @@ public:
     bool Register(Command command);
     void Register(std::initializer_list<Command> commands);
     bool IsRegistered(int id) const { return m_registry.IsRegistered(id); }
+    std::vector<int> RegisteredIds() const { return m_registry.Ids(); }
     const std::vector<int> &DuplicateIds() const { return m_registry.DuplicateIds(); }
     // The question asked for both images before the document closes.
     void SetSaveAllPrompt(Handler promptSaveAll);

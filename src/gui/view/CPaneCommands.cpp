@@ -58,11 +58,22 @@ void CPaneCommands::Install()
     CNUBOView &v = m_view;
     v.Register({
         // The form's button is always enabled: it explains itself when there is nothing to transfer.
-        {IDC_TRANSFER, {}, [this]() { Transfer(); }},
-        {ID_EDIT_TRANSFER_ALL, [&v]() { return v.BothListsFilled() && v.ActiveHasPresentEntry(); },
-         [this]() { TransferAll(); }},
-        {ID_EDIT_DELETE, [&v]() { return v.ActiveHasSelection(); }, [this]() { DeleteSelection(); }},
-        {ID_EDIT_SELECT_ALL, [&v]() { return v.ActiveHasPresentEntry(); }, [&v]() { v.SelectAll(); }},
+        {.id = IDC_TRANSFER, .action = [this]() { Transfer(); }},
+        {.id = ID_EDIT_TRANSFER_ALL,
+         .textId = IDS_MENU_TRANSFER_ALL,
+         .enabled = [&v]() { return v.BothListsFilled() && v.ActiveHasPresentEntry(); },
+         .action = [this]() { TransferAll(); }},
+        {.id = ID_EDIT_DELETE,
+         .textId = IDS_MENU_EDIT_DELETE,
+         .shortcut = QKeySequence(Qt::Key_Delete),
+         .picture = 3,
+         .enabled = [&v]() { return v.ActiveHasSelection(); },
+         .action = [this]() { DeleteSelection(); }},
+        {.id = ID_EDIT_SELECT_ALL,
+         .textId = IDS_MENU_SELECT_ALL,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_A),
+         .enabled = [&v]() { return v.ActiveHasPresentEntry(); },
+         .action = [&v]() { v.SelectAll(); }},
     });
     m_pClipboard->Install();
 }
@@ -417,21 +428,26 @@ void CPaneCommands::TransferToRight(bool all)
         m_view.ShowLines(CNUBOView::Right, leftTop, leftTop);
         return;
     }
+    WriteToPrinterPane(indexes, left, CSnapshotKeeper::kTransfer, leftTop, leftTop);
+    if (!indexes.empty() && all && m_pLink && m_pLink->m_nLastResult == LINK_MEMORY_FULL)
+        m_view.LimitUsableCount(indexes.back() + 1);
+}
+
+void CPaneCommands::WriteToPrinterPane(std::vector<int> &indexes, const MEMORYIMAGE &source,
+                                       const char *command, int caret, int top)
+{
     if (m_pLink)
         m_pLink->m_nLastResult = LINK_OK;
     LinkCode r = LINK_OK;
     {
         const CPaneChange change(m_view, CNUBOView::Right);
-        r = WriteSlotsToPrinter(indexes, left, true, CSnapshotKeeper::kTransfer);
+        r = WriteSlotsToPrinter(indexes, source, true, command);
         HarmonizeGroupNames(indexes);
     }
-    m_view.ShowLines(CNUBOView::Right, leftTop, leftTop);
+    m_view.ShowLines(CNUBOView::Right, caret, top);
     ShowLinkError(r);
-    if (!indexes.empty()) {
+    if (!indexes.empty())
         m_view.ResetUsableCounts();
-        if (all && m_pLink && m_pLink->m_nLastResult == LINK_MEMORY_FULL)
-            m_view.LimitUsableCount(indexes.back() + 1);
-    }
 }
 
 void CPaneCommands::CopyBetweenImages(Side from, bool all)

@@ -73,6 +73,12 @@ public:
     // When no snapshot is kept and the user does not go on, nothing is sent and indexes becomes empty.
     LinkCode WriteSlotsToPrinter(std::vector<int> &indexes, const MEMORYIMAGE &source, bool ask,
                                  const char *command);
+    // Writes slots of source to the printer pane as a transfer does, as one change of the pane: the
+    // overwrite questions, the write and read-back, then the group names harmonised. The pane then
+    // shows line caret with line top at the top, the link code's message is shown, and the usable
+    // counts are reset when a slot was written. indexes becomes the list of slots written.
+    void WriteToPrinterPane(std::vector<int> &indexes, const MEMORYIMAGE &source, const char *command,
+                            int caret, int top);
     // Deletes printer slots, last first, then reads the kind back. The deletion goes on in the batch a
     // move's paste left open, else it is a batch of command of its own. Returns as WriteSlotsToPrinter.
     LinkCode DeletePrinterSlots(std::vector<int> &indexes, CComMsg &progress, const char *command);

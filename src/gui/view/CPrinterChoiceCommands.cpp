@@ -76,8 +76,14 @@ void CPrinterChoiceCommands::Install()
 {
     m_view.SetPrinterAddress([this]() { return PrinterAddress(); });
     m_view.Register({
-        {ID_FILE_CHOOSE_PRINTER, [this]() { return CanChoose(); }, [this]() { ChoosePrinter(); }},
-        {ID_FILE_WRITE_SEVERAL, [this]() { return CanWriteSeveral(); }, [this]() { WriteToSeveral(); }},
+        {.id = ID_FILE_CHOOSE_PRINTER,
+         .textId = IDS_CHOOSE_PRINTER_MENU,
+         .enabled = [this]() { return CanChoose(); },
+         .action = [this]() { ChoosePrinter(); }},
+        {.id = ID_FILE_WRITE_SEVERAL,
+         .textId = IDS_WRITE_SEVERAL_MENU,
+         .enabled = [this]() { return CanWriteSeveral(); },
+         .action = [this]() { WriteToSeveral(); }},
     });
 }
 

@@ -57,6 +57,20 @@ CRecoveryDlg::CRecoveryDlg(const CRecoveryStore &store, QWidget *parent)
     restore->setDefault(true);
     connect(restore, &QPushButton::clicked, this, [this]() { ChooseAndRestore(); });
     connect(discard, &QPushButton::clicked, this, [this]() { DiscardChosen(); });
+    // 復元 and 破棄 act on the chosen rows: with none chosen there is nothing for them to do.
+    const auto enable = [this, restore, discard]() {
+        const bool any = !m_pList->selectedItems().isEmpty();
+        restore->setEnabled(any);
+        discard->setEnabled(any);
+    };
+    connect(m_pList, &QTreeWidget::itemSelectionChanged, this, enable);
+    enable();
+    // A double-click restores that row alone.
+    connect(m_pList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        m_pList->clearSelection();
+        item->setSelected(true);
+        ChooseAndRestore();
+    });
     connect(later, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
@@ -73,9 +87,10 @@ void CRecoveryDlg::Fill()
         auto *item = new QTreeWidgetItem(m_pList);
         const std::string name = r.damaged && r.path.empty() ? r.id : FileNameOf(r.path);
         item->setText(0, QString::fromStdString(name));
-        item->setText(1, r.damaged && r.path.empty()
-                             ? QString()
-                             : TableText(r.pane == 0 ? IDS_RECOVERY_LEFT : IDS_RECOVERY_RIGHT));
+        item->setText(1, r.damaged && r.path.empty() ? QString()
+                                                     : TableText(r.printerPane ? IDS_RECOVERY_PRINTER_PANE
+                                                                 : r.pane == 0 ? IDS_RECOVERY_LEFT
+                                                                               : IDS_RECOVERY_RIGHT));
         item->setText(2, QString::fromStdString(r.time));
         item->setText(3, r.damaged      ? TableText(IDS_RECOVERY_DAMAGED)
                          : r.HasGlyph() ? TableText(IDS_RECOVERY_DRAWING)
@@ -104,6 +119,7 @@ void CRecoveryDlg::ChooseAndRestore()
     std::vector<size_t> rows = SelectedRows();
     std::sort(rows.begin(), rows.end(),
               [this](size_t a, size_t b) { return m_records[a].time > m_records[b].time; });
+    std::vector<std::string> passedOver; // older work for a pane that newer work takes
     for (size_t row : rows) {
         const RecoveryRecord &r = m_records[row];
         damagedChosen = damagedChosen || r.damaged;
@@ -111,7 +127,13 @@ void CRecoveryDlg::ChooseAndRestore()
                                            [&r](const RecoveryRecord &c) { return c.pane == r.pane; });
         if (!r.damaged && !paneTaken)
             m_chosen.push_back(r);
+        else if (!r.damaged)
+            passedOver.push_back(FileNameOf(r.path));
     }
+    // The older work stays offered at the next start; the user hears of it rather than wondering.
+    for (const std::string &name : passedOver)
+        GetPrompter().Ask(FormatString(IDS_RECOVERY_OLDER_KEPT, {name}), PromptButtons::Ok,
+                          PromptIcon::Information);
     if (m_chosen.empty()) {
         if (damagedChosen)
             GetPrompter().Ask(LoadString(IDS_RECOVERY_CANNOT_RESTORE), PromptButtons::Ok,

@@ -3,8 +3,10 @@
 // "未保存のデータの回復": the work a run of the program kept and left behind when it ended without a save
 // (a crash, a kill, the end of the session). One row per record: the document's name, the pane, the
 // time of the keeping, and "破損" for a record that cannot be trusted. Every row is chosen at the start.
-// "復元" accepts the dialog with the sound chosen records (one a pane, the newest); "破棄" removes the
-// chosen records once the user agrees; "あとで" closes it and keeps them for the next start.
+// "復元" accepts the dialog with the sound chosen records (one a pane, the newest: an older one passed
+// over is named and stays for the next start); a double-click restores its row alone; "破棄" removes the
+// chosen records once the user agrees; both need a chosen row. "あとで" closes it and keeps them for the
+// next start. A drawing kept from the printer pane is listed as that pane's.
 
 #include <QDialog>
 

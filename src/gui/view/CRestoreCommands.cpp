@@ -24,8 +24,10 @@ CRestoreCommands::CRestoreCommands(CNUBOView &view, AppState &state, CPaneComman
 
 void CRestoreCommands::Install()
 {
-    m_view.Register({ID_FILE_RESTORE_PRINTER, [this]() { return m_view.RightIsPrinter(); },
-                     [this]() { RestorePrinter(); }});
+    m_view.Register({.id = ID_FILE_RESTORE_PRINTER,
+                     .textId = IDS_MENU_RESTORE_PRINTER,
+                     .enabled = [this]() { return m_view.RightIsPrinter(); },
+                     .action = [this]() { RestorePrinter(); }});
 }
 
 void CRestoreCommands::RestorePrinter()

@@ -16,7 +16,7 @@ constexpr std::pair<const char *, int> kCommandTexts[] = {
     {CSnapshotKeeper::kDelete, IDS_SNAPSHOT_DELETE},   {CSnapshotKeeper::kTransfer, IDS_SNAPSHOT_TRANSFER},
     {CSnapshotKeeper::kPaste, IDS_SNAPSHOT_PASTE},     {CSnapshotKeeper::kMove, IDS_SNAPSHOT_MOVE},
     {CSnapshotKeeper::kGlyph, IDS_SNAPSHOT_GLYPH},     {CSnapshotKeeper::kWrite, IDS_SNAPSHOT_WRITE},
-    {CSnapshotKeeper::kRestore, IDS_SNAPSHOT_RESTORE},
+    {CSnapshotKeeper::kRestore, IDS_SNAPSHOT_RESTORE}, {CSnapshotKeeper::kEdit, IDS_SNAPSHOT_EDIT},
 };
 
 } // namespace

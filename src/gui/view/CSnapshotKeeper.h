@@ -26,6 +26,7 @@ public:
     static constexpr const char *kGlyph = "glyph";
     static constexpr const char *kWrite = "write";
     static constexpr const char *kRestore = "restore";
+    static constexpr const char *kEdit = "edit";
     // The text shown for a command word ("削除" …); the word itself when it has none.
     static std::string CommandText(const std::string &command);
 

@@ -18,15 +18,23 @@ CUndoCommands::CUndoCommands(CNUBOView &view, CCommandTable *frameCommands)
 void CUndoCommands::Install()
 {
     m_view.Register({
-        {ID_EDIT_UNDO, [this]() { return m_view.ActiveHistoryAllows(true); }, [this]() { Undo(); }},
-        {ID_EDIT_REDO, [this]() { return m_view.ActiveHistoryAllows(false); }, [this]() { Redo(); }},
+        {.id = ID_EDIT_UNDO,
+         .textId = IDS_MENU_EDIT_UNDO,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Z),
+         .promptId = IDS_UNDO_TEXT,
+         .picture = 5,
+         .enabled = [this]() { return m_view.ActiveHistoryAllows(true); },
+         .action = [this]() { Undo(); }},
+        {.id = ID_EDIT_REDO,
+         .textId = IDS_MENU_EDIT_REDO,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Y),
+         .promptId = IDS_REDO_TEXT,
+         .picture = 6,
+         .enabled = [this]() { return m_view.ActiveHistoryAllows(false); },
+         .action = [this]() { Redo(); }},
     });
     if (!m_pFrameCommands)
         return;
-    if (QAction *undo = m_pFrameCommands->Action(ID_EDIT_UNDO))
-        m_undoPrompt = undo->statusTip();
-    if (QAction *redo = m_pFrameCommands->Action(ID_EDIT_REDO))
-        m_redoPrompt = redo->statusTip();
     // The rules run whenever the active pane may have changed; the prompts follow them.
     QObject::connect(m_pFrameCommands, &CCommandTable::updated, &m_view, [this]() { OnCommandsUpdated(); });
     OnCommandsUpdated();
@@ -42,13 +50,14 @@ void CUndoCommands::OnCommandsUpdated()
     const bool printer = m_view.IsPrinterSide(m_view.ActiveSide());
     const struct {
         int id;
-        const QString &prompt;
+        int promptId;
         int printerId;
-    } commands[] = {{ID_EDIT_UNDO, m_undoPrompt, IDS_PRINTER_UNDO},
-                    {ID_EDIT_REDO, m_redoPrompt, IDS_PRINTER_REDO}};
+    } commands[] = {{ID_EDIT_UNDO, IDS_UNDO_TEXT, IDS_PRINTER_UNDO},
+                    {ID_EDIT_REDO, IDS_REDO_TEXT, IDS_PRINTER_REDO}};
     for (const auto &c : commands) {
         if (QAction *action = m_pFrameCommands->Action(c.id))
-            action->setStatusTip(printer ? QString::fromStdString(LoadString(c.printerId)) : c.prompt);
+            action->setStatusTip(printer ? QString::fromStdString(LoadString(c.printerId))
+                                         : PromptText(c.promptId));
     }
 }
 

@@ -32,8 +32,6 @@ private:
 
     CNUBOView &m_view;
     QPointer<CCommandTable> m_pFrameCommands;
-    QString m_undoPrompt; // the prompts the frame gave the commands
-    QString m_redoPrompt;
 };
 
 } // namespace nubo

@@ -1,6 +1,7 @@
 #include "CViewCommands.h"
 
 #include "view/CEntryDragHandler.h"
+#include "view/CEntryEditCommands.h"
 #include "view/CFileCommands.h"
 #include "view/CFileDropHandler.h"
 #include "view/CGlyphBridge.h"
@@ -25,6 +26,7 @@ CViewCommands::CViewCommands(CNUBOView &view, AppState &state, CPrinterEnvironme
     m_pUndo = std::make_unique<CUndoCommands>(view, frameCommands);
     m_pRestores = std::make_unique<CRestoreCommands>(view, state, *m_pPanes);
     m_pPrinterChoice = std::make_unique<CPrinterChoiceCommands>(view, state, printers, *m_pPanes);
+    m_pEntries = std::make_unique<CEntryEditCommands>(view, *m_pPanes);
     m_pPanes->Install();
     m_pFiles->Install();
     m_pLists->Install();
@@ -32,6 +34,7 @@ CViewCommands::CViewCommands(CNUBOView &view, AppState &state, CPrinterEnvironme
     m_pUndo->Install();
     m_pRestores->Install();
     m_pPrinterChoice->Install();
+    m_pEntries->Install();
     new CFileDropHandler(view, *m_pFiles, *m_pLists, this);
     new CEntryDragHandler(view, *m_pPanes, this);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // Owns the view's command families (panes and clipboard, files, lists, the glyph editor bridge, undo
-// and redo, restoring, the choice of the printer), each of which registers its commands, and the
-// handlers of files dropped on the panes and of entries dragged between the lists.
+// and redo, restoring, the choice of the printer, the editing of one entry), each of which registers
+// its commands, and the handlers of files dropped on the panes and of entries dragged between the
+// lists.
 // It lives as long as the view: it is a child object of it.
 
 #include <QObject>
@@ -13,6 +14,7 @@ namespace nubo {
 
 class AppState;
 class CCommandTable;
+class CEntryEditCommands;
 class CFileCommands;
 class CGlyphBridge;
 class CListCommands;
@@ -40,6 +42,7 @@ public:
     CUndoCommands &Undo() { return *m_pUndo; }
     CRestoreCommands &Restores() { return *m_pRestores; }
     CPrinterChoiceCommands &PrinterChoice() { return *m_pPrinterChoice; }
+    CEntryEditCommands &Entries() { return *m_pEntries; }
 
 private:
     std::unique_ptr<CPaneCommands> m_pPanes;
@@ -49,6 +52,7 @@ private:
     std::unique_ptr<CUndoCommands> m_pUndo;
     std::unique_ptr<CRestoreCommands> m_pRestores;
     std::unique_ptr<CPrinterChoiceCommands> m_pPrinterChoice;
+    std::unique_ptr<CEntryEditCommands> m_pEntries;
 };
 
 } // namespace nubo

@@ -65,7 +65,7 @@ void CWorkKeeper::KeepSide(CNUBOView::Side side)
     if (!HoldsUnsavedWork(side) && !glyph)
         m_store.Remove(side);
     else if (m_view.IsPrinterSide(side))
-        kept = m_store.Keep(side, *UntitledImage(), DATAKIND_GLYPH, glyph);
+        kept = m_store.Keep(side, *UntitledImage(), DATAKIND_GLYPH, glyph, true);
     else
         kept = m_store.Keep(side, *m_view.Image(side), glyph ? int(DATAKIND_GLYPH) : m_view.CurrentKind(),
                             glyph);
@@ -111,6 +111,7 @@ void CWorkKeeper::Sync()
             m_store.Remove(side);
             m_changed[side] = false;
             m_declined[side] = false;
+            m_restored[side] = false;
         }
 }
 
@@ -121,6 +122,7 @@ void CWorkKeeper::Declined(CNUBOView::Side side)
     m_store.Remove(side);
     m_changed[side] = false;
     m_declined[side] = true;
+    m_restored[side] = false;
 }
 
 void CWorkKeeper::RemoveAll()

@@ -49,6 +49,10 @@ public:
     void HoldRecords(bool hold) { m_bHeld = hold; }
     // A normal end: nothing is left.
     void RemoveAll();
+    // The pane shows work brought back from a record (until it is saved, declined or replaced).
+    void MarkRestored(CNUBOView::Side side) { m_restored[side] = true; }
+    bool HoldsRestoredWork(CNUBOView::Side side) const { return m_restored[side] && HoldsUnsavedWork(side); }
+    bool HoldsUnsavedWork(CNUBOView::Side side) const;
     CRecoveryStore &Store() { return m_store; }
 
     // The glyph editor opened on slot of the pane side; drawing tells what it holds unsaved.
@@ -66,7 +70,6 @@ public:
     void PutBackDrawings();
 
 private:
-    bool HoldsUnsavedWork(CNUBOView::Side side) const;
     // The open editor's drawing on side, or none.
     std::optional<CRecoveryStore::Glyph> DrawingOn(CNUBOView::Side side) const;
     void KeepSide(CNUBOView::Side side);
@@ -78,6 +81,7 @@ private:
     QTimer m_timer;
     bool m_changed[2] = {false, false};
     bool m_declined[2] = {false, false}; // changes the user chose not to save, until the next change
+    bool m_restored[2] = {false, false}; // shows restored work not yet saved
     bool m_failureShown = false;
     bool m_bHeld = false;
 

@@ -364,18 +364,20 @@ TEST(ZvdFile, AMissingFileCannotBeOpenedAndLeavesTheImageAlone)
     EXPECT_EQ(LoadImageFile(*image, dir.Path().string()), FILE_OPEN_FAILED); // a folder
 }
 
-TEST(ZvdFile, PrepareSaveTargetCreatesOneMissingFolderLevelAndRefusesReadOnlyFiles)
+TEST(ZvdFile, PrepareSaveTargetMakesNoFolderAndRefusesReadOnlyFiles)
 {
     TempDir dir;
-    EXPECT_EQ(PrepareSaveTarget(dir.File("new/a.zvd")), FILE_OK);
-    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "new"));
+    EXPECT_EQ(PrepareSaveTarget(dir.File("new/a.zvd")), FILE_FOLDER_FAILED);
     EXPECT_EQ(PrepareSaveTarget(dir.File("x/y/a.zvd")), FILE_FOLDER_FAILED);
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x"));
+    WriteWholeFile(dir.File("plain"), "a file");
+    EXPECT_EQ(PrepareSaveTarget(dir.File("plain/a.zvd")), FILE_FOLDER_FAILED);
+    EXPECT_EQ(PrepareSaveTarget(dir.File("a.zvd")), FILE_OK);
 
     auto image = NewImage();
     test::FillSampleImage(*image);
-    EXPECT_EQ(SaveImageFile(*image, dir.File("made/a.zvd")), FILE_OK);
-    EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / "made/a.zvd"));
+    EXPECT_EQ(SaveImageFile(*image, dir.File("made/a.zvd")), FILE_FOLDER_FAILED);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "made"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "new"));
 
     const std::string readOnly = dir.File("ro.zvd");
     WriteWholeFile(readOnly, "old bytes");

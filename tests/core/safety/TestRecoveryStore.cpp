@@ -419,6 +419,15 @@ TEST(RecoveryRecordText, ReadsBackWhatItWritesAndRefusesWhatIsOff)
     };
     for (const auto &[from, to] : glyphDamages)
         EXPECT_TRUE(refused(withGlyph, from, to)) << to;
+
+    // A drawing kept from the printer pane says so.
+    record.printerPane = true;
+    const std::string fromPrinter = FormatRecoveryRecord(record);
+    const auto printerBack = ParseRecoveryRecord(fromPrinter);
+    ASSERT_TRUE(printerBack);
+    EXPECT_TRUE(printerBack->printerPane);
+    EXPECT_FALSE(glyphBack->printerPane);
+    EXPECT_TRUE(refused(fromPrinter, "printer-pane=1", "printer-pane=0"));
 }
 
 } // namespace

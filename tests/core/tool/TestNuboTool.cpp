@@ -586,6 +586,22 @@ TEST_F(NuboTool, RecoveryListsRestoresAndDiscardsTheRecordsOfEndedRuns)
     const ToolRun damaged = Tool({"recovery", "restore", right, "--out", out});
     const bool damagedWroteNothing = !std::filesystem::exists(out);
     const ToolRun restored = Tool({"recovery", "restore", left, "--out", out});
+    // Written only as a new .zvd document in a folder that exists; an existing file only with --force.
+    WriteWholeFile(m_dir.File("theirs.zvd"), "a colleague's newer document");
+    struct Refused {
+        std::string out;
+        std::string err;
+    };
+    const Refused refusals[] = {
+        {m_dir.File("theirs.zvd"), "already exists; give --force"},
+        {m_dir.File("back.txt"), "is not a .zvd document"},
+        {m_dir.File("gone/back.zvd"), "does not exist; no folder is made"},
+    };
+    std::vector<ToolRun> refused;
+    for (const Refused &r : refusals)
+        refused.push_back(Tool({"recovery", "restore", left, "--out", r.out}));
+    const std::string theirsAfter = ReadWholeFile(m_dir.File("theirs.zvd"));
+    const ToolRun forced = Tool({"recovery", "restore", left, "--out", m_dir.File("theirs.zvd"), "--force"});
     const ToolRun discarded = Tool({"recovery", "discard", left});
     const ToolRun again = Tool({"recovery", "discard", left});
     const ToolRun wrong = Tool({"recovery", "restore", left});
@@ -607,6 +623,15 @@ TEST_F(NuboTool, RecoveryListsRestoresAndDiscardsTheRecordsOfEndedRuns)
     ASSERT_EQ(LoadImageFile(*back, out), FILE_OK);
     EXPECT_TRUE(IsPresent(*back, DATAKIND_ADDRESS, 2));
     EXPECT_TRUE(IsPresent(*back, DATAKIND_GLYPH, 4)); // the drawing in its slot
+    for (size_t i = 0; i < refused.size(); ++i) {
+        EXPECT_EQ(refused[i].status, 1) << refusals[i].out;
+        EXPECT_NE(refused[i].err.find(refusals[i].err), std::string::npos) << refused[i].err;
+    }
+    EXPECT_EQ(theirsAfter, "a colleague's newer document");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("back.txt")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("gone")));
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    ASSERT_EQ(LoadImageFile(*back, m_dir.File("theirs.zvd")), FILE_OK);
     EXPECT_EQ(discarded.status, 0);
     EXPECT_EQ(again.status, 1);
     EXPECT_EQ(wrong.status, 2);

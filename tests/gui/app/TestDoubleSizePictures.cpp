@@ -150,12 +150,16 @@ void TestDoubleSizePictures::toolbarStripHasDoubleSizePieces()
     host.title = QStringLiteral("DATAﾒﾓﾘｰｼｽﾃﾑ NUBO");
     CMainFrame frame(std::move(host));
     frame.setCentralWidget(new QWidget);
+    // Left to right in the strip: new, save, cut, delete, help topics (the frame's own), undo, redo.
+    const int ids[] = {ID_FILE_NEW_NUBO, ID_FILE_SAVE, ID_EDIT_CUT, ID_EDIT_DELETE, ID_HELP_FINDER,
+                       ID_EDIT_UNDO,     ID_EDIT_REDO};
+    for (int i = 0; i < 7; ++i) {
+        if (ids[i] != ID_HELP_FINDER)
+            frame.Commands().Add({.id = ids[i], .picture = i, .action = []() {}});
+    }
     QVERIFY(frame.Create());
 
     const QImage strip(QStringLiteral(":/images/toolbar@2x.png"));
-    // Left to right in the strip: new, save, cut, delete, help topics, undo, redo.
-    const int ids[] = {ID_FILE_NEW_NUBO, ID_FILE_SAVE, ID_EDIT_CUT, ID_EDIT_DELETE, ID_HELP_FINDER,
-                       ID_EDIT_UNDO,     ID_EDIT_REDO};
     for (int i = 0; i < 7; ++i) {
         const QPixmap piece = frame.Commands().Action(ids[i])->icon().pixmap(QSize(16, 15), 2.0);
         QCOMPARE(piece.size(), QSize(32, 30));

@@ -25,6 +25,7 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/ScriptedPrompter.h"
+#include "app/StringIds.h"
 #include "app/WindowPlacement.h"
 
 using namespace nubo;
@@ -34,7 +35,10 @@ namespace {
 
 constexpr char kPlacementKey[] = "Settings/WindowsPosition";
 
-std::unique_ptr<CMainFrame> MakeFrame(int *kind = nullptr, const QString &helpFile = QString())
+// A frame with its own commands and the rows given (the view's commands are the real window's, tested
+// with it).
+std::unique_ptr<CMainFrame> MakeFrame(int *kind = nullptr, const QString &helpFile = QString(),
+                                      const std::vector<CommandRow> &rows = {})
 {
     CMainFrame::Host host;
     host.kind = [kind]() { return kind ? *kind : 0; };
@@ -44,6 +48,8 @@ std::unique_ptr<CMainFrame> MakeFrame(int *kind = nullptr, const QString &helpFi
     auto *central = new QWidget;
     central->setMinimumSize(400, 300);
     frame->setCentralWidget(central);
+    for (const CommandRow &row : rows)
+        frame->Commands().Add(row);
     if (!frame->Create())
         return nullptr;
     return frame;
@@ -79,8 +85,7 @@ private slots:
     void kindPaneFollowsKind();
     void longWorkShowsTheWaitCursorAndItsPrompt();
     void toolbarCommandTogglesAndChecks();
-    void menusCarryTheCommands();
-    void menuItemsNameTheirTextAndTheirKeyApart();
+    void menusAndToolBarAreBuiltFromTheRows();
     void disabledCommandDoesNotRun();
     void f1DoesNothingShiftF1EntersContextHelp();
     void missingHelpFileNamesItsPath();
@@ -336,27 +341,45 @@ void TestMainFrame::toolbarCommandTogglesAndChecks()
     QVERIFY(!again->ToolBar()->isVisible());
 }
 
-void TestMainFrame::menusCarryTheCommands()
+void TestMainFrame::menusAndToolBarAreBuiltFromTheRows()
 {
-    auto frame = MakeFrame();
+    // Rows for two of the tool bar's buttons and one menu item; the rest of the view's are missing.
+    const std::vector<CommandRow> rows = {
+        {.id = ID_FILE_SAVE, .textId = IDS_MENU_FILE_SAVE, .picture = 1, .action = []() {}},
+        {.id = ID_EDIT_UNDO,
+         .textId = IDS_MENU_EDIT_UNDO,
+         .promptId = IDS_UNDO_TEXT,
+         .picture = 5,
+         .action = []() {}},
+        {.id = ID_EDIT_SELECT_ALL,
+         .textId = IDS_MENU_SELECT_ALL,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_A),
+         .action = []() {}},
+    };
+    auto frame = MakeFrame(nullptr, QString(), rows);
     CCommandTable &t = frame->Commands();
-    QCOMPARE(t.Action(ID_FILE_NEW_NUBO)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-    QCOMPARE(t.Action(ID_EDIT_DELETE)->shortcut(), QKeySequence(Qt::Key_Delete));
-    QCOMPARE(t.Action(ID_VIEW_REFRESH)->shortcut(), QKeySequence(Qt::Key_F5));
-    QCOMPARE(t.Action(ID_FILE_OPEN_PRINTER)->statusTip(), QStringLiteral("ORBEL本体からﾌｧｲﾙを読み込む"));
-    QCOMPARE(t.Action(ID_FILE_OPEN_PRINTER)->toolTip(), QStringLiteral("ORBELﾌｧｲﾙ読み込み"));
-    QCOMPARE(t.Action(ID_EDIT_UNDO)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QCOMPARE(t.Action(ID_EDIT_REDO)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
-    // Toolbar: new, save, separator, cut, delete, separator, undo, redo, separator, help topics.
-    const QList<QAction *> tools = frame->ToolBar()->actions();
-    QCOMPARE(tools.size(), 10);
-    const int expected[] = {ID_FILE_NEW_NUBO, ID_FILE_SAVE, 0, ID_EDIT_CUT,   ID_EDIT_DELETE, 0,
-                            ID_EDIT_UNDO,     ID_EDIT_REDO, 0, ID_HELP_FINDER};
-    for (int i = 0; i < 10; ++i) {
-        QCOMPARE(tools[i]->isSeparator(), expected[i] == 0);
-        if (expected[i])
-            QCOMPARE(CCommandTable::IdOf(tools[i]), expected[i]);
-    }
+    QCOMPARE(t.Action(ID_EDIT_SELECT_ALL)->text(), QStringLiteral("全て選択(&A)"));
+    QCOMPARE(t.Action(ID_EDIT_SELECT_ALL)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    // A row's own prompt string gives the status prompt and the tool tip, which names the button.
+    QAction *undo = t.Action(ID_EDIT_UNDO);
+    QCOMPARE(undo->statusTip(), PromptText(IDS_UNDO_TEXT));
+    QCOMPARE(undo->toolTip(), TipText(IDS_UNDO_TEXT));
+    QCOMPARE(frame->ToolBar()->widgetForAction(undo)->accessibleName(), TipText(IDS_UNDO_TEXT));
+    QVERIFY(!undo->icon().isNull());
+    QVERIFY(frame->menuBar()->actions()[1]->menu()->actions().contains(undo));
+    // Save, separator, separator, undo, separator, help topics: the buttons without a row are left out
+    // and named.
+    QStringList tools;
+    for (const QAction *a : frame->ToolBar()->actions())
+        tools << (a->isSeparator() ? QStringLiteral("|") : QString::number(CCommandTable::IdOf(a)));
+    QCOMPARE(tools, (QStringList{QString::number(ID_FILE_SAVE), "|", "|", QString::number(ID_EDIT_UNDO), "|",
+                                 QString::number(ID_HELP_FINDER)}));
+    const std::vector<int> missing = frame->MissingCommands();
+    for (const int id :
+         {ID_FILE_NEW_NUBO, ID_EDIT_CUT, ID_EDIT_DELETE, ID_EDIT_REDO, ID_EDIT_COPY, ID_APP_ABOUT})
+        QVERIFY2(std::count(missing.begin(), missing.end(), id) != 0, qPrintable(QString::number(id)));
+    for (const int id : {ID_FILE_SAVE, ID_EDIT_UNDO, ID_EDIT_SELECT_ALL, ID_HELP_FINDER, ID_APP_EXIT})
+        QVERIFY2(std::count(missing.begin(), missing.end(), id) == 0, qPrintable(QString::number(id)));
     const QStringList menus = {QStringLiteral("ﾌｧｲﾙ(&F)"), QStringLiteral("編集(&E)"),
                                QStringLiteral("表示(&V)"), QStringLiteral("ﾍﾙﾌﾟ(&H)")};
     QStringList titles;
@@ -365,42 +388,19 @@ void TestMainFrame::menusCarryTheCommands()
     QCOMPARE(titles, menus);
 }
 
-void TestMainFrame::menuItemsNameTheirTextAndTheirKeyApart()
-{
-    auto frame = MakeFrame();
-    frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-    // What a screen reader reads of each item of the open menus: the name, and the key apart from it.
-    QMap<QString, QString> read;
-    for (QAction *menuAction : frame->menuBar()->actions()) {
-        QMenu *menu = menuAction->menu();
-        menu->popup(frame->mapToGlobal(QPoint(0, 0)));
-        QVERIFY(QTest::qWaitForWindowExposed(menu));
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(menu);
-        for (int i = 0; i < iface->childCount(); ++i) {
-            const QString name = iface->child(i)->text(QAccessible::Name);
-            QVERIFY2(!name.contains(QLatin1Char('\t')), qPrintable(name));
-            read[name] = iface->child(i)->text(QAccessible::Accelerator);
-        }
-        menu->close();
-    }
-    QCOMPARE(read.value(QStringLiteral("新規作成(N)")), QStringLiteral("Ctrl+N"));
-    QCOMPARE(read.value(QStringLiteral("上書き保存(S)")), QStringLiteral("Ctrl+S"));
-    QCOMPARE(read.value(QStringLiteral("ｺﾋﾟｰ(O)")), QStringLiteral("Ctrl+C"));
-    QCOMPARE(read.value(QStringLiteral("全て選択(A)")), QStringLiteral("Ctrl+A"));
-    QCOMPARE(read.value(QStringLiteral("削除(D)")), QKeySequence(Qt::Key_Delete).toString());
-    QCOMPARE(read.value(QStringLiteral("最新の情報に更新")), QStringLiteral("F5"));
-    QVERIFY(read.contains(QStringLiteral("名前を付けて保存(A)...")));
-}
-
 void TestMainFrame::disabledCommandDoesNotRun()
 {
-    auto frame = MakeFrame();
-    CCommandTable &t = frame->Commands();
     int runs = 0;
     bool allowed = false;
-    t.SetHandler(ID_EDIT_SELECT_ALL, [&runs]() { ++runs; });
-    t.SetRule(ID_EDIT_SELECT_ALL, [&allowed]() { return allowed; });
+    auto frame =
+        MakeFrame(nullptr, QString(),
+                  {{.id = ID_EDIT_SELECT_ALL,
+                    .textId = IDS_MENU_SELECT_ALL,
+                    .shortcut = QKeySequence(Qt::CTRL | Qt::Key_A),
+                    .enabled = [&allowed]() { return allowed; },
+                    .action = [&runs]() { ++runs; }},
+                   {.id = ID_EDIT_COPY, .textId = IDS_MENU_EDIT_COPY, .enabled = []() { return true; }}});
+    CCommandTable &t = frame->Commands();
     QVERIFY(!t.Execute(ID_EDIT_SELECT_ALL));
     QCOMPARE(runs, 0);
     QVERIFY(!t.Action(ID_EDIT_SELECT_ALL)->isEnabled());
@@ -410,8 +410,7 @@ void TestMainFrame::disabledCommandDoesNotRun()
     QVERIFY(QTest::qWaitForWindowActive(frame.get()));
     QTest::keyClick(frame.get(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(runs, 1);
-    // A command without a handler stays disabled whatever its rule says.
-    t.SetRule(ID_EDIT_COPY, []() { return true; });
+    // A command without an action stays disabled whatever its rule says.
     t.UpdateAll();
     QVERIFY(!t.Action(ID_EDIT_COPY)->isEnabled());
     QVERIFY(t.RuleAllows(ID_EDIT_COPY));
@@ -419,7 +418,11 @@ void TestMainFrame::disabledCommandDoesNotRun()
 
 void TestMainFrame::f1DoesNothingShiftF1EntersContextHelp()
 {
-    auto frame = MakeFrame(nullptr, AppTestEnv::BinDir() + QStringLiteral("/NUBO.qch"));
+    auto frame =
+        MakeFrame(nullptr, AppTestEnv::BinDir() + QStringLiteral("/NUBO.qch"),
+                  {{.id = ID_FILE_NEW_NUBO, .textId = IDS_MENU_FILE_NEW, .picture = 0, .action = []() {
+                        QFAIL("the command ran in context help");
+                    }}});
     frame->show();
     QVERIFY(QTest::qWaitForWindowActive(frame.get()));
     QTest::keyClick(frame.get(), Qt::Key_F1);

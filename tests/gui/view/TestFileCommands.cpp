@@ -510,9 +510,11 @@ private slots:
         const std::string elsewhere = t.DataFile(QStringLiteral("b.zvd"));
         Chooser chooser({Q(elsewhere)});
         t.Files().SetFileChooser(chooser.Get());
-        t.prompter.Script({IDYES});
+        // A folder gone is said before the save is tried (はい: another name); a read-only file refuses.
+        t.prompter.Script({IDYES, IDYES});
         t.Files().PromptSaveAll();
         QCOMPARE(t.prompter.Texts().size(), size_t(2)); // the question and the file's message only
+        QCOMPARE(t.prompter.Texts()[1], folderGone ? FormatString(5762, {"a.zvd"}) : LoadString(4306));
         QCOMPARE(chooser.requests.size(), size_t(1));
         if (folderGone)
             QCOMPARE(chooser.requests[0].folder, Q(FolderOf(elsewhere)));
@@ -520,6 +522,60 @@ private slots:
         QCOMPARE(LoadImageFile(saved, elsewhere), 0);
         QCOMPARE(PresentSlots(saved, DATAKIND_ADDRESS), std::vector<int>({0, 1}));
         QCOMPARE(QFileInfo::exists(Q(file)), !folderGone);
+    }
+
+    // Ctrl+S on a document whose file went while it was open: its own question, naming it; the file is
+    // written at its old place only when asked and only into a folder that is still there (no folder is
+    // ever made), and a folder standing at its path turns the save to another name.
+    void documentGoneOnSave_data()
+    {
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<int>("answer");
+        QTest::addRow("deleted, 保存") << "deleted" << int(IDYES);
+        QTest::addRow("deleted, ｷｬﾝｾﾙ") << "deleted" << int(IDCANCEL);
+        QTest::addRow("deleted, 名前を付けて保存") << "deleted" << int(IDNO);
+        QTest::addRow("folder gone, いいえ") << "folder" << int(IDNO);
+        QTest::addRow("folder gone, はい") << "folder" << int(IDYES);
+        QTest::addRow("a folder at its path, はい") << "not a file" << int(IDYES);
+    }
+    void documentGoneOnSave()
+    {
+        QFETCH(QString, gone);
+        QFETCH(int, answer);
+        PaneTestEnv t;
+        QVERIFY(t.Start());
+        const QString folder = t.env.Path(QStringLiteral("shared/2026"));
+        QVERIFY(QDir().mkpath(folder));
+        const std::string file = QFile::encodeName(folder + QStringLiteral("/a.zvd")).toStdString();
+        const std::string elsewhere = t.DataFile(QStringLiteral("b.zvd"));
+        PutAddress(t.Left(), 0, kA);
+        QCOMPARE(SaveImageFile(t.Left(), file), 0);
+        PutAddress(t.Left(), 1, kB);
+        t.Left().bModified = 1;
+        QVERIFY(QFile::remove(Q(file)));
+        if (gone == "folder")
+            QVERIFY(QDir(t.env.Path(QStringLiteral("shared"))).removeRecursively());
+        if (gone == "not a file")
+            QVERIFY(QDir().mkpath(Q(file)));
+        Chooser chooser{{Q(elsewhere)}};
+        t.Files().SetFileChooser(chooser.Get());
+        t.view->ActivateSide(CNUBOView::Left);
+        t.prompter.Script({answer});
+        t.view->RunCommand(ID_FILE_SAVE);
+
+        const int question = gone == "deleted" ? 5761 : gone == "folder" ? 5762 : 5763;
+        QCOMPARE(t.prompter.Texts(), std::vector<std::string>({FormatString(question, {"a.zvd"})}));
+        const bool here = gone == "deleted" && answer == IDYES;
+        const bool asName = gone == "deleted" ? answer == IDNO : answer == IDYES;
+        QCOMPARE(QFileInfo(Q(file)).isFile(), here);
+        QCOMPARE(QFileInfo::exists(t.env.Path(QStringLiteral("shared"))), gone != "folder");
+        QCOMPARE(QFileInfo::exists(Q(elsewhere)), asName);
+        QCOMPARE(bool(t.Left().bModified), !here && !asName);
+        if (here || asName) {
+            MEMORYIMAGE saved;
+            QCOMPARE(LoadImageFile(saved, here ? file : elsewhere), 0);
+            QCOMPARE(PresentSlots(saved, DATAKIND_ADDRESS), std::vector<int>({0, 1}));
+        }
     }
 
     // Each way a titled document is saved, after another program saved that file anew: the question

@@ -13,6 +13,7 @@
 #include "app/AppState.h"
 #include "app/CCommandTable.h"
 #include "app/CommandIds.h"
+#include "app/StringIds.h"
 #include "controls/CNUBOButton.h"
 #include "controls/CNUBOEdit.h"
 #include "controls/CNUBOListBox.h"
@@ -268,7 +269,7 @@ void TestView::enterPressesFocusedButton()
 {
     Fixture f;
     int transfers = 0;
-    f.view->Register({IDC_TRANSFER, {}, [&transfers]() { ++transfers; }});
+    f.view->Register({.id = IDC_TRANSFER, .action = [&transfers]() { ++transfers; }});
     f.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     CNUBOButton *transfer = f.view->Button(IDC_TRANSFER);
@@ -284,7 +285,7 @@ void TestView::buttonsWaitForTheirHandlers()
 {
     Fixture f;
     QVERIFY(!f.view->Button(IDC_COPY)->isEnabled());
-    f.view->Register({IDC_COPY, {}, []() {}});
+    f.view->Register({.id = IDC_COPY, .action = []() {}});
     QVERIFY(f.view->Button(IDC_COPY)->isEnabled());
     QVERIFY(f.view->Button(IDC_KIND_FILE)->isEnabled());
 }
@@ -295,23 +296,29 @@ void TestView::aCommandIsRegisteredOnce()
 {
     Fixture f;
     int first = 0;
-    QVERIFY(f.view->Register({IDC_COPY, {}, [&first]() { ++first; }}));
-    QVERIFY(!f.view->Register({IDC_COPY, {}, []() { QFAIL("the second registration ran"); }}));
+    QVERIFY(f.view->Register({.id = IDC_COPY, .action = [&first]() { ++first; }}));
+    QVERIFY(!f.view->Register({.id = IDC_COPY, .action = []() { QFAIL("the second registration ran"); }}));
     f.view->RunCommand(IDC_COPY);
     QCOMPARE(first, 1);
     QCOMPARE(f.view->DuplicateIds(), std::vector<int>{IDC_COPY});
 
     CCommandTable table(&f.window);
-    table.Add(ID_EDIT_COPY, QStringLiteral("copy"));
-    table.SetHandler(ID_EDIT_COPY, [&first]() { ++first; });
+    QAction *copy =
+        table.Add({.id = ID_EDIT_COPY, .textId = IDS_MENU_EDIT_COPY, .action = [&first]() { ++first; }});
+    QVERIFY(copy);
+    // A second row for the id makes no second menu item and leaves the first action in place.
+    QVERIFY(!table.Add(
+        {.id = ID_EDIT_COPY, .textId = IDS_MENU_EDIT_CUT, .action = []() { QFAIL("the second row ran"); }}));
     table.SetHandler(ID_EDIT_COPY, []() { QFAIL("the second handler ran"); });
     QVERIFY(table.Execute(ID_EDIT_COPY));
     QCOMPARE(first, 2);
-    QCOMPARE(table.DuplicateIds(), std::vector<int>{ID_EDIT_COPY});
+    QCOMPARE(table.Action(ID_EDIT_COPY), copy);
+    QCOMPARE(copy->text(), QStringLiteral("ｺﾋﾟｰ(&O)"));
+    QCOMPARE(table.DuplicateIds(), (std::vector<int>{ID_EDIT_COPY, ID_EDIT_COPY}));
     // A handler taken away may be given again.
     table.SetHandler(ID_EDIT_COPY, nullptr);
     table.SetHandler(ID_EDIT_COPY, []() {});
-    QCOMPARE(table.DuplicateIds().size(), size_t(1));
+    QCOMPARE(table.DuplicateIds().size(), size_t(2));
 }
 
 // Each row: the pane state, then the command and whether it is enabled.

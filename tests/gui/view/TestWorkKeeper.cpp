@@ -183,6 +183,12 @@ private slots:
         keeper.EditorChanged();
         keeper.KeepNow();
         QVERIFY(HasDrawing(t, "right"));
+        // Kept as the printer pane's, so that the recovery question names that pane.
+        QFile record(
+            QDir(RecoveryFolder(t))
+                .filePath(QString::fromStdString(keeper.Store().Writer()) + QStringLiteral("-right.rec")));
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        QVERIFY(record.readAll().contains("\nprinter-pane=1\n"));
         keeper.EditorClosed();
         QVERIFY(!HasRecord(t, "right"));
     }

@@ -18,3 +18,4 @@ from . import shared_documents  # noqa: F401
 from . import several_printers  # noqa: F401
 from . import recovery  # noqa: F401
 from . import session  # noqa: F401
+from . import entry_edit  # noqa: F401

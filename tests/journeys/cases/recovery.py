@@ -2,6 +2,7 @@
 import glob
 import os
 import signal
+import subprocess
 
 from journeylib.dialogs import choose_file, confirm_import
 from journeylib.failure import JourneyFailure
@@ -81,6 +82,17 @@ def recovery_dialog(j, *args):
     return p, p.window(TITLE, timeout=30)
 
 
+def answer_recovery(j, button, *args):
+    """Starts the program (with args), answers the recovery question with button and waits for the main
+    window; returns the program and its view."""
+    p, d = recovery_dialog(j, *args)
+    p.press(d, button)
+    p.window_gone(d)
+    v = MainView(p)
+    p.main_window(timeout=30)
+    return p, v
+
+
 def rows_of(dialog):
     listing = dialog.get(None, text(5665))
     cells = [c.name for c in listing.find_all(role="table cell")]
@@ -145,11 +157,7 @@ def unsaved_work_kept_for_later_then_discarded(j):
     w = j.world
     a, before = end_abruptly(j, signal.SIGKILL)
     # あとで: the document given on the command line opens after the question, the records stay.
-    p, d = recovery_dialog(j, a)
-    p.press(d, text(5662))
-    p.window_gone(d)
-    v = MainView(p)
-    p.main_window(timeout=30)
+    p, v = answer_recovery(j, text(5662), a)
     v.kind("ファイル")
     v.wait_present(LEFT, A_FILES)
     v.menu("ﾌｧｲﾙ(F)", "終了(X)")
@@ -205,11 +213,7 @@ def restored_work_of_a_document_changed_since(j):
     # Another program saves a.zvd before the next start: the restored work does not overwrite it unasked.
     os.replace(w.document("theirs.zvd", files={7: "他七"}), a)
     theirs = read_bytes(a)
-    p, d = recovery_dialog(j)
-    p.press(d, text(5660))
-    p.window_gone(d)
-    v = MainView(p)
-    p.main_window(timeout=30)
+    p, v = answer_recovery(j, text(5660))
     v.kind("ファイル")
     v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
     v.click_row(LEFT, 1)
@@ -225,11 +229,7 @@ def restored_work_kept_when_its_document_is_named_again(j):
     # Started again with the document whose work was just restored: the restored pane is not replaced
     # by the file on disk and nothing asks to throw the work away.
     a, before = end_abruptly(j, signal.SIGTERM)
-    p, d = recovery_dialog(j, a)
-    p.press(d, text(5660))
-    p.window_gone(d)
-    v = MainView(p)
-    p.main_window(timeout=30)
+    p, v = answer_recovery(j, text(5660), a)
     v.kind("ファイル")
     v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
     settle(p, v.window)
@@ -311,3 +311,145 @@ def glyph_drawing_back_after_a_kill(j):
 @journey("glyph_drawing_back_after_sigterm")
 def glyph_drawing_back_after_sigterm(j):
     glyph_drawing_back(j, signal.SIGTERM)
+
+
+def second_start(j, p, path):
+    run = subprocess.run([os.path.join(j.world.bin_dir, "nubo"), "--no-splash", path], env=p.environment(),
+                         capture_output=True, timeout=60 * p.slowness())
+    if run.returncode != 0:
+        raise JourneyFailure("nubo %s ended with %d: %s" % (path, run.returncode, run.stderr[-2000:]))
+
+
+def restored_panes_intact(j, v, a):
+    v.kind("ファイル")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    if v.address(LEFT) != a:
+        raise JourneyFailure("the left pane carries %r, not a.zvd" % v.address(LEFT))
+    if len(records(j.world)) != 2:
+        raise JourneyFailure("%d records are kept, not 2" % len(records(j.world)))
+
+
+@journey("arriving_document_leaves_restored_work_alone")
+def arriving_document_leaves_restored_work_alone(j):
+    # Both panes restored: a document on the command line, and one handed over by a later start, are
+    # not opened (no save question that could throw the work away), and the user is told which.
+    w = j.world
+    a, _ = end_abruptly(j, signal.SIGKILL)
+    b = w.document("b.zvd", files={5: "他五"})
+    p, d = recovery_dialog(j, b)
+    p.press(d, text(5660))
+    p.window_gone(d)
+    p.answer(text(5760, "b.zvd"), "OK")
+    v = MainView(p)
+    p.main_window(timeout=30)
+    restored_panes_intact(j, v, a)
+    second_start(j, p, b)
+    p.answer(text(5760, "b.zvd"), "OK")
+    restored_panes_intact(j, v, a)
+    v.kind("あて名")
+    v.wait_present(RIGHT, {1: "東京都千代田区"})
+    p.stop()
+    # Only the left pane restored: the handed-over document opens in the right pane.
+    p, d = recovery_dialog(j)
+    right = [r for r in rows_of(d) if r[1] == text(5658)][0]
+    p.click(d.get("table cell", right[0]))
+    p.press(d, text(5661))
+    p.answer(text(5664), "はい")
+    p.press(d, text(5660))
+    p.window_gone(d)
+    v = MainView(p)
+    p.main_window(timeout=30)
+    v.kind("ファイル")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    second_start(j, p, b)
+    v.wait_address(RIGHT, b)
+    v.wait_present(RIGHT, {5: "他五"})
+    settle(p, v.window)
+    p.no_message_box()
+    if v.address(LEFT) != a:
+        raise JourneyFailure("the left pane carries %r, not a.zvd" % v.address(LEFT))
+
+
+@journey("restored_work_of_a_document_gone_since")
+def restored_work_of_a_document_gone_since(j):
+    # After the restore the original's folder is moved, then a folder stands at its path, then the
+    # path is free: each Ctrl+S says what it finds, no folder is made, and the last one saves there.
+    w = j.world
+    a, _ = end_abruptly(j, signal.SIGKILL)
+    p, v = answer_recovery(j, text(5660))
+    v.kind("ファイル")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    folder = os.path.dirname(a)
+    os.rename(folder, folder + "-moved")
+    v.click_row(LEFT, 1)
+    v.key("ctrl+s")
+    p.answer(text(5762, "a.zvd"), "いいえ")
+    if os.path.exists(folder):
+        raise JourneyFailure("Ctrl+S made the folder %s again" % folder)
+    os.mkdir(folder)
+    os.mkdir(a)
+    v.key("ctrl+s")
+    p.answer(text(5763, "a.zvd"), "いいえ")
+    os.rmdir(a)
+    v.key("ctrl+s")
+    p.answer(text(5761, "a.zvd"), text(5764))
+    settle(p, v.window)
+    p.no_message_box()
+    if w.slots(a, KIND_FILE) != {1: "あ一", 2: "あ二"}:
+        raise JourneyFailure("the save left a.zvd holding %r" % w.slots(a, KIND_FILE))
+
+
+@journey("recovery_dialog_buttons_double_click_and_a_record_gone")
+def recovery_dialog_buttons_double_click_and_a_record_gone(j):
+    w = j.world
+    end_abruptly(j, signal.SIGKILL)
+    p, d = recovery_dialog(j)
+    restore, discard = d.get("push button", text(5660)), d.get("push button", text(5661))
+    # Every row starts chosen; with none chosen 復元 and 破棄 cannot be pressed.
+    for row in rows_of(d):
+        p.click(d.get("table cell", row[0]), modifiers=("ctrl",))
+    wait_for(lambda: not restore.enabled and not discard.enabled, "復元 and 破棄 to be disabled")
+    # The left record is discarded from the command line meanwhile; a double-click on its row tries to
+    # restore that row alone and names the document that is no longer kept.
+    left = next(r for r in records(w) if r.endswith("-left.rec"))
+    w.tool("recovery", "discard", os.path.basename(left)[:-len(".rec")])
+    cell = d.get("table cell", "a.zvd")
+    x, y = wait_for(lambda: cell.showing and cell.center(), "the a.zvd row")
+    p.focus(d)
+    p.keys.double_click(x, y)
+    p.answer(text(5767, "a.zvd"), "OK")
+    p.window_gone(d)
+    v = MainView(p)
+    p.main_window(timeout=30)
+    v.kind("あて名")
+    v.wait_present(RIGHT, {})
+    if v.address(LEFT) == v.address(RIGHT):
+        raise JourneyFailure("both panes are named %r" % v.address(LEFT))
+    if len(records(w)) != 1:
+        raise JourneyFailure("the right record did not stay: %r" % records(w))
+
+
+@journey("older_work_for_the_same_pane_is_named_and_stays")
+def older_work_for_the_same_pane_is_named_and_stays(j):
+    # Two killed runs left work for the left pane: 復元 with every row chosen restores the newer one and
+    # says that the older one was not restored; it stays for the next start.
+    w = j.world
+    a, _ = end_abruptly(j, signal.SIGKILL)
+    p, _ = answer_recovery(j, text(5662), a)
+    delete_third_file(p)
+    wait_for(lambda: len(records(w)) == 3, "the second run's work to be kept", timeout=15)
+    p.proc.kill()
+    p.proc.wait()
+    p.stopped = True
+    older = [r for r in records(w) if r.endswith("-left.rec")]
+    p, d = recovery_dialog(j)
+    if len(rows_of(d)) != 3:
+        raise JourneyFailure("the recovery question lists %r" % rows_of(d))
+    p.press(d, text(5660))
+    p.answer(text(5766, "a.zvd"), "OK")
+    p.window_gone(d)
+    v = MainView(p)
+    p.main_window(timeout=30)
+    v.kind("ファイル")
+    v.wait_present(LEFT, {1: "あ一", 2: "あ二"})
+    wait_for(lambda: len([r for r in older if r in records(w)]) == 1, "the older record alone to stay")

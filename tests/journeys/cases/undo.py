@@ -10,13 +10,6 @@ from journeylib.world import KIND_FILE, text
 A_FILES = {1: "あ一", 2: "あ二", 3: "あ三"}
 
 
-def _menu_item_enabled(p, v, item):
-    popup = p.open_menu(v.window, "編集(E)")
-    enabled = popup.get("menu item", item).enabled
-    p.close_menu(popup)
-    return enabled
-
-
 def _new_pane_without_question(p, v):
     """Ctrl+N on the left pane: an unmodified pane is replaced at once, without the save question."""
     before = v.address(LEFT)
@@ -73,7 +66,7 @@ def paste_undo_redo_on_the_other_pane(j):
     v.wait_present(RIGHT, {4: "あ一", 5: "あ二"})
     # The left pane saw no change: it has nothing to undo.
     v.click_row(LEFT, 1)
-    if _menu_item_enabled(p, v, "元に戻す(U)"):
+    if v.menu_item_enabled("編集(E)", "元に戻す(U)"):
         raise JourneyFailure("元に戻す is enabled on the left pane, which did not change")
     v.wait_present(RIGHT, {4: "あ一", 5: "あ二"})
 
@@ -97,7 +90,7 @@ def move_to_the_printer_undone_from_the_menu(j):
     v.wait_present(RIGHT, {4: "あ二", 9: "本体九"})
     # The printer pane cannot undo what it wrote.
     for item in ("元に戻す(U)", "やり直し(R)"):
-        if _menu_item_enabled(p, v, item):
+        if v.menu_item_enabled("編集(E)", item):
             raise JourneyFailure("%s is enabled while the printer pane is active" % item)
     # On the file pane the menu's undo brings the entry back there only; the printer keeps its copy.
     v.click_row(LEFT, 1)

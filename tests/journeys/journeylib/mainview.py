@@ -112,6 +112,13 @@ class MainView:
     def menu(self, *path):
         self.p.menu(self.window, *path)
 
+    def menu_item_enabled(self, menu, item):
+        """Opens a menu with the mouse, reads whether an item is enabled, and closes the menu again."""
+        popup = self.p.open_menu(self.window, menu)
+        enabled = popup.get("menu item", item).enabled
+        self.p.close_menu(popup)
+        return enabled
+
     def tool(self, label):
         self.p.click(self.window.get("tool bar").get("push button", label))
 
