@@ -4,10 +4,11 @@ end itself asks nothing: the unsaved work stays kept for the next start, and the
 import os
 import shutil
 
+from .printer import _start_slow_transfer
 from .recovery import A_FILES, TITLE, delete_third_file, records, rows_of
 from journeylib.failure import JourneyFailure
 from journeylib.glypheditor import GlyphEditor
-from journeylib.mainview import LEFT, RIGHT, MainView
+from journeylib.mainview import LEFT, MainView
 from journeylib.runner import journey
 from journeylib.session import SessionManager
 from journeylib.tree import wait_for
@@ -15,8 +16,6 @@ from journeylib.world import KIND_FILE, text
 
 SAVE_TO = 4302  # "%s への変更を保存しますか？"
 DRAWING_LOST = 212  # "このまま終了すると、現在描画中の外字データは保存されません。…"
-ALL_TO_PRINTER = 4203
-PROGRESS = 3301
 
 
 def logged_in(j, *args, **start):
@@ -223,35 +222,16 @@ def logout_answered_no_then_called_off_stays_kept(j):
 
 @journey("logout_during_a_printer_batch_ends_after_it")
 def logout_during_a_printer_batch_ends_after_it(j):
-    w = j.world
-    w.printer.fill(files={100: "本体百"})
-    digits = str.maketrans("0123456789", "０１２３４５６７８９")
-    files = {n: "項目" + str(n).translate(digits) for n in range(1, 21)}
-    a = w.document("a.zvd", files=files)
-    sm, client, p = logged_in(j, a)
-    told_how_to_restart(sm, client)
-    v = MainView(p)
-    v.wait_present(LEFT, files)
-    v.select_rows(LEFT, 1)
-    v.key("Delete")
-    p.answer(text(4205), "はい")
-    del files[1]
-    v.wait_present(LEFT, files)
-    v.press("本体")
-    v.wait_present(RIGHT, {100: "本体百"})
-    w.printer.set_knobs(printer={"ExchangeDelayMs": 120})
-    v.click_row(LEFT, 2)
-    v.menu("編集(E)", "全転送...")
-    p.answer(text(ALL_TO_PRINTER), "はい")
-    bar = p.window(text(PROGRESS), timeout=5).get("progress bar")
+    sm = SessionManager(j.world.root)
+    j.cleanups.append(sm.stop)
+    p, v, expected, progress = _start_slow_transfer(j, env=sm.environment(), unsaved=True)
+    client = sm.wait_client()
+    bar = progress.get("progress bar")
     wait_for(lambda: (bar.value() or 0) >= 2, "the batch to be under way")
     sm.logout(client, interact=False)
-    wait_event(client, ("die",), "the manager to end the session")
     ended_by_the_session(j, sm, client, p)
-    expected = dict(files)
-    expected[100] = "本体百"
-    if w.printer.slots(KIND_FILE) != expected:
-        raise JourneyFailure("the batch under the session's end left the printer holding %r" % w.printer.slots(KIND_FILE))
+    if j.world.printer.slots(KIND_FILE) != expected:
+        raise JourneyFailure("the batch under the session's end left the printer holding %r" % j.world.printer.slots(KIND_FILE))
     offered_back(j, "the end after the batch")
 
 
