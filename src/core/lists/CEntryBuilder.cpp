@@ -202,8 +202,10 @@ bool CEntryBuilder::Load(const MEMORYENTRY &entry)
 {
     m_wGroup = entry.wGroup;
     if (const auto texts = BuiltFieldTexts(entry, m_nKind)) {
-        for (size_t f = 0; f < m_fields.size(); ++f)
+        for (size_t f = 0; f < m_fields.size(); ++f) {
             m_fields[f] = StoredCheck(m_nKind, f, (*texts)[f]);
+            m_fields[f].kept = CheckField(m_nKind, f, m_fields[f].shown).stored.text != (*texts)[f];
+        }
         return true;
     }
     for (size_t f = 0; f < m_fields.size(); ++f)

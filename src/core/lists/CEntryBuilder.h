@@ -44,6 +44,9 @@ struct EntryFieldCheck {
     EntryFieldProblem problem = EntryFieldProblem::None;
     std::string refused; // the refused character (UTF-8), for Refused and Undisplayable
     int limit = 0;       // the column's limit in full-width characters
+    // The stored text holds codes that no typing gives back (a user glyph's code, a printer blank):
+    // its shown text typed again would store other bytes, so the field is kept as it is stored.
+    bool kept = false;
 
     bool ok() const { return problem == EntryFieldProblem::None; }
     // Why the field cannot be stored, in the program's words; empty when it can.

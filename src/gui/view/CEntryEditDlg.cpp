@@ -117,6 +117,9 @@ void CEntryEditDlg::AddField(QGridLayout *grid, size_t field)
 
     row.accepted = FromUtf8(m_builder.Field(field).shown);
     row.edit->setText(row.accepted);
+    // A field holding codes that no typing gives back is kept as it is stored: its text could not be
+    // changed without turning those codes into the "■" the line shows.
+    row.edit->setReadOnly(m_builder.Field(field).kept);
     connect(row.edit, &QLineEdit::textEdited, this,
             [this, field](const QString &text) { OnEdited(field, text); });
     ShowField(field);
@@ -148,7 +151,9 @@ void CEntryEditDlg::ShowField(size_t field, const QString &refusal)
     SetLabel(row.left, TableText(IDS_FIELD_CHARS_LEFT)
                            .replace(QStringLiteral("%1"), QString::number(std::max(0, check.charsLeft))));
     SetLabel(row.stored, FromUtf8(check.shown));
-    const QString note = refusal.isEmpty() ? FromUtf8(check.Message()) : refusal;
+    const QString note = !refusal.isEmpty() ? refusal
+                         : check.kept       ? TableText(IDS_FIELD_KEPT_CODES)
+                                            : FromUtf8(check.Message());
     SetLabel(row.note, note);
     // A screen reader reads the line's label as its name, its text as its value, and then what is left
     // and what is wrong.

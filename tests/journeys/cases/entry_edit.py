@@ -139,3 +139,34 @@ def character_outside_the_printer_refused_and_cancel_changes_nothing(j):
         raise JourneyFailure("the preview shows the cancelled change: %r" % _preview(v, LEFT))
     if v.menu_item_enabled("編集(E)", "元に戻す(U)"):
         raise JourneyFailure("元に戻す is enabled after ｷｬﾝｾﾙ")
+
+
+@journey("field_holding_a_user_glyph_code_is_kept_while_the_others_are_edited")
+def field_holding_a_user_glyph_code_is_kept_while_the_others_are_edited(j):
+    # U+E000 is stored as the first user glyph's code, which the lists show as "■".
+    a = j.world.document("a.zvd", names={1: ["山\ue000", "太郎", "", ""]})
+    p = j.start(a)
+    v = MainView(p)
+    v.kind("名前")
+    v.wait_present(LEFT, {1: "山■太郎"})
+    stored = j.world.dump(a)["tables"]["name"][0]["data"]
+    _double_click_row(p, v, LEFT, 1)
+    dialog = p.window(NAME_TITLE)
+    surname = dialog.get("text", text(6020))
+    reason = text(6080)
+    wait_for(lambda: dialog.find(role="label", pred=lambda n: n.text() == reason),
+             "the reason why 氏（漢字） cannot be changed", 5)
+    p.click(surname)
+    p.keys.key("End")
+    p.keys.type("田", p.slowness())
+    p.type_into(dialog.get("text", text(6021)), "次郎")
+    if surname.text() != "山■":
+        raise JourneyFailure("氏（漢字） took typing: %r" % surname.text())
+    p.press(dialog, OK)
+    p.window_gone(dialog)
+    v.wait_present(LEFT, {1: "山■次郎"})
+    v.key("ctrl+s")
+    settle(p, v.window)
+    data = j.world.dump(a)["tables"]["name"][0]["data"]
+    if "8e52f040" not in data or data == stored:
+        raise JourneyFailure("the saved name holds %s (before: %s)" % (data, stored))
