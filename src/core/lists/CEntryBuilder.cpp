@@ -98,6 +98,19 @@ EntryFieldProblem PostalCodeProblem(std::string_view converted)
     return digits > kPostalDigits ? EntryFieldProblem::PostalDigits : EntryFieldProblem::None;
 }
 
+// A converted text without its full-width "－".
+std::string WithoutMinus(std::string_view converted)
+{
+    std::string out;
+    for (size_t pos = 0; pos < converted.size();) {
+        const size_t length = IsDoubleByteAt(converted, pos) ? 2 : 1;
+        if (length == 1 || CodeAt(converted, pos) != kFullMinus)
+            out += converted.substr(pos, length);
+        pos += length;
+    }
+    return out;
+}
+
 // Full-width characters left when `used` bytes of a limit of `limit` bytes are taken; below 0 by the
 // characters too many.
 int CharsLeft(size_t used, size_t limit)
@@ -252,13 +265,21 @@ ListPreviewField CEntryBuilder::ImportField(int kind, size_t field, std::string_
     ListPreviewField out;
     out.text = ToFullWidth(raw, nullptr, &out.substitutedAt);
     if (kind == DATAKIND_ADDRESS && field == kPostalField) {
-        out.text = ApplyPostalCodeRule(out.text); // digits and "－" only: no "■" survives
+        const std::string converted = std::move(out.text);
+        out.text = ApplyPostalCodeRule(converted); // digits and "－" only: no "■" survives
         out.substitutedAt.clear();
+        // The rule places the "－" itself; only digits it leaves out are lost.
+        if (WithoutMinus(out.text) != WithoutMinus(converted))
+            out.loss = out.text.empty() ? FieldLoss::Emptied : FieldLoss::Cut;
     } else if (kind == DATAKIND_ADDRESS && field == kBarcodeField && !IsValidBarcode(out.text)) {
         out.text.clear();
         out.substitutedAt.clear();
+        out.loss = FieldLoss::Emptied;
     }
+    const size_t before = out.text.size();
     out.text = LimitBytes(out.text, ListFieldLimit(kind, field));
+    if (out.text.size() < before)
+        out.loss = FieldLoss::Cut;
     std::erase_if(out.substitutedAt, [&](size_t at) { return at >= out.text.size(); });
     return out;
 }

@@ -16,11 +16,19 @@
 
 namespace nubo {
 
+// What the column's rule or limit took from a field's text.
+enum class FieldLoss {
+    None,
+    Emptied, // the postal code or barcode rule left nothing of the text
+    Cut,     // characters past the limit (or digits past the seventh of a postal code) were left out
+};
+
 // A field's text exactly as the slot stores it (code-page-932 bytes), with the byte offsets of the
-// "■" that stand for characters the code page has no form for.
+// "■" that stand for characters the code page has no form for, and what the column's rule took.
 struct ListPreviewField {
     std::string text;
     std::vector<size_t> substitutedAt;
+    FieldLoss loss = FieldLoss::None;
 };
 
 // What keeps a typed field from being stored as it was typed.

@@ -143,6 +143,18 @@ bool CListImportPreview::ReadText(std::string_view utf8, int kind, size_t firstS
         return false;
     const char separator = DetectTextSeparator(utf8);
     std::vector<std::string> records = SplitListRecords(utf8, separator);
+    if (!records.empty() && HasUtf8Bom(records[0]))
+        records[0].erase(0, 3);
+    // A record that would be stored with every field empty is no entry of the text: it takes no slot.
+    // The fields the rules emptied in it are still counted, so that the confirmation tells why.
+    m_nBlank = size_t(std::erase_if(records, [&](const std::string &record) {
+        const ListPreviewRow row = ConvertLine(kind, Utf8ToListBytes(record), separator);
+        if (!std::ranges::all_of(row, [](const ListPreviewField &f) { return f.text.empty(); }))
+            return false;
+        m_nBlankLost += int(
+            std::ranges::count_if(row, [](const ListPreviewField &f) { return f.loss != FieldLoss::None; }));
+        return true;
+    }));
     const size_t capacity = size_t(SlotCount(kind)) - firstSlot;
     if (records.size() > capacity) {
         m_nDropped = records.size() - capacity;
@@ -163,6 +175,7 @@ bool CListImportPreview::Decode(ListEncoding encoding)
     m_rows.clear();
     m_slotTexts.clear();
     m_nReplaced = 0;
+    m_nLost = 0;
     m_bUtf8 = false;
     if (m_nKind != DATAKIND_ADDRESS && m_nKind != DATAKIND_NAME)
         return false;
@@ -182,6 +195,7 @@ bool CListImportPreview::Decode(ListEncoding encoding)
         m_rows.clear();
         m_slotTexts.clear();
         m_nReplaced = 0;
+        m_nLost = 0;
         return false;
     }
     return true;
@@ -195,8 +209,10 @@ bool CListImportPreview::BuildRows(const std::vector<std::string> &lines)
         MEMORYENTRY entry;
         if (!CEntryBuilder::BuildEntry(m_nKind, texts, entry))
             return false;
-        for (const ListPreviewField &field : row)
+        for (const ListPreviewField &field : row) {
             m_nReplaced += int(field.substitutedAt.size());
+            m_nLost += field.loss != FieldLoss::None ? 1 : 0;
+        }
         // The row shows what the slot stores: every field, and the blank an empty record gets.
         const std::vector<std::string> stored = StoredFieldTexts(m_nKind, texts);
         row.resize(stored.size());

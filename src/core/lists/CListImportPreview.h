@@ -59,8 +59,10 @@ public:
     // Reads a text (UTF-8, as a spreadsheet, a mail or a web page puts it on the clipboard) for the
     // slots from firstSlot on (0-based), by the rules of a list file: one record a line, TAB as the
     // separator when one of the first ten lines holds one, otherwise ','. A line break inside a quoted
-    // field (a spreadsheet cell of two lines) does not end the record; it becomes a blank. Records
-    // past the last slot are counted in Dropped(). False, with an empty preview, for a kind other than
+    // field (a spreadsheet cell of two lines) does not end the record; it becomes a blank. A record
+    // whose fields all end up empty (an empty line, or fields the rules empty) fills no slot and is
+    // counted in Blank(); the records after it move up. Records past the last slot are counted in
+    // Dropped(). False, with an empty preview, for a kind other than
     // addresses and names or a first slot outside the table.
     bool ReadText(std::string_view utf8, int kind, size_t firstSlot = 0);
     // Builds the rows again from the lines Read kept (the ones that fill slots, as their bytes were in
@@ -77,6 +79,11 @@ public:
     size_t Dropped() const { return m_nDropped; }
     // How many "■" in the rows stand for characters without a form.
     int Replaced() const { return m_nReplaced; }
+    // How many fields of the rows the postal code or barcode rule empties or the limits cut.
+    // (Those of the records left out as blank are counted too.)
+    int Lost() const { return m_nLost + m_nBlankLost; }
+    // Records of a read text left out because every field of theirs ends up empty.
+    size_t Blank() const { return m_nBlank; }
 
     // Puts the rows into the slots of the image from firstSlot (0-based) on; every slot keeps its group
     // number, slots past the rows keep their contents. The image is marked modified when a slot was filled.
@@ -95,6 +102,9 @@ private:
     std::vector<std::vector<std::string>> m_slotTexts; // the texts each slot is built from
     size_t m_nDropped = 0;
     int m_nReplaced = 0;
+    int m_nLost = 0;
+    size_t m_nBlank = 0;
+    int m_nBlankLost = 0; // fields the rules emptied in the records left out as blank
 };
 
 // A field's text as the entry lists show it (UTF-8; the printer's blanks as blanks, codes they cannot

@@ -83,7 +83,8 @@ void CClipboardText::Paste()
     const int caret = std::max(0, m_view.List(side)->CaretIndex());
     ListImportPlan plan;
     plan.ok = plan.preview.ReadText(text, kind, size_t(caret));
-    if (!plan.ok || plan.preview.Rows().empty()) {
+    // Records that were all left out as blank are still shown, so that the confirmation tells why.
+    if (!plan.ok || (plan.preview.Rows().empty() && plan.preview.Blank() == 0)) {
         Refuse(IDS_PASTE_TEXT_EMPTY);
         return;
     }

@@ -48,7 +48,19 @@ void SetLabel(QLabel *label, const QString &text)
     label->setAccessibleName(text);
 }
 
-// A cell of the preview; one holding a "■" that stands for a lost character is coloured and says so.
+// What a cell says of its text beside it: a lost character or what the column's rule took; empty
+// for a cell stored as it was read.
+QString CellNote(const ListPreviewField &field)
+{
+    if (field.loss == FieldLoss::Emptied)
+        return TableText(IDS_IMPORT_EMPTIED_CELL);
+    if (field.loss == FieldLoss::Cut)
+        return TableText(IDS_IMPORT_CUT_CELL);
+    return field.substitutedAt.empty() ? QString() : TableText(IDS_IMPORT_REPLACED_CELL);
+}
+
+// A cell of the preview; one holding a "■" that stands for a lost character, or one the column's rule
+// emptied or cut, is coloured and says so.
 QTableWidgetItem *PreviewCell(const ListPreviewField &field)
 {
     QString text;
@@ -56,8 +68,7 @@ QTableWidgetItem *PreviewCell(const ListPreviewField &field)
         text += QString::fromStdString(piece.text);
     auto *item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (!field.substitutedAt.empty()) {
-        const QString note = TableText(IDS_IMPORT_REPLACED_CELL);
+    if (const QString note = CellNote(field); !note.isEmpty()) {
         item->setBackground(QBrush(QColor(255, 214, 214)));
         item->setForeground(QBrush(QColor(160, 0, 0)));
         item->setToolTip(note);
@@ -149,7 +160,8 @@ void CListImportDialog::Refresh()
     FillTable();
     // A file that can no longer be read (removed or changed since it was chosen) cannot be imported.
     SetLabel(m_pCount, m_plan.ok ? CountText() : TableText(IDS_LIST_READ_FAILED));
-    m_pOk->setEnabled(m_plan.ok);
+    // A text whose every record was left out as blank has nothing to store.
+    m_pOk->setEnabled(m_plan.ok && !(m_plan.preview.Rows().empty() && m_plan.preview.Blank() > 0));
 }
 
 void CListImportDialog::FillTable()
@@ -179,6 +191,10 @@ QString CListImportDialog::CountText() const
                              .replace(QStringLiteral("%2"), QString::number(m_plan.preview.Dropped()));
     if (m_plan.preview.Replaced() > 0)
         text += QLatin1Char(' ') + Fill(IDS_IMPORT_REPLACED, QString::number(m_plan.preview.Replaced()));
+    if (m_plan.preview.Lost() > 0)
+        text += QLatin1Char(' ') + Fill(IDS_IMPORT_LOST, QString::number(m_plan.preview.Lost()));
+    if (m_plan.preview.Blank() > 0)
+        text += QLatin1Char(' ') + Fill(IDS_IMPORT_BLANK, QString::number(m_plan.preview.Blank()));
     return text;
 }
 

@@ -62,6 +62,7 @@ TEST(EntryClipboardText, PastedTextIsReadByTheListRules)
         int kind;
         char separator;
         std::vector<std::string> rows;
+        size_t blank = 0;
     };
     const Case cases[] = {
         {"spreadsheet rows",
@@ -84,14 +85,21 @@ TEST(EntryClipboardText, PastedTextIsReadByTheListRules)
          DATAKIND_NAME,
          '\t',
          {"１－２ ３|ｘ||", "ｙ|||"}},
-        {"a tab after the tenth line does not decide", std::string(10, '\n') + "a\tb", DATAKIND_NAME, ',',
-         [] {
-             std::vector<std::string> rows(10, " |||");
-             rows.push_back("ａｂ|||"); // the tab is dropped as every control character is
-             return rows;
-         }()},
+        // The tab is dropped as every control character is; the empty lines take no slot.
+        {"a tab after the tenth line does not decide",
+         std::string(10, '\n') + "a\tb",
+         DATAKIND_NAME,
+         ',',
+         {"ａｂ|||"},
+         10},
         {"a quote never closed quotes nothing", "\"a\nb\n", DATAKIND_NAME, ',', {"ａ|||", "ｂ|||"}},
-        {"an empty line still fills a slot", "a\n\nb\n", DATAKIND_NAME, ',', {"ａ|||", " |||", "ｂ|||"}},
+        {"an empty line takes no slot", "a\n\nb\n", DATAKIND_NAME, ',', {"ａ|||", "ｂ|||"}, 1},
+        {"a line the postal code rule empties takes no slot",
+         "東京都\n1000001,東京都\n",
+         DATAKIND_ADDRESS,
+         ',',
+         {"１００－０００１|東京都|||||"},
+         1},
         {"a byte-order mark is no text", "\xEF\xBB\xBFx", DATAKIND_NAME, ',', {"ｘ|||"}},
         {"nothing", "", DATAKIND_NAME, ',', {}},
     };
@@ -101,10 +109,60 @@ TEST(EntryClipboardText, PastedTextIsReadByTheListRules)
         ASSERT_TRUE(preview.ReadText(c.text, c.kind));
         EXPECT_EQ(preview.Separator(), c.separator);
         EXPECT_EQ(ShownRows(preview), c.rows);
+        EXPECT_EQ(preview.Blank(), c.blank);
     }
     CListImportPreview preview;
     EXPECT_FALSE(preview.ReadText("a", DATAKIND_GLYPH));
     EXPECT_FALSE(preview.ReadText("a", DATAKIND_NAME, size_t(kNameSlots)));
+}
+
+TEST(EntryClipboardText, FieldsTheRulesEmptyOrCutAreMarkedAndCounted)
+{
+    struct Case {
+        const char *what;
+        std::string text;
+        int kind;
+        std::vector<FieldLoss> losses; // of the first row's fields
+        int lost;
+    };
+    const Case cases[] = {
+        {"a postal code the rule takes whole", "100-0001\t東京都", DATAKIND_ADDRESS, {}, 0},
+        {"a postal code without its minus", "1000001\t東京都", DATAKIND_ADDRESS, {}, 0},
+        {"a postal code with a mark before it",
+         "〒100-0001\t東京都",
+         DATAKIND_ADDRESS,
+         {FieldLoss::Emptied},
+         1},
+        {"digits past the seventh", "100-00012\t東京都", DATAKIND_ADDRESS, {FieldLoss::Cut}, 1},
+        {"forty characters cut to twenty",
+         "\t" + std::string(40, 'a'),
+         DATAKIND_ADDRESS,
+         {FieldLoss::None, FieldLoss::Cut},
+         1},
+        {"a barcode of small letters",
+         "1000001\t東京都\t\t\t\t山田\tabc-1",
+         DATAKIND_ADDRESS,
+         {FieldLoss::None, FieldLoss::None, FieldLoss::None, FieldLoss::None, FieldLoss::None,
+          FieldLoss::None, FieldLoss::Emptied},
+         1},
+        {"a name cut to seven", "山田山田山田山田\t太郎", DATAKIND_NAME, {FieldLoss::Cut}, 1},
+        // A line alone in the postal code column is emptied: the row takes no slot, the loss is told.
+        {"a line without separators",
+         "東京都千代田区\n山田\t太郎\n",
+         DATAKIND_ADDRESS,
+         {FieldLoss::Emptied},
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CListImportPreview preview;
+        ASSERT_TRUE(preview.ReadText(c.text, c.kind));
+        ASSERT_FALSE(preview.Rows().empty());
+        const ListPreviewRow &row = preview.Rows()[0];
+        for (size_t f = 0; f < row.size(); ++f)
+            EXPECT_EQ(row[f].loss, f < c.losses.size() ? c.losses[f] : FieldLoss::None) << f;
+        EXPECT_EQ(preview.Lost(), c.lost);
+    }
 }
 
 TEST(EntryClipboardText, CopiedEntriesPasteBackAsTheyWereFromThePasteSlotOn)

@@ -5,7 +5,7 @@ import os
 import subprocess
 
 from journeylib.clipboard import ClipboardOwner
-from journeylib.dialogs import IMPORT_CHECK, preview_texts
+from journeylib.dialogs import IMPORT_CHECK, preview_rows, preview_texts
 from journeylib.failure import JourneyFailure
 from journeylib.mainview import LEFT, MainView
 from journeylib.program import settle
@@ -88,3 +88,29 @@ def text_on_the_glyph_kind_is_refused(j):
     p.answer(text(6053), "OK")
     settle(p, v.window)
     v.wait_present(LEFT, {2: "はーと"})
+
+
+@journey("pasted_fields_the_rules_empty_or_cut_are_told_and_blank_rows_left_out")
+def pasted_fields_the_rules_empty_or_cut_are_told_and_blank_rows_left_out(j):
+    p = j.start()
+    v = MainView(p)
+    v.kind("あて名")
+    # A postal code with its mark, an empty line, a line without separators (it lands in 〒番号),
+    # forty characters for a column of twenty and a barcode in small letters.
+    _offer_text(j, p, "〒100-0001\t東京都\n\n東京都千代田区\n100-0002\t" + "あ" * 40 + "\t\t\t\t\tabc-1\n")
+    v.click_row(LEFT, 1)
+    v.key("ctrl+v")
+    dialog = p.window(IMPORT_CHECK)
+    rows = wait_for(lambda: len(preview_rows(dialog)) == 2 and preview_rows(dialog), "two rows in the confirmation", 5)
+    marked = [[c.description == text(6082) for c in row] for row in rows]
+    cut = [[c.description == text(6083) for c in row] for row in rows]
+    if not marked[0][1] or not cut[1][2] or not marked[1][7] or any(marked[0][2:]) or rows[1][2].name != "あ" * 20:
+        raise JourneyFailure("the confirmation marks %r for %r" % ([[c.description for c in r] for r in rows],
+                                                                   [[c.name for c in r] for r in rows]))
+    told = text(4911, 2) + " " + text(6081, 4) + " " + text(6084, 2)
+    if not dialog.find(role="label", pred=lambda n: n.text() == told):
+        raise JourneyFailure("the confirmation says %r, expected %r"
+                             % ([n.text() for n in dialog.find_all(role="label")], told))
+    p.press(dialog, "OK")
+    p.window_gone(dialog)
+    v.wait_present(LEFT, {1: "東京都", 2: "あ" * 20})
