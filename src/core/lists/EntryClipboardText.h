@@ -7,6 +7,7 @@
 #include "model/MemoryImage.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nubo {
@@ -16,5 +17,23 @@ namespace nubo {
 // separated by TAB, each field's text as the entry lists show it. Those texts hold double-byte
 // characters and blanks only, so no field needs quotes. Empty for another kind.
 std::string EntriesToClipboardText(const std::vector<const MEMORYENTRY *> &entries, int kind);
+
+// The encoding a clipboard text was read in.
+enum class ClipboardEncoding {
+    Utf8,
+    Utf16,
+    Cp932,
+};
+
+struct ClipboardText {
+    std::string utf8;
+    ClipboardEncoding encoding = ClipboardEncoding::Utf8;
+};
+
+// A text as another program put it on the clipboard (its bytes, and the charset its format named, or
+// empty), in UTF-8. A charset named (UTF-8, UTF-16, Shift_JIS or code page 932) is taken; otherwise a
+// UTF-16 byte-order mark means UTF-16, well-formed UTF-8 means UTF-8, and anything else is code page
+// 932, as older programs put Japanese text there. A byte-order mark is no text.
+ClipboardText DecodeClipboardText(std::string_view bytes, std::string_view charset = {});
 
 } // namespace nubo

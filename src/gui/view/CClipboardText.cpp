@@ -4,12 +4,14 @@
 #include <QClipboard>
 #include <QMimeData>
 
+#include <algorithm>
 #include <memory>
 #include <numeric>
 
 #include "app/Prompter.h"
 #include "app/StringIds.h"
 #include "app/StringTable.h"
+#include "app/TableText.h"
 #include "controls/CNUBOListBox.h"
 // The list results name a field "slots", which Qt keeps as a keyword of its own.
 #undef slots
@@ -35,6 +37,54 @@ void Refuse(int id)
     GetPrompter().Message(LoadString(id), PromptIcon::Exclamation);
 }
 
+// The charset a format names ("text/plain;charset=Shift_JIS" names Shift_JIS), or empty.
+QString CharsetOf(const QString &format)
+{
+    const qsizetype at = format.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
+    return at < 0 ? QString() : format.mid(at + 8).section(QLatin1Char(';'), 0, 0).trimmed();
+}
+
+// The clipboard's text from its bytes as the other program put them, not as Qt took them for UTF-8:
+// a format that names its charset first, then text/plain. Qt gives the bytes of text/plain as they
+// are when the other program offered text/plain; text offered as UTF-8 only (UTF8_STRING) comes
+// already decoded, a byte that was no UTF-8 as U+FFFD, which the confirmation counts as lost.
+ClipboardText ClipboardTextOf(const QMimeData &data)
+{
+    for (const QString &format : data.formats()) {
+        if (format.startsWith(QLatin1String("text/plain;"), Qt::CaseInsensitive) &&
+            !CharsetOf(format).isEmpty()) {
+            const QByteArray bytes = data.data(format);
+            if (!bytes.isEmpty())
+                return DecodeClipboardText(std::string_view(bytes.constData(), size_t(bytes.size())),
+                                           CharsetOf(format).toStdString());
+        }
+    }
+    const QByteArray bytes = data.data(QStringLiteral("text/plain"));
+    return DecodeClipboardText(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+// Whether the clipboard holds plain text, with or without a charset named.
+bool OffersPlainText(const QMimeData &data)
+{
+    return std::ranges::any_of(data.formats(), [](const QString &format) {
+        return format == QLatin1String("text/plain") ||
+               format.startsWith(QLatin1String("text/plain;"), Qt::CaseInsensitive);
+    });
+}
+
+int EncodingName(ClipboardEncoding encoding)
+{
+    switch (encoding) {
+    case ClipboardEncoding::Utf16:
+        return IDS_IMPORT_ENCODING_UTF16;
+    case ClipboardEncoding::Cp932:
+        return IDS_IMPORT_ENCODING_CP932;
+    case ClipboardEncoding::Utf8:
+        break;
+    }
+    return IDS_IMPORT_ENCODING_UTF8;
+}
+
 } // namespace
 
 CClipboardText::CClipboardText(CNUBOView &view, CPaneCommands &panes) : m_view(view), m_panes(panes) {}
@@ -55,7 +105,9 @@ void CClipboardText::Place(const MEMORYIMAGE &image, int kind, const std::vector
 bool CClipboardText::OffersOnlyText()
 {
     const QMimeData *data = QApplication::clipboard()->mimeData();
-    return data && data->hasText() && !CarriesPaneEntries(*data);
+    // Formatted text alone is answered with why it is not read (a copied picture carries some too).
+    return data && (OffersPlainText(*data) || (data->hasHtml() && !data->hasImage())) &&
+           !CarriesPaneEntries(*data);
 }
 
 void CClipboardText::Paste()
@@ -68,13 +120,21 @@ void CClipboardText::Paste()
     const CNUBOView::Side side = m_view.ActiveSide();
     if (!m_view.Image(side))
         return;
-    const QString clipped = QApplication::clipboard()->text();
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    // A web page's formatted text alone is not read: its table cells are no lines and fields.
+    if (!OffersPlainText(*data)) {
+        Refuse(IDS_PASTE_TEXT_HTML_ONLY);
+        return;
+    }
+    const ClipboardText clipped = ClipboardTextOf(*data);
+    const std::string &text = clipped.utf8;
     // Blanks and empty lines alone are no entries (a list file's empty line is an empty entry).
-    if (clipped.trimmed().isEmpty()) {
+    if (QString::fromStdString(text).trimmed().isEmpty()) {
         Refuse(IDS_PASTE_TEXT_EMPTY);
         return;
     }
-    const std::string text = clipped.toStdString();
     // Text larger than any list the slots can take is no list of entries; it is not read at all.
     if (text.size() > ListFileSizeLimit(kind)) {
         Refuse(IDS_PASTE_TEXT_TOO_LARGE);
@@ -88,7 +148,7 @@ void CClipboardText::Paste()
         Refuse(IDS_PASTE_TEXT_EMPTY);
         return;
     }
-    const bool confirmed = Confirm(kind, plan, caret);
+    const bool confirmed = Confirm(kind, plan, caret, EncodingName(clipped.encoding));
     m_view.ActivateSide(side);
     if (!confirmed)
         return;
@@ -98,10 +158,11 @@ void CClipboardText::Paste()
         StoreInImage(side, plan, caret);
 }
 
-bool CClipboardText::Confirm(int kind, ListImportPlan &plan, int firstSlot)
+bool CClipboardText::Confirm(int kind, ListImportPlan &plan, int firstSlot, int encodingName)
 {
-    // The text's encoding is known (the clipboard's text is Unicode): there is nothing to choose.
+    // The text was decoded from the clipboard's bytes: the dialog tells in what, with nothing to choose.
     CListImportDialog dialog(kind, std::move(plan), nullptr, m_view.window(), firstSlot);
+    dialog.SetDetected(TableText(encodingName));
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     plan = dialog.Plan();
     return confirmed;

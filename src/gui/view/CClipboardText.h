@@ -23,7 +23,7 @@ public:
     // Places the block of a copy of the slots rows of kind on the clipboard and, for addresses and
     // names, the text of those entries beside it.
     static void Place(const MEMORYIMAGE &image, int kind, const std::vector<int> &rows, const Bytes &block);
-    // Whether the clipboard holds text and no block of the panes.
+    // Whether the clipboard holds text (plain, or only formatted) and no block of the panes.
     static bool OffersOnlyText();
 
     // Pastes the clipboard's text into the active pane: refused with a message on the file and glyph
@@ -32,7 +32,7 @@ public:
     void Paste();
 
 private:
-    bool Confirm(int kind, ListImportPlan &plan, int firstSlot);
+    bool Confirm(int kind, ListImportPlan &plan, int firstSlot, int encodingName);
     void StoreInImage(CNUBOView::Side side, const ListImportPlan &plan, int firstSlot);
     void WriteToPrinter(const ListImportPlan &plan, int firstSlot);
 

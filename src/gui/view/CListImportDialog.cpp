@@ -148,11 +148,19 @@ void CListImportDialog::OnEncodingChosen(int index)
     Refresh();
 }
 
+void CListImportDialog::SetDetected(const QString &name)
+{
+    m_detectedName = name;
+    Refresh();
+}
+
 void CListImportDialog::Refresh()
 {
-    const QString detected = m_plan.spreadsheet ? TableText(IDS_IMPORT_SPREADSHEET)
-                                                : TableText(m_bDetectedUtf8 ? IDS_IMPORT_ENCODING_UTF8
-                                                                            : IDS_IMPORT_ENCODING_CP932);
+    const QString detected =
+        m_plan.spreadsheet ? TableText(IDS_IMPORT_SPREADSHEET)
+        : !m_detectedName.isEmpty()
+            ? m_detectedName
+            : TableText(m_bDetectedUtf8 ? IDS_IMPORT_ENCODING_UTF8 : IDS_IMPORT_ENCODING_CP932);
     SetLabel(m_pDetected, Fill(IDS_IMPORT_DETECTED, detected));
     const bool tab = m_plan.preview.Separator() == '\t';
     SetLabel(m_pSeparator, Fill(IDS_IMPORT_SEPARATOR, TableText(tab ? IDS_IMPORT_TAB : IDS_IMPORT_COMMA)));

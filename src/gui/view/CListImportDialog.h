@@ -31,6 +31,8 @@ public:
 
     // The plan on show (the one OK confirms).
     const ListImportPlan &Plan() const { return m_plan; }
+    // Names the encoding the text was read in, for a text decoded before the dialog.
+    void SetDetected(const QString &name);
 
 private:
     void OnEncodingChosen(int index);
@@ -41,6 +43,7 @@ private:
     int m_nKind;
     int m_nFirstSlot;
     bool m_bDetectedUtf8;
+    QString m_detectedName; // the encoding named by SetDetected, or empty
     ListImportPlan m_plan;
     Reread m_reread;
     QLabel *m_pDetected = nullptr;

@@ -165,6 +165,40 @@ TEST(EntryClipboardText, FieldsTheRulesEmptyOrCutAreMarkedAndCounted)
     }
 }
 
+TEST(EntryClipboardText, ClipboardBytesAreDecodedByTheirCharsetOrByWhatTheyAre)
+{
+    using namespace std::string_literals;
+    const std::string utf8 = "100-0001\t東京都\n";
+    const std::string sjis = Sj(utf8);
+    const std::string utf16le = "\xFF\xFE\x31\x00\x09\x00\x71\x67\xAC\x4E\x0A\x00"s; // "1\t東京\n"
+    const std::string utf16be = "\xFE\xFF\x00\x31\x00\x09\x67\x71\x4E\xAC\x00\x0A"s;
+    struct Case {
+        const char *what;
+        std::string bytes;
+        const char *charset;
+        ClipboardEncoding encoding;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"UTF-8", utf8, "", ClipboardEncoding::Utf8, utf8},
+        {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" + utf8, "", ClipboardEncoding::Utf8, utf8},
+        {"Shift_JIS offered as UTF-8 text", sjis, "", ClipboardEncoding::Cp932, utf8},
+        {"Shift_JIS named", sjis, "Shift_JIS", ClipboardEncoding::Cp932, utf8},
+        {"code page 932 named", sjis, "windows-31j", ClipboardEncoding::Cp932, utf8},
+        {"UTF-16 by its mark", utf16le, "", ClipboardEncoding::Utf16, "1\t東京\n"},
+        {"UTF-16 big-endian by its mark", utf16be, "", ClipboardEncoding::Utf16, "1\t東京\n"},
+        {"UTF-16 named without a mark", utf16le.substr(2), "UTF-16", ClipboardEncoding::Utf16, "1\t東京\n"},
+        {"UTF-8 named", utf8, "utf-8", ClipboardEncoding::Utf8, utf8},
+        {"a charset not known is detected", sjis, "x-unknown", ClipboardEncoding::Cp932, utf8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ClipboardText text = DecodeClipboardText(c.bytes, c.charset);
+        EXPECT_EQ(text.encoding, c.encoding);
+        EXPECT_EQ(text.utf8, c.text);
+    }
+}
+
 TEST(EntryClipboardText, CopiedEntriesPasteBackAsTheyWereFromThePasteSlotOn)
 {
     auto image = std::make_unique<MEMORYIMAGE>();

@@ -114,3 +114,51 @@ def pasted_fields_the_rules_empty_or_cut_are_told_and_blank_rows_left_out(j):
     p.press(dialog, "OK")
     p.window_gone(dialog)
     v.wait_present(LEFT, {1: "東京都", 2: "あ" * 20})
+
+
+@journey("shift_jis_and_utf16_text_pasted_from_other_programs_is_read_in_its_own_code")
+def shift_jis_and_utf16_text_pasted_from_other_programs_is_read_in_its_own_code(j):
+    p = j.start()
+    v = MainView(p)
+    v.kind("あて名")
+    line = "100-0001\t東京都\n"
+    offers = [("Shift_JIS as text/plain", line.encode("shift_jis"), "text/plain", text(4904)),
+              ("UTF-16 with its mark", line.encode("utf-16"), "text/plain", text(6085)),
+              ("Shift_JIS with its charset", line.encode("shift_jis"), "text/plain;charset=Shift_JIS", text(4904))]
+    for what, data, mime, code in offers:
+        path = os.path.join(j.world.files, "clip.bin")
+        with open(path, "wb") as f:
+            f.write(data)
+        owner = ClipboardOwner(p.environment(), path, mime)
+        j.cleanups.append(owner.stop)
+        v.click_row(LEFT, 1)
+        v.key("ctrl+v")
+        dialog = p.window(IMPORT_CHECK)
+        try:
+            wait_for(lambda: [r[1:3] for r in preview_texts(dialog)] == [["１００－０００１", "東京都"]], "", 5)
+        except JourneyFailure:
+            raise JourneyFailure("%s: the confirmation shows %r" % (what, preview_texts(dialog)))
+        if not dialog.find(role="label", pred=lambda n: n.text() == text(4907, code)):
+            raise JourneyFailure("%s: the confirmation says %r" % (what, [n.text() for n in dialog.find_all(role="label")]))
+        p.press(dialog, text(4918))
+        p.window_gone(dialog)
+        owner.stop()
+
+
+@journey("formatted_text_alone_is_refused_with_the_reason")
+def formatted_text_alone_is_refused_with_the_reason(j):
+    a = j.world.document("a.zvd", addresses={1: TWO[1]})
+    p = j.start(a)
+    v = MainView(p)
+    v.kind("あて名")
+    v.wait_present(LEFT, {1: "東京都千代田区"})
+    path = os.path.join(j.world.files, "clip.html")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("<table><tr><td>100-0001</td><td>東京都</td></tr></table>")
+    owner = ClipboardOwner(p.environment(), path, "text/html")
+    j.cleanups.append(owner.stop)
+    v.click_row(LEFT, 2)
+    v.key("ctrl+v")
+    p.answer(text(6086), "OK")
+    settle(p, v.window)
+    v.wait_present(LEFT, {1: "東京都千代田区"})
