@@ -134,6 +134,14 @@ void PrintCommandUsage(const HelpPage &page, const HelpCommand &command, std::os
         out << "usage: " << page.program << ' ' << usage << '\n';
 }
 
+void PrintCommandHelp(const HelpPage &page, const HelpCommand &command, std::ostream &out)
+{
+    PrintCommandUsage(page, command, out);
+    out << '\n';
+    Wrap(out, command.text, 0);
+    PrintItems(out, "options", command.options);
+}
+
 void PrintUsage(const HelpPage &page, std::ostream &out)
 {
     PrintSynopsis(page, out);

@@ -43,6 +43,9 @@ const HelpCommand *FindHelpCommand(const HelpPage &page, std::string_view name);
 // "usage: <program> <usage>" for each usage line of the command.
 void PrintCommandUsage(const HelpPage &page, const HelpCommand &command, std::ostream &out);
 
+// The command's usage lines, what it does and its options: its answer to --help.
+void PrintCommandHelp(const HelpPage &page, const HelpCommand &command, std::ostream &out);
+
 // The synopsis alone: the short text for a wrong command line.
 void PrintUsage(const HelpPage &page, std::ostream &out);
 

@@ -121,11 +121,12 @@ const HelpPage &ToolHelpPage()
               {{"--kind address|name", "The kind of the entry."},
                {"--slot N", "The slot, from 1 (up to 100 addresses, 40 names)."},
                {"--field NAME=TEXT",
-                "A field and its text, given once per field. Address fields: postal, address1, address2, "
+                "A field and its text, given once per field (a field named twice is refused). Address "
+                "fields: postal, address1, address2, "
                 "company, department, name, barcode. Name fields: surname, given-name, surname-reading, "
                 "given-name-reading."},
                {"--group G", "The entry's group number, 0 (none) to 9; kept when not given."},
-               {"--out OUT.zvd", "The document to write."}}},
+               {"--out OUT.zvd", "The document to write, in a folder that exists (none is made)."}}},
              {"sample",
               {"sample [--entries LIST] OUT.zvd"},
               "Write a small document with entries in every table: the emulated printer's first memory. LIST "

@@ -7,6 +7,7 @@
 #include "lists/EntryGroupName.h"
 #include "model/FileErrors.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -66,12 +67,17 @@ std::optional<std::vector<FieldSetting>> ParseFields(DATAKIND kind, const std::v
             problem = "--field takes NAME=TEXT with NAME one of " + FieldNames(kind) + ", not " + value;
             return std::nullopt;
         }
+        // Two texts for one field leave it unclear which one the script meant.
+        if (std::ranges::any_of(settings, [&](const FieldSetting &s) { return s.index == *index; })) {
+            problem = "--field " + name + " is given twice";
+            return std::nullopt;
+        }
         settings.push_back({*index, value.substr(equals + 1)});
     }
     return settings;
 }
 
-// Sets the fields (a field given twice takes the later text); prints the message of each field that
+// Sets the fields; prints the message of each field that
 // breaks its rule and answers false if any did. A field not set breaks one only in an entry from the
 // printer that holds more than plain texts, whose fields are taken as the lists show them.
 bool SetFields(CEntryBuilder &builder, const std::vector<FieldSetting> &settings, std::ostream &err)
@@ -176,7 +182,8 @@ int RunSetEntry(const std::vector<std::string> &args, std::ostream &, std::ostre
     TakeGroupName(built, *image, request->kind, request->slot);
     entry = std::move(built);
     image->bModified = 1;
-    return SaveDocument(*image, request->target, err);
+    // An edit of an entry writes where it is told, into a folder that exists, as the window's save does.
+    return SaveDocument(*image, request->target, err, MissingFolder::Refused);
 }
 
 } // namespace nubo

@@ -46,18 +46,16 @@ bool LoadDocument(MEMORYIMAGE &image, const std::string &path, std::ostream &err
     return false;
 }
 
-int SaveDocument(MEMORYIMAGE &image, const std::string &path, std::ostream &err)
+int SaveDocument(MEMORYIMAGE &image, const std::string &path, std::ostream &err, MissingFolder missing)
 {
-    // The commands that write a new document make its folder when only that one level is missing, as
-    // scripts have relied on; the program's own saves never make folders.
     const std::string folder = FolderOf(path);
     struct stat st {};
-    if (!folder.empty() && ::stat(folder.c_str(), &st) != 0)
+    if (missing == MissingFolder::Made && !folder.empty() && ::stat(folder.c_str(), &st) != 0)
         static_cast<void>(::mkdir(folder.c_str(), 0777));
     const FileResult saved = SaveImageFile(image, path);
     if (saved == FILE_OK)
         return kToolOk;
-    err << ReportFileError(saved, true, path) << '\n';
+    err << ReportDocumentSaveError(saved, path) << '\n';
     return kToolFailed;
 }
 

@@ -31,9 +31,17 @@ void PrintCommandUsage(std::string_view command, std::ostream &out);
 // Loads path into image; on failure prints the program's message on err and answers false.
 bool LoadDocument(MEMORYIMAGE &image, const std::string &path, std::ostream &err);
 
+// Whether a save makes the folder of a new document when only that one level is missing.
+enum class MissingFolder {
+    Made,    // as the commands that write new documents have always done, and scripts rely on
+    Refused, // as the program's own saves do
+};
+
 // Saves image as path through the program's writer (an existing file is replaced only by a complete
-// one); answers kToolOk, or prints the program's message on err and answers kToolFailed.
-int SaveDocument(MEMORYIMAGE &image, const std::string &path, std::ostream &err);
+// one); answers kToolOk, or prints the message the program's save shows on err and answers
+// kToolFailed.
+int SaveDocument(MEMORYIMAGE &image, const std::string &path, std::ostream &err,
+                 MissingFolder folder = MissingFolder::Made);
 
 // The kinds by the names the command line and the dump use: file, address, name, glyph.
 std::optional<DATAKIND> ParseKind(std::string_view name);

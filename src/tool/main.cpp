@@ -63,7 +63,8 @@ int main(int argc, char *argv[])
         if (c.name != args[0])
             continue;
         if (!c.ownHelp && args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
-            nubo::PrintCommandUsage(c.name, std::cout);
+            if (const nubo::HelpCommand *help = nubo::FindHelpCommand(nubo::ToolHelpPage(), c.name))
+                nubo::PrintCommandHelp(nubo::ToolHelpPage(), *help, std::cout);
             return nubo::kToolOk;
         }
         try {

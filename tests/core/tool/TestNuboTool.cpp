@@ -266,7 +266,7 @@ TEST_F(NuboTool, ResaveWritesTheSameBytesAndReportsFailures)
     chmod(readOnly.c_str(), 0444);
     run = Tool({"resave", in, readOnly});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "ファイルアクセス時に何らかのエラーが発生しました。\n");
+    EXPECT_EQ(run.err, "書き込み禁止のファイルです。\n"); // what the window's save says
     EXPECT_EQ(ReadWholeFile(readOnly), "keep");
 }
 

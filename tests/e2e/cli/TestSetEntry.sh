@@ -45,7 +45,7 @@ python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); s=[e for e in d["ta
 
 # --out may name the input itself.
 cp "$work/in.zvd" "$work/self.zvd"
-run 0 set-entry "$work/self.zvd" --kind address --slot 1 --field barcode=a-1 --field barcode=A-1 --out "$work/self.zvd"
+run 0 set-entry "$work/self.zvd" --kind address --slot 1 --field barcode=A-1 --out "$work/self.zvd"
 list address "$work/self.zvd"
 [ "$(cat "$work/list.csv")" = $'１００－０００１,東京都,,会社,,,A-1\r' ] || fail "the barcode reads $(cat "$work/list.csv")"
 
@@ -72,6 +72,16 @@ grep -qxF 'グループ番号は0から9までです。' "$work/err" || fail "gr
 [ ! -e "$work/bad.zvd" ] || fail "group 10 wrote a document"
 cmp -s "$work/in.zvd" "$work/before.zvd" || fail "a refused set-entry changed its input"
 
+# A write that fails prints what the window's save says; no folder is made for --out.
+run 1 set-entry "$work/in.zvd" --kind address --slot 1 --field address1=x --out "$work/none/bad.zvd"
+[ ! -e "$work/none" ] || fail "set-entry made the folder of --out"
+grep -qxF 'ファイルアクセス時に何らかのエラーが発生しました。' "$work/err" || fail "a missing folder printed '$(cat "$work/err")'"
+cp "$work/in.zvd" "$work/locked.zvd"
+chmod a-w "$work/locked.zvd"
+run 1 set-entry "$work/in.zvd" --kind address --slot 1 --field address1=x --out "$work/locked.zvd"
+grep -qxF '書き込み禁止のファイルです。' "$work/err" || fail "a read-only --out printed '$(cat "$work/err")'"
+cmp -s "$work/in.zvd" "$work/locked.zvd" || fail "a read-only --out was written"
+
 # A wrong command line: the usage, exit 2.
 run 2 set-entry "$work/in.zvd" --kind address --slot 1 --field street=x --out "$work/bad.zvd"
 grep -q 'postal, address1, address2, company, department, name, barcode' "$work/err" ||
@@ -79,7 +89,13 @@ grep -q 'postal, address1, address2, company, department, name, barcode' "$work/
 run 2 set-entry "$work/in.zvd" --kind glyph --slot 1 --field postal=1 --out "$work/bad.zvd"
 run 2 set-entry "$work/in.zvd" --kind address --slot 1 --field postal=1
 run 2 set-entry "$work/in.zvd" --kind address --slot 1 --out "$work/bad.zvd"
+run 2 set-entry "$work/in.zvd" --kind address --slot 1 --field barcode=a-1 --field barcode=A-1 --out "$work/bad.zvd"
+grep -q -- '--field barcode is given twice' "$work/err" || fail "a field named twice printed '$(cat "$work/err")'"
 [ ! -e "$work/bad.zvd" ] || fail "a wrong command line wrote a document"
+
+# The command's help names the fields.
+run 0 set-entry --help
+grep -q 'given-name-reading' "$work/out" && grep -q 'department' "$work/out" || fail "set-entry --help does not name the fields"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "set-entry sets one entry by the list rules and refuses what breaks them"
