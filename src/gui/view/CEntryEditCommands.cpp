@@ -10,6 +10,7 @@
 #include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "controls/CNUBOListBox.h"
+#include "lists/CEntryBuilder.h"
 #include "lists/EntryGroupName.h"
 #include "view/CEntryEditDlg.h"
 #include "view/CPaneChange.h"
@@ -28,6 +29,19 @@ bool IsEntryKind(int kind)
 void ShowNotStored()
 {
     GetPrompter().Message(LoadString(IDS_ENTRY_EDIT_NOT_STORED), PromptIcon::Exclamation);
+}
+
+// Whether a slot holds the fields and the group of an edited entry (its group name aside, which the
+// pane harmonises).
+bool HoldsEdit(const MEMORYENTRY *slot, const MEMORYENTRY &edited, int kind)
+{
+    if (!slot || !slot->bPresent || slot->wGroup != edited.wGroup)
+        return false;
+    CEntryBuilder now(kind);
+    CEntryBuilder wanted(kind);
+    now.Load(*slot);
+    wanted.Load(edited);
+    return now.StoredTexts() == wanted.StoredTexts();
 }
 
 } // namespace
@@ -75,22 +89,31 @@ void CEntryEditCommands::EditEntry()
     const CNUBOView::Side side = m_view.ActiveSide();
     const int kind = m_view.CurrentKind();
     const int slot = m_view.List(side)->CaretIndex();
-    const MEMORYENTRY *current = GetEntry(*m_view.Image(side), kind, slot);
-    CEntryEditDlg dialog(kind, current, m_view.window());
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    m_view.ActivateSide(side);
-    const MEMORYIMAGE *image = m_view.Image(side);
-    if (!accepted || !image)
-        return;
-    MEMORYENTRY entry;
-    if (!CopyEntry(entry, dialog.Entry()))
-        return ShowNotStored();
-    // The builder writes no group name: the entry takes the one its group carries.
-    TakeGroupName(entry, *image, kind, slot);
-    if (side == CNUBOView::Right && m_view.RightIsPrinter())
+    MEMORYENTRY typed; // what was typed, when the printer did not take it
+    for (;;) {
+        const MEMORYIMAGE *shown = m_view.Image(side);
+        if (!shown)
+            return;
+        CEntryEditDlg dialog(kind, typed.bPresent ? &typed : GetEntry(*shown, kind, slot), m_view.window());
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        m_view.ActivateSide(side);
+        const MEMORYIMAGE *image = m_view.Image(side);
+        if (!accepted || !image)
+            return;
+        MEMORYENTRY entry;
+        if (!CopyEntry(entry, dialog.Entry()))
+            return ShowNotStored();
+        // The builder writes no group name: the entry takes the one its group carries.
+        TakeGroupName(entry, *image, kind, slot);
+        if (side != CNUBOView::Right || !m_view.RightIsPrinter())
+            return StoreInImage(side, slot, entry);
         WriteToPrinter(slot, entry);
-    else
-        StoreInImage(side, slot, entry);
+        // A printer that was busy or off, or an overwrite declined, left the slot as it was: after the
+        // message the dialog comes back with what was typed, to try again or cancel.
+        const MEMORYIMAGE *printer = m_view.Image(side);
+        if (!printer || HoldsEdit(GetEntry(*printer, kind, slot), entry, kind) || !CopyEntry(typed, entry))
+            return;
+    }
 }
 
 void CEntryEditCommands::StoreInImage(CNUBOView::Side side, int slot, const MEMORYENTRY &entry)

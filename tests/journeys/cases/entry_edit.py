@@ -170,3 +170,33 @@ def field_holding_a_user_glyph_code_is_kept_while_the_others_are_edited(j):
     data = j.world.dump(a)["tables"]["name"][0]["data"]
     if "8e52f040" not in data or data == stored:
         raise JourneyFailure("the saved name holds %s (before: %s)" % (data, stored))
+
+
+@journey("printer_busy_brings_the_edit_back_with_what_was_typed")
+def printer_busy_brings_the_edit_back_with_what_was_typed(j):
+    w = j.world
+    w.printer.fill(addresses={2: ONE[1]})
+    p = j.start()
+    v = MainView(p)
+    v.kind("あて名")
+    v.press("本体")
+    v.wait_present(RIGHT, {2: "東京都千代田区"})
+    w.printer.set_knobs(printer={"Status": 1})  # printing: the edit cannot be sent
+    _double_click_row(p, v, RIGHT, 2)
+    dialog = p.window(ADDRESS_TITLE)
+    p.type_into(dialog.get("text", text(6011)), "京都府京都市")
+    p.press(dialog, OK)
+    p.answer(text(33001), "OK")
+    again = p.window(ADDRESS_TITLE)
+    line1 = again.get("text", text(6011))
+    if line1.text() != "京都府京都市":
+        raise JourneyFailure("the dialog came back with 住所1 %r" % line1.text())
+    # Once the printer is free, OK writes what was typed.
+    w.printer.clear_faults()
+    p.press(again, OK)
+    p.window_gone(again)
+    p.answer(text(33011, 2), text(3304))
+    v.wait_present(RIGHT, {2: "京都府京都市"})
+    settle(p, v.window)
+    if w.printer.slots(KIND_ADDRESS) != {2: "京都府京都市"}:
+        raise JourneyFailure("the printer holds %r" % w.printer.slots(KIND_ADDRESS))
