@@ -39,11 +39,23 @@ void SetLabel(QLabel *label, const QString &text)
     label->setAccessibleName(text);
 }
 
+// A label beside a line; its place is kept while it is hidden, so that the dialog does not jump.
 QLabel *ValueLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
     return label;
+}
+
+// A label beside a line shows its text; without one it is hidden, so that a screen reader does not
+// stop on an empty label.
+void SetHelper(QLabel *label, const QString &text)
+{
+    SetLabel(label, text);
+    label->setVisible(!text.isEmpty());
 }
 
 } // namespace
@@ -148,17 +160,24 @@ void CEntryEditDlg::ShowField(size_t field, const QString &refusal)
 {
     FieldRow &row = m_rows[field];
     const EntryFieldCheck &check = m_builder.Field(field);
-    SetLabel(row.left, TableText(IDS_FIELD_CHARS_LEFT)
-                           .replace(QStringLiteral("%1"), QString::number(std::max(0, check.charsLeft))));
-    SetLabel(row.stored, FromUtf8(check.shown));
+    const QString left = TableText(IDS_FIELD_CHARS_LEFT)
+                             .replace(QStringLiteral("%1"), QString::number(std::max(0, check.charsLeft)));
+    const QString stored = FromUtf8(check.shown);
     const QString note = !refusal.isEmpty() ? refusal
                          : check.kept       ? TableText(IDS_FIELD_KEPT_CODES)
                                             : FromUtf8(check.Message());
-    SetLabel(row.note, note);
-    // A screen reader reads the line's label as its name, its text as its value, and then what is left
-    // and what is wrong.
-    row.edit->setAccessibleDescription(note.isEmpty() ? row.left->text()
-                                                      : row.left->text() + QLatin1Char(' ') + note);
+    SetHelper(row.left, left);
+    SetHelper(row.stored, stored);
+    SetHelper(row.note, note);
+    // A screen reader reads the line's label as its name, its text as its value, and then what the
+    // slot will hold, what is left and what is wrong.
+    QStringList description;
+    if (!stored.isEmpty())
+        description << TableText(IDS_FIELD_STORED_AS).replace(QStringLiteral("%1"), stored);
+    description << left;
+    if (!note.isEmpty())
+        description << note;
+    row.edit->setAccessibleDescription(description.join(QLatin1Char(' ')));
 }
 
 void CEntryEditDlg::UpdateOk()

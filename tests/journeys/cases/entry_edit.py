@@ -200,3 +200,24 @@ def printer_busy_brings_the_edit_back_with_what_was_typed(j):
     settle(p, v.window)
     if w.printer.slots(KIND_ADDRESS) != {2: "京都府京都市"}:
         raise JourneyFailure("the printer holds %r" % w.printer.slots(KIND_ADDRESS))
+
+
+@journey("a_screen_reader_hears_what_each_field_will_store")
+def a_screen_reader_hears_what_each_field_will_store(j):
+    p, v = _start_with_one_address(j)
+    _double_click_row(p, v, LEFT, 1)
+    dialog = p.window(ADDRESS_TITLE)
+    postal = dialog.get("text", text(6010))
+    p.type_into(dialog.get("text", text(6012)), "2-3")
+    line2 = dialog.get("text", text(6012))
+    # Half-width input is stored full-width: the description says so, with the characters left.
+    expected = [(postal, text(6087, "１００－０００１") + " " + text(6006, 0)),
+                (line2, text(6087, "２－３") + " " + text(6006, 17))]
+    for field, description in expected:
+        wait_for(lambda: field.description == description,
+                 "the description %r of %r (it is %r)" % (description, field.name, field.description), 5)
+    empty = [n for n in dialog.find_all(role="label", showing=True) if not n.text()]
+    if empty:
+        raise JourneyFailure("%d empty labels show in the dialog" % len(empty))
+    p.press(dialog, CANCEL)
+    p.window_gone(dialog)
