@@ -35,6 +35,17 @@ def _start_with_one_address(j):
     return p, v
 
 
+def _start_on_the_printer_pane(j):
+    """Starts with the printer holding ONE in slot 2, shown on the right pane."""
+    j.world.printer.fill(addresses={2: ONE[1]})
+    p = j.start()
+    v = MainView(p)
+    v.kind("あて名")
+    v.press("本体")
+    v.wait_present(RIGHT, {2: "東京都千代田区"})
+    return p, v
+
+
 @journey("address_edited_by_double_click_and_undone")
 def address_edited_by_double_click_and_undone(j):
     p, v = _start_with_one_address(j)
@@ -76,12 +87,7 @@ def name_made_by_enter_on_an_empty_slot(j):
 @journey("printer_entry_edited_after_a_snapshot")
 def printer_entry_edited_after_a_snapshot(j):
     w = j.world
-    w.printer.fill(addresses={2: ONE[1]})
-    p = j.start()
-    v = MainView(p)
-    v.kind("あて名")
-    v.press("本体")
-    v.wait_present(RIGHT, {2: "東京都千代田区"})
+    p, v = _start_on_the_printer_pane(j)
     _double_click_row(p, v, RIGHT, 2)
     dialog = p.window(ADDRESS_TITLE)
     p.type_into(dialog.get("text", text(6011)), "京都府京都市")
@@ -175,12 +181,7 @@ def field_holding_a_user_glyph_code_is_kept_while_the_others_are_edited(j):
 @journey("printer_busy_brings_the_edit_back_with_what_was_typed")
 def printer_busy_brings_the_edit_back_with_what_was_typed(j):
     w = j.world
-    w.printer.fill(addresses={2: ONE[1]})
-    p = j.start()
-    v = MainView(p)
-    v.kind("あて名")
-    v.press("本体")
-    v.wait_present(RIGHT, {2: "東京都千代田区"})
+    p, v = _start_on_the_printer_pane(j)
     w.printer.set_knobs(printer={"Status": 1})  # printing: the edit cannot be sent
     _double_click_row(p, v, RIGHT, 2)
     dialog = p.window(ADDRESS_TITLE)
