@@ -46,9 +46,11 @@ protected:
 
 private:
     void RepaintNow();
+    void GiveBackActivation();
 
     QProgressBar *m_pBar = nullptr;
     QLabel *m_pPrinter = nullptr;
+    bool m_bShown = false;
 };
 
 } // namespace nubo

@@ -266,10 +266,10 @@ def snapshots_kept_within_the_profile_bounds(j):
         raise JourneyFailure("the restore dialog lists %d deletes, not the 2 kept" % len(rows))
 
 
-def _start_slow_transfer(j):
+def _start_slow_transfer(j, fault=None):
     """Starts the transfer of 30 entries to a printer that answers every exchange slowly (seconds in
-    all); returns the program, the main view, what the printer is to hold after it and the progress
-    window."""
+    all), with the fault knobs given; returns the program, the main view, what the printer is to hold
+    after it and the progress window."""
     w = j.world
     w.printer.fill(files={100: "本体百"})
     digits = str.maketrans("0123456789", "０１２３４５６７８９")
@@ -280,7 +280,7 @@ def _start_slow_transfer(j):
     v.wait_present(LEFT, files)
     v.press("本体")
     v.wait_present(RIGHT, {100: "本体百"})
-    w.printer.set_knobs(printer={"ExchangeDelayMs": 120})
+    w.printer.set_knobs(printer={"ExchangeDelayMs": 120}, fault=fault)
     v.click_row(LEFT, 1)
     v.menu("編集(E)", "全転送...")
     p.answer(text(4203), "はい")
@@ -300,6 +300,26 @@ def slow_printer_batch_keeps_the_window_answering(j):
     p.no_message_box()
     if j.world.printer.slots(KIND_FILE) != expected:
         raise JourneyFailure("the printer holds %r" % j.world.printer.slots(KIND_FILE))
+
+
+@journey("slow_batch_failing_gives_the_window_back")
+def slow_batch_failing_gives_the_window_back(j):
+    p, v, _, _ = _start_slow_transfer(j, fault={"Exchange": 12, "AnswerStatus": 1})
+    # The printer fails; once the error is confirmed the progress window is back for the read-back,
+    # and the desktop gives the main window the focus meanwhile (the user clicks it).
+    p.answer(text(33003, 1), "OK")
+    progress = p.window(text(3301), timeout=5)
+    p.keys.focus(p.xid(v.window))
+    p.window_gone(progress, timeout=30)
+    # The main window is then as after a batch that went well: it takes the focus, its first click
+    # selects a row, and no window of the batch is left on the screen.
+    p.focus(v.window)
+    v.click_row(LEFT, 3, activate=False)
+    v.wait_selected(LEFT, [3])
+    shown = [p.keys.window_name(x) for x in p.keys.window_ids(p.proc.pid)]
+    if text(3301) in shown:
+        raise JourneyFailure("the progress window is still on the screen: %r" % shown)
+    p.no_message_box()
 
 
 @journey("session_end_during_a_slow_printer_batch")
