@@ -4,6 +4,7 @@
 #include "app/StringIds.h"
 #include "app/StringTable.h"
 #include "lists/CEntryBuilder.h"
+#include "lists/EntryGroupName.h"
 #include "model/FileErrors.h"
 
 #include <array>
@@ -166,10 +167,14 @@ int RunSetEntry(const std::vector<std::string> &args, std::ostream &, std::ostre
         builder.SetGroup(uint16_t(*request->group));
     if (!SetFields(builder, request->settings, err))
         return kToolFailed;
-    if (!builder.Build(entry)) {
+    // Built beside the slot first: the group name the entry keeps is read from the image as it was.
+    MEMORYENTRY built;
+    if (!builder.Build(built)) {
         err << ReportFileError(FILE_NO_MEMORY, true, request->target) << '\n';
         return kToolFailed;
     }
+    TakeGroupName(built, *image, request->kind, request->slot);
+    entry = std::move(built);
     image->bModified = 1;
     return SaveDocument(*image, request->target, err);
 }

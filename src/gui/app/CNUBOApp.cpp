@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QSessionManager>
 #include <QSocketNotifier>
 #include <QUrl>
 
@@ -20,6 +19,8 @@
 #include "CMainFrame.h"
 #include "CProgramIconSetter.h"
 #include "CQtJapanese.h"
+#include "CSessionDocuments.h"
+#include "CSessionEnd.h"
 #include "CSingleInstance.h"
 #include "CSplashWnd.h"
 #include "CommandIds.h"
@@ -225,7 +226,11 @@ bool CNUBOApp::CreateWindows(const Options &options)
     CMainFrame::Host host;
     host.kind = [this]() { return static_cast<int>(m_state.m_nKind); };
     host.closeDocument = [this]() {
-        if (m_pDocument && !m_bSessionEnding)
+        if (m_bEndingFromOutside)
+            return;
+        if (m_pSession)
+            m_pSession->UserClosing();
+        if (m_pDocument)
             m_pDocument->OnCloseDocument();
     };
     host.printer = [this]() {
@@ -284,6 +289,8 @@ bool CNUBOApp::CreateWindows(const Options &options)
         if (!options.documentPath.isEmpty() && leftRestored && !alreadyShown)
             OpenArrived(options.documentPath);
     }
+    if (options.documentPath.isEmpty() && qApp->isSessionRestored())
+        ReopenSessionDocuments(restored);
     commands.UpdateAll();
     return true;
 }
@@ -425,6 +432,24 @@ void CNUBOApp::AdoptRecovered(const std::vector<RecoveryRecord> &restored)
     m_pView->RefreshActivePane(true);
 }
 
+void CNUBOApp::ReopenSessionDocuments(const std::vector<RecoveryRecord> &restored)
+{
+    CViewCommands *commands = CViewCommands::Of(*m_pView);
+    if (!commands)
+        return;
+    const std::array<std::string, 2> paths =
+        CSessionDocuments(m_state.m_strWorkDir).Read(qApp->sessionId(), qApp->sessionKey());
+    for (const CNUBOView::Side side : {CNUBOView::Right, CNUBOView::Left}) {
+        const std::string &path = paths[side];
+        const bool taken =
+            std::any_of(restored.begin(), restored.end(), [side, &path](const RecoveryRecord &r) {
+                return r.pane == side || (!r.untitled && r.path == path);
+            });
+        if (!path.empty() && !taken)
+            commands->Files().OpenPathInto(side, QFile::decodeName(QByteArray::fromStdString(path)));
+    }
+}
+
 void CNUBOApp::WatchSessionEnds()
 {
     const int fd = CatchEndSignals();
@@ -432,40 +457,8 @@ void CNUBOApp::WatchSessionEnds()
         auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, [this, fd]() { OnEndSignal(fd); });
     }
-    // Where the session manager lets the program ask, the usual save questions come, with Cancel to
-    // call the logout off; the work is kept before and after, so whatever the session does next,
-    // nothing unsaved is lost.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
-        CWorkKeeper *keeper = CWorkKeeper::Of(*m_pView);
-        keeper->KeepNow();
-        if (manager.allowsInteraction()) {
-            CViewCommands *commands = CViewCommands::Of(*m_pView);
-            const bool cancelled = commands && !commands->Files().PromptSaveAllOrCancel();
-            if (cancelled)
-                manager.cancel();
-            m_bLogoutAnswered = !cancelled;
-            // Watches for the end of the session, or for the user going on instead.
-            qApp->removeEventFilter(this);
-            if (m_bLogoutAnswered)
-                qApp->installEventFilter(this);
-            manager.release();
-        }
-        keeper->KeepNow();
-    });
-}
-
-bool CNUBOApp::eventFilter(QObject *watched, QEvent *event)
-{
-    if (!m_bLogoutAnswered)
-        return false;
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) {
-        m_bLogoutAnswered = false;
-        qApp->removeEventFilter(this);
-    } else if (watched == qApp && event->type() == QEvent::Quit) {
-        // The session manager's end of the session reaches the program as this event.
-        m_bSessionEnding = true;
-    }
-    return false;
+    m_pSession = new CSessionEnd(
+        *m_pView, m_state.m_strWorkDir, [this](bool keepWork) { EndFromOutside(keepWork); }, this);
 }
 
 void CNUBOApp::OnEndSignal(int fd)
@@ -473,21 +466,32 @@ void CNUBOApp::OnEndSignal(int fd)
     unsigned char number = 0;
     while (::read(fd, &number, 1) == 1) {
     }
-    if (m_bEndedBySignal)
+    if (m_bEndingFromOutside)
         return;
     // The end unloads the printer library: not under an exchange a printer batch's worker is making.
     if (CBatchWorker::Working()) {
         CBatchWorker::WhenWorkWaits([this, fd]() { OnEndSignal(fd); });
         return;
     }
-    m_bEndedBySignal = true;
-    if (CWorkKeeper *keeper = m_pView ? CWorkKeeper::Of(*m_pView) : nullptr)
+    EndFromOutside(true);
+}
+
+void CNUBOApp::EndFromOutside(bool keepWork)
+{
+    if (m_bEndingFromOutside)
+        return;
+    m_bKeepWork = keepWork;
+    m_bEndingFromOutside = true;
+    if (CWorkKeeper *keeper = m_pView && keepWork ? CWorkKeeper::Of(*m_pView) : nullptr)
         keeper->KeepNow();
     ExitInstance();
     // A question or dialog under way would carry on after its loop ended: the program ends here instead.
     // Locks beside documents left this way count as a dead process's.
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         ::_exit(0);
+    // The window keeps its place for the next start; its close asks nothing now.
+    if (m_pFrame && m_pFrame->isVisible())
+        m_pFrame->close();
     QCoreApplication::exit(0);
 }
 
@@ -496,8 +500,8 @@ void CNUBOApp::ExitInstance()
     if (m_bExited || !m_pInstance)
         return;
     m_bExited = true;
-    // A normal end leaves no kept work behind; an end by a signal leaves it for the next start.
-    if (CWorkKeeper *keeper = m_pView ? CWorkKeeper::Of(*m_pView) : nullptr; keeper && !m_bEndedBySignal)
+    // A normal end leaves no kept work behind; an end from outside may leave it for the next start.
+    if (CWorkKeeper *keeper = m_pView ? CWorkKeeper::Of(*m_pView) : nullptr; keeper && !m_bKeepWork)
         keeper->RemoveAll();
     std::string printer = m_state.m_strPrinterName;
     if (printer.empty() && m_pPrinters)

@@ -26,6 +26,7 @@ class CMainFrame;
 class CNUBODocument;
 class CNUBOView;
 class CPrinterEnvironment;
+class CSessionEnd;
 class CSingleInstance;
 
 class CNUBOApp : public QObject {
@@ -78,9 +79,6 @@ public:
     // the application object is made.
     static void SetUpApplication(QApplication &app);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     bool CheckSystem(const Options &options);
     bool CreateWindows(const Options &options);
@@ -105,7 +103,13 @@ private:
     std::vector<RecoveryRecord> OfferRecovery();
     // Once the window is up: the restored work is kept anew by this run, and its old records go.
     void AdoptRecovered(const std::vector<RecoveryRecord> &restored);
+    // Started again by the desktop session: the documents the panes held when it saved itself open
+    // again, except into a pane that took back unsaved work (a missing one is reported and skipped).
+    void ReopenSessionDocuments(const std::vector<RecoveryRecord> &restored);
     void OnEndSignal(int fd);
+    // An end the user did not choose (a signal, the session's end): asks nothing, keeps the unsaved work
+    // for the next start first when keepWork, and ends.
+    void EndFromOutside(bool keepWork);
 
     AppState m_state;
     std::unique_ptr<CSingleInstance> m_pInstance;
@@ -120,13 +124,11 @@ private:
     QStringList m_handedDocuments; // handed over by later starts, not opened yet
     QTimer m_handedRetry;
     bool m_bOpeningHanded = false;
-    // SIGTERM or SIGHUP arrived: the unsaved work was kept for the next start and stays.
-    bool m_bEndedBySignal = false;
-    // A logout's save questions were answered and the logout goes on; a key or a click after the
-    // answers means the session did not end after all.
-    bool m_bLogoutAnswered = false;
-    // The session manager ends the program after those answers: the window's close asks them no more.
-    bool m_bSessionEnding = false;
+    CSessionEnd *m_pSession = nullptr;
+    // The program was ended from outside, keeping the unsaved work for the next start: it stays.
+    bool m_bKeepWork = false;
+    // Ended from outside: the window's close asks no more questions.
+    bool m_bEndingFromOutside = false;
 };
 
 } // namespace nubo

@@ -407,12 +407,16 @@ void CGlyphDialog::accept()
     QDialog::accept();
 }
 
+bool CGlyphDialog::MayDiscardDrawing()
+{
+    return !m_state.IsModified() || GetPrompter().Ask(LoadString(IDS_CLOSE_WARNING), PromptButtons::OkCancel,
+                                                      PromptIcon::Exclamation) == IDOK;
+}
+
 void CGlyphDialog::reject()
 {
-    if (m_state.IsModified() && GetPrompter().Ask(LoadString(IDS_CLOSE_WARNING), PromptButtons::OkCancel,
-                                                  PromptIcon::Exclamation) != IDOK)
-        return;
-    QDialog::reject();
+    if (MayDiscardDrawing())
+        QDialog::reject();
 }
 
 void CGlyphDialog::done(int result)

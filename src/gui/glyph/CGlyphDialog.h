@@ -136,6 +136,8 @@ public:
 
     // OK: only after the entry has been rebuilt.
     void accept() override;
+    // With something unsaved, asks whether it may be lost (OK); true also when nothing is unsaved.
+    bool MayDiscardDrawing();
     // Cancel, the close box and Escape: asks first when something is unsaved.
     void reject() override;
     void done(int result) override;

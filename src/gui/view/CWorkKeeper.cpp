@@ -117,6 +117,8 @@ void CWorkKeeper::Sync()
 
 void CWorkKeeper::Declined(CNUBOView::Side side)
 {
+    if (m_bHeld)
+        return;
     m_store.Remove(side);
     m_changed[side] = false;
     m_declined[side] = true;

@@ -43,8 +43,10 @@ public:
     // The panes' documents changed (a load, a save, a new image, the printer pane): the records of panes
     // without unsaved changes go.
     void Sync();
-    // The user declined to save the pane's changes: its record goes.
+    // The user declined to save the pane's changes: its record goes (unless records are held).
     void Declined(CNUBOView::Side side);
+    // While held, a declined pane stays kept: the answers of a logout that may yet be called off.
+    void HoldRecords(bool hold) { m_bHeld = hold; }
     // A normal end: nothing is left.
     void RemoveAll();
     // The pane shows work brought back from a record (until it is saved, declined or replaced).
@@ -81,6 +83,7 @@ private:
     bool m_declined[2] = {false, false}; // changes the user chose not to save, until the next change
     bool m_restored[2] = {false, false}; // shows restored work not yet saved
     bool m_failureShown = false;
+    bool m_bHeld = false;
 
     struct OpenEditor {
         CNUBOView::Side side = CNUBOView::Left;

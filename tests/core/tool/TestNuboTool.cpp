@@ -548,6 +548,38 @@ TEST_F(NuboTool, GlyphFromTextRefusesWithTheMessageAndWritesNothing)
 
 // The records a killed run left: listed, written out as a document, discarded; a damaged one is
 // listed as damaged and never written.
+// An entry corrected in place keeps the name its group carries, as the window's edit does; an entry
+// moved to another group takes that group's name.
+TEST_F(NuboTool, SetEntryKeepsTheGroupName)
+{
+    auto image = std::make_unique<MEMORYIMAGE>();
+    test::FillSampleImage(*image);
+    ASSERT_TRUE(SetGroupName(image->addresses[4], test::Sjis("営業部")));
+    ASSERT_TRUE(CopyEntry(image->addresses[6], image->addresses[4]));
+    image->addresses[6].wGroup = 2;
+    ASSERT_TRUE(SetGroupName(image->addresses[6], test::Sjis("総務部")));
+    const std::string in = m_dir.File("in.zvd");
+    ASSERT_EQ(SaveImageFile(*image, in), 0);
+    const struct {
+        std::vector<std::string> extra;
+        std::string name;
+    } cases[] = {{{}, "営業部"}, {{"--group", "2"}, "総務部"}};
+    for (const auto &c : cases) {
+        std::vector<std::string> args = {
+            "set-entry", in,        "--kind",          "address", "--slot",
+            "5",         "--field", "address2=二丁目", "--out",   m_dir.File("out.zvd")};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const ToolRun run = Tool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        auto out = std::make_unique<MEMORYIMAGE>();
+        ASSERT_EQ(LoadImageFile(*out, m_dir.File("out.zvd")), 0);
+        const PayloadView payload = out->addresses[4].Payload();
+        const PayloadPos pos = GetGroupText(payload);
+        ASSERT_TRUE(pos) << c.name;
+        EXPECT_EQ(StringAt(payload, *pos), test::Sjis(c.name));
+    }
+}
+
 TEST_F(NuboTool, RecoveryListsRestoresAndDiscardsTheRecordsOfEndedRuns)
 {
     const std::string share = m_dir.File("share");

@@ -266,22 +266,29 @@ def snapshots_kept_within_the_profile_bounds(j):
         raise JourneyFailure("the restore dialog lists %d deletes, not the 2 kept" % len(rows))
 
 
-def _start_slow_transfer(j, fault=None):
+def _start_slow_transfer(j, env=None, unsaved=False, fault=None):
     """Starts the transfer of 30 entries to a printer that answers every exchange slowly (seconds in
-    all), with the fault knobs given; returns the program, the main view, what the printer is to hold
-    after it and the progress window."""
+    all); returns the program, the main view, what the printer is to hold after it and the progress
+    window. env: the program's environment besides the world's; unsaved: the document's first entry is
+    deleted first and not saved; fault: the printer's fault knobs for the batch."""
     w = j.world
     w.printer.fill(files={100: "本体百"})
     digits = str.maketrans("0123456789", "０１２３４５６７８９")
     files = {n: "項目" + str(n).translate(digits) for n in range(1, 31)}
     a = w.document("a.zvd", files=files)
-    p = j.start(a)
+    p = j.start(a, env=env)
     v = MainView(p)
     v.wait_present(LEFT, files)
+    if unsaved:
+        v.select_rows(LEFT, 1)
+        v.key("Delete")
+        p.answer(text(4205), "はい")
+        del files[1]
+        v.wait_present(LEFT, files)
     v.press("本体")
     v.wait_present(RIGHT, {100: "本体百"})
     w.printer.set_knobs(printer={"ExchangeDelayMs": 120}, fault=fault)
-    v.click_row(LEFT, 1)
+    v.click_row(LEFT, 2)
     v.menu("編集(E)", "全転送...")
     p.answer(text(4203), "はい")
     expected = dict(files)

@@ -98,6 +98,14 @@ _ice.IceCloseConnection.argtypes = [_p]
 _ice.IceFreeListenObjs.argtypes = [_int, _p]
 _ice._IceTransNoListen.argtypes = [ctypes.c_char_p]
 
+# A client that ends without closing its connection (killed, or ended at once) is an I/O error to libICE,
+# whose default handler would end the journey's own process: the manager only notes the client gone.
+_IceIOErrorHandler = ctypes.CFUNCTYPE(None, _p)
+_ice.IceSetIOErrorHandler.argtypes = [_IceIOErrorHandler]
+_ice.IceSetIOErrorHandler.restype = _IceIOErrorHandler
+_ignore_io_error = _IceIOErrorHandler(lambda _conn: None)
+_ice.IceSetIOErrorHandler(_ignore_io_error)
+
 ICE_CONNECT_PENDING, ICE_CONNECT_ACCEPTED = 0, 1
 ICE_PROCESS_MESSAGES_IO_ERROR = 1
 ICE_PROCESS_MESSAGES_CONNECTION_CLOSED = 2
@@ -150,15 +158,24 @@ class SessionManager:
         return wait_for(lambda: next((c for c in self.clients[after:] if c.client_id), None),
                         "a client to register", timeout)
 
-    def logout(self, client, called_off=False):
-        """Asks the client to save itself as a logout does: shutdown, any interaction, not fast. With
-        called_off the logout ends as if another client had cancelled it: no die once this one is done."""
+    def logout(self, client, called_off=False, interact=True):
+        """Asks the client to save itself as a logout does: shutdown, any interaction (none without
+        interact), not fast. With called_off the logout ends as if another client had cancelled it: no
+        die once this one is done."""
+        style = SM_INTERACT_STYLE_ANY if interact else SM_INTERACT_STYLE_NONE
+
         def send():
             client.logging_out, client.cancelled = True, False
             client.called_off = called_off
             client.events.append(("logout",))
-            _sm.SmsSaveYourself(client.conn, SM_SAVE_BOTH, 1, SM_INTERACT_STYLE_ANY, 0)
+            _sm.SmsSaveYourself(client.conn, SM_SAVE_BOTH, 1, style, 0)
         self._call(send)
+
+    def since_logout(self, client):
+        """What the manager saw from the client since the last logout began."""
+        events = list(client.events)
+        starts = [i for i, e in enumerate(events) if e == ("logout",)]
+        return events[starts[-1] + 1:] if starts else events
 
     def checkpoint(self, client):
         """A save-yourself without shutdown or interaction, as a manager sends after registering."""
