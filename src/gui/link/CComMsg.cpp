@@ -42,10 +42,28 @@ CComMsg::CComMsg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt:
     setFixedSize(sizeHint().expandedTo(QSize(320, 110)));
 }
 
+namespace {
+int g_nInUse = 0; // progress windows shown and not yet destroyed (window thread only)
+} // namespace
+
 CComMsg::~CComMsg()
 {
-    if (m_bShown)
-        GiveBackActivation();
+    if (!m_bShown)
+        return;
+    --g_nInUse;
+    GiveBackActivation();
+}
+
+void CComMsg::MarkInUse()
+{
+    if (!m_bShown)
+        ++g_nInUse;
+    m_bShown = true;
+}
+
+bool CComMsg::AnyInUse()
+{
+    return g_nInUse > 0;
 }
 
 void CComMsg::GiveBackActivation()
@@ -84,7 +102,7 @@ void CComMsg::ShowNow()
         move(frame.topLeft());
     }
     show();
-    m_bShown = true;
+    MarkInUse();
     RepaintNow();
 }
 
@@ -121,6 +139,7 @@ void CComMsg::Show()
 {
     CBatchWorker::OnWindowThread([this]() {
         show();
+        MarkInUse();
         RepaintNow();
     });
 }

@@ -1,4 +1,5 @@
 """Moving entries to and from the printer, and the printer failing in the middle of a batch."""
+import os
 import signal
 
 from journeylib.batch import watch_progress
@@ -7,6 +8,7 @@ from journeylib.mainview import LEFT, RIGHT, MainView, parse_row
 from journeylib.program import settle
 from journeylib.runner import journey
 from journeylib.tree import wait_for
+from journeylib.wmclose import request_close
 from journeylib.world import KIND_FILE, text
 
 A_FILES = {1: "あ一", 2: "あ二", 3: "あ三"}
@@ -327,6 +329,29 @@ def slow_batch_failing_gives_the_window_back(j):
     if text(3301) in shown:
         raise JourneyFailure("the progress window is still on the screen: %r" % shown)
     p.no_message_box()
+
+
+@journey("closing_during_a_slow_printer_batch_closes_after_it")
+def closing_during_a_slow_printer_batch_closes_after_it(j):
+    p, v, expected, progress = _start_slow_transfer(j, unsaved=True)
+    bar = progress.get("progress bar")
+    wait_for(lambda: (bar.value() or 0) >= 2, "the batch to be under way")
+    # The window manager's close button is pressed in the middle of the batch: the batch goes on to
+    # its end, then the window closes as any close does, asking first about the unsaved document.
+    request_close(j.desktop.display, p.xid(v.window))
+    box = p.wait_alert(timeout=30)
+    if not progress.gone():
+        raise JourneyFailure("a question came up while the batch was still running")
+    if j.world.printer.slots(KIND_FILE) != expected:
+        raise JourneyFailure("the printer holds %r" % j.world.printer.slots(KIND_FILE))
+    p.press(box, "はい")
+    code = p.wait_ended(timeout=15)
+    if code != 0:
+        raise JourneyFailure("nubo ended with %s after the close" % code)
+    document = os.path.join(j.world.files, "a.zvd")
+    kept = {n: t for n, t in expected.items() if n != 100}
+    if j.world.slots(document, KIND_FILE) != kept:
+        raise JourneyFailure("the saved document holds %r" % j.world.slots(document, KIND_FILE))
 
 
 @journey("session_end_during_a_slow_printer_batch")
