@@ -26,6 +26,7 @@
 #include "app/StringTable.h"
 #include "app/TableText.h"
 #include "controls/DevicePicture.h"
+#include "link/CBatchCloseRequest.h"
 
 namespace nubo {
 
@@ -45,6 +46,8 @@ CMainFrame::CMainFrame(Host host, QWidget *parent) : QMainWindow(parent), m_host
     connect(m_pCommands, &CCommandTable::updated, this, &CMainFrame::UpdatePanes);
     AddCommands();
     qApp->installEventFilter(this);
+    // A close asked for during a printer batch is done once the batch has ended.
+    new CBatchCloseRequest(this);
 }
 
 CMainFrame::~CMainFrame()

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -41,7 +42,48 @@ CComMsg::CComMsg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt:
     setFixedSize(sizeHint().expandedTo(QSize(320, 110)));
 }
 
-CComMsg::~CComMsg() = default;
+namespace {
+int g_nInUse = 0; // progress windows shown and not yet destroyed (window thread only)
+} // namespace
+
+CComMsg::~CComMsg()
+{
+    if (!m_bShown)
+        return;
+    --g_nInUse;
+    GiveBackActivation();
+}
+
+void CComMsg::MarkInUse()
+{
+    if (!m_bShown)
+        ++g_nInUse;
+    m_bShown = true;
+}
+
+bool CComMsg::AnyInUse()
+{
+    return g_nInUse > 0;
+}
+
+void CComMsg::GiveBackActivation()
+{
+    // The desktop may have given a window behind the progress window the focus while the batch ran
+    // (a click on it, a focus change); the toolkit passed that on to the modal window and left the
+    // window it came to without it, so that window would then hold the desktop's focus without being
+    // active. Once the batch is over the main window is made active again, as after any batch.
+    if (QApplication::activeModalWidget() || QApplication::activeWindow())
+        return;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *frame = qobject_cast<QMainWindow *>(top); frame && frame->isVisible()) {
+            // Asking the desktop is not enough: the desktop's focus is already on the window, so it
+            // announces no change.
+            QApplication::setActiveWindow(frame);
+            frame->activateWindow();
+            return;
+        }
+    }
+}
 
 void CComMsg::SetPrinterText(const QString &text)
 {
@@ -60,6 +102,7 @@ void CComMsg::ShowNow()
         move(frame.topLeft());
     }
     show();
+    MarkInUse();
     RepaintNow();
 }
 
@@ -96,6 +139,7 @@ void CComMsg::Show()
 {
     CBatchWorker::OnWindowThread([this]() {
         show();
+        MarkInUse();
         RepaintNow();
     });
 }

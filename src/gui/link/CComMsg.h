@@ -25,6 +25,9 @@ public:
 
     // Shows the window centred on the screen and paints it at once.
     void ShowNow();
+    // True while a progress window has been shown and its command has not ended yet (the window
+    // lives as long as its command), the moments it is hidden for a message included.
+    static bool AnyInUse();
 
     void SetRange(int n) override;
     int GetPos() const override;
@@ -46,9 +49,12 @@ protected:
 
 private:
     void RepaintNow();
+    void MarkInUse();
+    void GiveBackActivation();
 
     QProgressBar *m_pBar = nullptr;
     QLabel *m_pPrinter = nullptr;
+    bool m_bShown = false;
 };
 
 } // namespace nubo

@@ -1,4 +1,5 @@
 """Moving entries to and from the printer, and the printer failing in the middle of a batch."""
+import os
 import signal
 
 from journeylib.batch import watch_progress
@@ -7,6 +8,7 @@ from journeylib.mainview import LEFT, RIGHT, MainView, parse_row
 from journeylib.program import settle
 from journeylib.runner import journey
 from journeylib.tree import wait_for
+from journeylib.wmclose import request_close
 from journeylib.world import KIND_FILE, text
 
 A_FILES = {1: "あ一", 2: "あ二", 3: "あ三"}
@@ -266,11 +268,11 @@ def snapshots_kept_within_the_profile_bounds(j):
         raise JourneyFailure("the restore dialog lists %d deletes, not the 2 kept" % len(rows))
 
 
-def _start_slow_transfer(j, env=None, unsaved=False):
+def _start_slow_transfer(j, env=None, unsaved=False, fault=None):
     """Starts the transfer of 30 entries to a printer that answers every exchange slowly (seconds in
     all); returns the program, the main view, what the printer is to hold after it and the progress
     window. env: the program's environment besides the world's; unsaved: the document's first entry is
-    deleted first and not saved."""
+    deleted first and not saved; fault: the printer's fault knobs for the batch."""
     w = j.world
     w.printer.fill(files={100: "本体百"})
     digits = str.maketrans("0123456789", "０１２３４５６７８９")
@@ -287,7 +289,7 @@ def _start_slow_transfer(j, env=None, unsaved=False):
         v.wait_present(LEFT, files)
     v.press("本体")
     v.wait_present(RIGHT, {100: "本体百"})
-    w.printer.set_knobs(printer={"ExchangeDelayMs": 120})
+    w.printer.set_knobs(printer={"ExchangeDelayMs": 120}, fault=fault)
     v.click_row(LEFT, 2)
     v.menu("編集(E)", "全転送...")
     p.answer(text(4203), "はい")
@@ -307,6 +309,49 @@ def slow_printer_batch_keeps_the_window_answering(j):
     p.no_message_box()
     if j.world.printer.slots(KIND_FILE) != expected:
         raise JourneyFailure("the printer holds %r" % j.world.printer.slots(KIND_FILE))
+
+
+@journey("slow_batch_failing_gives_the_window_back")
+def slow_batch_failing_gives_the_window_back(j):
+    p, v, _, _ = _start_slow_transfer(j, fault={"Exchange": 12, "AnswerStatus": 1})
+    # The printer fails; once the error is confirmed the progress window is back for the read-back,
+    # and the desktop gives the main window the focus meanwhile (the user clicks it).
+    p.answer(text(33003, 1), "OK")
+    progress = p.window(text(3301), timeout=5)
+    p.keys.focus(p.xid(v.window))
+    p.window_gone(progress, timeout=30)
+    # The main window is then as after a batch that went well: it takes the focus, its first click
+    # selects a row, and no window of the batch is left on the screen.
+    p.focus(v.window)
+    v.click_row(LEFT, 3, activate=False)
+    v.wait_selected(LEFT, [3])
+    shown = [p.keys.window_name(x) for x in p.keys.window_ids(p.proc.pid)]
+    if text(3301) in shown:
+        raise JourneyFailure("the progress window is still on the screen: %r" % shown)
+    p.no_message_box()
+
+
+@journey("closing_during_a_slow_printer_batch_closes_after_it")
+def closing_during_a_slow_printer_batch_closes_after_it(j):
+    p, v, expected, progress = _start_slow_transfer(j, unsaved=True)
+    bar = progress.get("progress bar")
+    wait_for(lambda: (bar.value() or 0) >= 2, "the batch to be under way")
+    # The window manager's close button is pressed in the middle of the batch: the batch goes on to
+    # its end, then the window closes as any close does, asking first about the unsaved document.
+    request_close(j.desktop.display, p.xid(v.window))
+    box = p.wait_alert(timeout=30)
+    if not progress.gone():
+        raise JourneyFailure("a question came up while the batch was still running")
+    if j.world.printer.slots(KIND_FILE) != expected:
+        raise JourneyFailure("the printer holds %r" % j.world.printer.slots(KIND_FILE))
+    p.press(box, "はい")
+    code = p.wait_ended(timeout=15)
+    if code != 0:
+        raise JourneyFailure("nubo ended with %s after the close" % code)
+    document = os.path.join(j.world.files, "a.zvd")
+    kept = {n: t for n, t in expected.items() if n != 100}
+    if j.world.slots(document, KIND_FILE) != kept:
+        raise JourneyFailure("the saved document holds %r" % j.world.slots(document, KIND_FILE))
 
 
 @journey("session_end_during_a_slow_printer_batch")
