@@ -217,7 +217,7 @@ bool CEntryBuilder::Load(const MEMORYENTRY &entry)
     if (const auto texts = BuiltFieldTexts(entry, m_nKind)) {
         for (size_t f = 0; f < m_fields.size(); ++f) {
             m_fields[f] = StoredCheck(m_nKind, f, (*texts)[f]);
-            m_fields[f].kept = CheckField(m_nKind, f, m_fields[f].shown).stored.text != (*texts)[f];
+            m_fields[f].kept = !FirstUndisplayableCharacter((*texts)[f]).empty();
         }
         return true;
     }

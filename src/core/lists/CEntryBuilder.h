@@ -52,8 +52,9 @@ struct EntryFieldCheck {
     EntryFieldProblem problem = EntryFieldProblem::None;
     std::string refused; // the refused character (UTF-8), for Refused and Undisplayable
     int limit = 0;       // the column's limit in full-width characters
-    // The stored text holds codes that no typing gives back (a user glyph's code, a printer blank):
-    // its shown text typed again would store other bytes, so the field is kept as it is stored.
+    // The stored text holds codes the lists show as "■" (a user glyph's code): its text typed again
+    // would store a real "■" for each, so the field is kept as it is stored. (The printer's blanks,
+    // shown as blanks, may be typed over: a blank stays a blank.)
     bool kept = false;
 
     bool ok() const { return problem == EntryFieldProblem::None; }

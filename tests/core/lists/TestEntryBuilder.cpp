@@ -205,6 +205,7 @@ TEST(EntryBuilder, FieldsNotTypedAgainKeepTheirStoredBytes)
     CEntryBuilder builder(DATAKIND_ADDRESS);
     EXPECT_TRUE(builder.Load(entry));
     EXPECT_EQ(builder.Field(1).shown, "東京　港区");
+    EXPECT_FALSE(builder.Field(1).kept);
     EXPECT_TRUE(builder.SetField(3, "ABC").ok());
     MEMORYENTRY edited;
     ASSERT_TRUE(builder.Build(edited));
@@ -213,6 +214,17 @@ TEST(EntryBuilder, FieldsNotTypedAgainKeepTheirStoredBytes)
     *GetEntry(*image, DATAKIND_ADDRESS, 0) = std::move(edited);
     EXPECT_EQ(RawFieldOf(*image, DATAKIND_ADDRESS, 0, 1), Sj("東京") + "\xEC\xA5" + Sj("港区"));
     EXPECT_EQ(RawFieldOf(*image, DATAKIND_ADDRESS, 0, 3), Sj("ＡＢＣ"));
+
+    // A user glyph's code (0xF040), shown as "■", cannot be typed: that field is kept as it is; a
+    // real "■" or half-width kana can be typed again.
+    MEMORYENTRY glyph;
+    ASSERT_TRUE(BuildNameEntry(glyph, {Sj("山") + "\xF0\x40", Sj("■"), Sj("ﾔﾏﾀﾞ")}));
+    CEntryBuilder fromGlyph(DATAKIND_NAME);
+    EXPECT_TRUE(fromGlyph.Load(glyph));
+    EXPECT_EQ(fromGlyph.Field(0).shown, "山■");
+    EXPECT_TRUE(fromGlyph.Field(0).kept);
+    EXPECT_FALSE(fromGlyph.Field(1).kept);
+    EXPECT_FALSE(fromGlyph.Field(2).kept);
 
     // The blank that keeps an empty record present is no text: typing a name leaves address line 1
     // empty, as an import of the name alone would.
