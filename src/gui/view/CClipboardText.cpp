@@ -51,13 +51,12 @@ QString CharsetOf(const QString &format)
 ClipboardText ClipboardTextOf(const QMimeData &data)
 {
     for (const QString &format : data.formats()) {
-        if (format.startsWith(QLatin1String("text/plain;"), Qt::CaseInsensitive) &&
-            !CharsetOf(format).isEmpty()) {
-            const QByteArray bytes = data.data(format);
-            if (!bytes.isEmpty())
-                return DecodeClipboardText(std::string_view(bytes.constData(), size_t(bytes.size())),
-                                           CharsetOf(format).toStdString());
-        }
+        const QString charset = CharsetOf(format);
+        if (!format.startsWith(QLatin1String("text/plain;"), Qt::CaseInsensitive) || charset.isEmpty())
+            continue;
+        if (const QByteArray bytes = data.data(format); !bytes.isEmpty())
+            return DecodeClipboardText(std::string_view(bytes.constData(), size_t(bytes.size())),
+                                       charset.toStdString());
     }
     const QByteArray bytes = data.data(QStringLiteral("text/plain"));
     return DecodeClipboardText(std::string_view(bytes.constData(), size_t(bytes.size())));
