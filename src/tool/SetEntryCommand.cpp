@@ -169,6 +169,10 @@ int RunSetEntry(const std::vector<std::string> &args, std::ostream &, std::ostre
     CEntryBuilder builder(request->kind);
     if (entry.bPresent)
         builder.Load(entry);
+    if (builder.KeptWhole()) {
+        err << LoadString(IDS_ENTRY_KEPT_WHOLE) << '\n';
+        return kToolFailed;
+    }
     if (request->group)
         builder.SetGroup(uint16_t(*request->group));
     if (!SetFields(builder, request->settings, err))

@@ -78,6 +78,18 @@ std::string FirstUndisplayableCharacter(std::string_view converted)
     return {};
 }
 
+// Whether a field's shown text (code-page-932 bytes) holds the "■" that stands for a code it cannot show.
+bool ShowsSubstitute(std::string_view shown)
+{
+    for (size_t pos = 0; pos < shown.size();) {
+        const size_t length = IsDoubleByteAt(shown, pos) ? 2 : 1;
+        if (length == 2 && CodeAt(shown, pos) == kBlackSquare)
+            return true;
+        pos += length;
+    }
+    return false;
+}
+
 // What the postal code rule makes of a converted postal code that it would not take as it is: a
 // character other than a digit or "－", or digits past the seventh, which the rule leaves out.
 EntryFieldProblem PostalCodeProblem(std::string_view converted)
@@ -221,8 +233,14 @@ bool CEntryBuilder::Load(const MEMORYENTRY &entry)
         }
         return true;
     }
-    for (size_t f = 0; f < m_fields.size(); ++f)
-        SetField(f, Cp932ToUtf8(GetFieldText(entry, int(f))));
+    for (size_t f = 0; f < m_fields.size(); ++f) {
+        const std::string shown = GetFieldText(entry, int(f));
+        SetField(f, Cp932ToUtf8(shown));
+        if (ShowsSubstitute(shown)) {
+            m_fields[f].kept = true;
+            m_bKeptWhole = true;
+        }
+    }
     return false;
 }
 
@@ -250,7 +268,7 @@ std::vector<std::string> CEntryBuilder::StoredTexts() const
 
 bool CEntryBuilder::Build(MEMORYENTRY &entry) const
 {
-    if (FirstProblem())
+    if (m_bKeptWhole || FirstProblem())
         return false;
     MEMORYENTRY built;
     if (!BuildEntry(m_nKind, StoredTexts(), built))

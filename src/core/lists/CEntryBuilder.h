@@ -52,9 +52,9 @@ struct EntryFieldCheck {
     EntryFieldProblem problem = EntryFieldProblem::None;
     std::string refused; // the refused character (UTF-8), for Refused and Undisplayable
     int limit = 0;       // the column's limit in full-width characters
-    // The stored text holds codes the lists show as "■" (a user glyph's code): its text typed again
-    // would store a real "■" for each, so the field is kept as it is stored. (The printer's blanks,
-    // shown as blanks, may be typed over: a blank stays a blank.)
+    // The stored text holds codes the lists show as "■" (a user glyph's code): its
+    // text typed again would store a real "■" for each, so the field is kept as it is stored. (The
+    // printer's blanks, shown as blanks, may be typed over: a blank stays a blank.)
     bool kept = false;
 
     bool ok() const { return problem == EntryFieldProblem::None; }
@@ -86,12 +86,17 @@ public:
     void SetGroup(uint16_t group) { m_wGroup = group; }
     uint16_t Group() const { return m_wGroup; }
 
+    // The entry was not built the way this builder builds it and a field shows codes as "■" (a symbol,
+    // a user glyph, single-byte codes): its texts typed again would lose those codes, so the entry is
+    // kept as it is and Build refuses.
+    bool KeptWhole() const { return m_bKeptWhole; }
+
     // The first field that breaks its rule, or none.
     std::optional<size_t> FirstProblem() const;
     // The texts the fields store.
     std::vector<std::string> StoredTexts() const;
-    // Builds the entry with the group; false, with the entry unchanged, when a field breaks its rule
-    // or memory ran out.
+    // Builds the entry with the group; false, with the entry unchanged, when a field breaks its rule,
+    // the entry is kept whole, or memory ran out.
     bool Build(MEMORYENTRY &entry) const;
 
     // One field of a list line (code-page-932 bytes) after the full-width conversion, the column's rule
@@ -106,6 +111,7 @@ private:
     int m_nKind;
     std::vector<EntryFieldCheck> m_fields;
     uint16_t m_wGroup = 0;
+    bool m_bKeptWhole = false;
 };
 
 // The column name of a field ("〒番号", "氏（読み）" …, UTF-8); empty for a field the kind has not.

@@ -94,7 +94,8 @@ void CEntryEditCommands::EditEntry()
         const MEMORYIMAGE *shown = m_view.Image(side);
         if (!shown)
             return;
-        CEntryEditDlg dialog(kind, typed.bPresent ? &typed : GetEntry(*shown, kind, slot), m_view.window());
+        CEntryEditDlg dialog(kind, typed.bPresent ? &typed : GetEntry(*shown, kind, slot), m_view.window(),
+                             typed.bPresent);
         const bool accepted = dialog.exec() == QDialog::Accepted;
         m_view.ActivateSide(side);
         const MEMORYIMAGE *image = m_view.Image(side);

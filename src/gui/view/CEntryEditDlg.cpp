@@ -60,8 +60,8 @@ void SetHelper(QLabel *label, const QString &text)
 
 } // namespace
 
-CEntryEditDlg::CEntryEditDlg(int kind, const MEMORYENTRY *entry, QWidget *parent)
-    : QDialog(parent), m_builder(kind)
+CEntryEditDlg::CEntryEditDlg(int kind, const MEMORYENTRY *entry, QWidget *parent, bool retyped)
+    : QDialog(parent), m_builder(kind), m_bChanged(retyped)
 {
     setWindowTitle(TableText(kind == DATAKIND_NAME ? IDS_NAME_EDIT_TITLE : IDS_ADDRESS_EDIT_TITLE));
     setAccessibleName(windowTitle());
@@ -70,6 +70,12 @@ CEntryEditDlg::CEntryEditDlg(int kind, const MEMORYENTRY *entry, QWidget *parent
         m_builder.Load(*entry);
 
     auto *layout = new QVBoxLayout(this);
+    if (m_builder.KeptWhole()) {
+        auto *kept = new QLabel(TableText(IDS_ENTRY_KEPT_WHOLE), this);
+        kept->setWordWrap(true);
+        kept->setAccessibleName(kept->text());
+        layout->addWidget(kept);
+    }
     auto *grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
     m_rows.resize(m_builder.FieldCount());
@@ -86,8 +92,11 @@ CEntryEditDlg::CEntryEditDlg(int kind, const MEMORYENTRY *entry, QWidget *parent
     const int groupRow = 2 * int(m_rows.size());
     grid->addWidget(groupLabel, groupRow, 0);
     grid->addWidget(m_pGroup, groupRow, 1, Qt::AlignLeft);
-    connect(m_pGroup, &QSpinBox::valueChanged, this,
-            [this](int value) { m_builder.SetGroup(static_cast<uint16_t>(value)); });
+    connect(m_pGroup, &QSpinBox::valueChanged, this, [this](int value) {
+        m_builder.SetGroup(static_cast<uint16_t>(value));
+        m_bChanged = true;
+    });
+    m_pGroup->setReadOnly(m_builder.KeptWhole());
     layout->addLayout(grid);
 
     auto *buttons = new QDialogButtonBox(this);
@@ -131,7 +140,7 @@ void CEntryEditDlg::AddField(QGridLayout *grid, size_t field)
     row.edit->setText(row.accepted);
     // A field holding codes that no typing gives back is kept as it is stored: its text could not be
     // changed without turning those codes into the "■" the line shows.
-    row.edit->setReadOnly(m_builder.Field(field).kept);
+    row.edit->setReadOnly(m_builder.Field(field).kept || m_builder.KeptWhole());
     connect(row.edit, &QLineEdit::textEdited, this,
             [this, field](const QString &text) { OnEdited(field, text); });
     ShowField(field);
@@ -151,6 +160,7 @@ void CEntryEditDlg::OnEdited(size_t field, const QString &text)
         return;
     }
     m_builder.SetField(field, text.toStdString());
+    m_bChanged = true;
     row.accepted = text;
     ShowField(field);
     UpdateOk();
@@ -182,11 +192,16 @@ void CEntryEditDlg::ShowField(size_t field, const QString &refusal)
 
 void CEntryEditDlg::UpdateOk()
 {
-    m_pOk->setEnabled(!m_builder.FirstProblem());
+    m_pOk->setEnabled(!m_builder.FirstProblem() && !m_builder.KeptWhole());
 }
 
 void CEntryEditDlg::accept()
 {
+    // OK with nothing typed changes nothing: the slot keeps its bytes and no undo step is made.
+    if (!m_bChanged) {
+        reject();
+        return;
+    }
     if (!m_builder.Build(m_entry))
         return;
     QDialog::accept();

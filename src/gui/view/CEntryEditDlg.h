@@ -25,7 +25,9 @@ class CEntryEditDlg : public QDialog {
 public:
     // kind is DATAKIND_ADDRESS or DATAKIND_NAME; entry is the slot's entry, or null (or an empty
     // entry) for an empty slot, where the dialog makes a new entry.
-    CEntryEditDlg(int kind, const MEMORYENTRY *entry, QWidget *parent = nullptr);
+    // retyped: entry holds what the user typed before (the dialog brought back after the printer did
+    // not take it), so OK stores it even when nothing is typed again.
+    CEntryEditDlg(int kind, const MEMORYENTRY *entry, QWidget *parent = nullptr, bool retyped = false);
 
     // The entry built when OK was pressed (empty before).
     const MEMORYENTRY &Entry() const { return m_entry; }
@@ -51,6 +53,7 @@ private:
     QSpinBox *m_pGroup = nullptr;
     QPushButton *m_pOk = nullptr;
     MEMORYENTRY m_entry;
+    bool m_bChanged = false; // a field was typed or the group changed
 };
 
 } // namespace nubo

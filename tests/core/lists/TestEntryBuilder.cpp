@@ -248,4 +248,16 @@ TEST(EntryBuilder, FieldsNotTypedAgainKeepTheirStoredBytes)
     CEntryBuilder fromForeign(DATAKIND_NAME);
     EXPECT_FALSE(fromForeign.Load(foreign));
     EXPECT_EQ(fromForeign.StoredTexts(), (std::vector<std::string>{Sj("太郎"), Sj("山田"), "", ""}));
+    EXPECT_FALSE(fromForeign.KeptWhole());
+
+    // An entry the builders do not make whose fields show codes as "■" cannot be rebuilt from what
+    // the lists show without losing them: it is kept whole. Readings of an odd number of single-byte
+    // half-width kana (as some tools write them) make such an entry.
+    MEMORYENTRY single;
+    ASSERT_TRUE(BuildNameEntry(single, {Sj("佐藤"), Sj("花子"), "\xBB\xC4\xB3", "\xCA\xC5\xBA"}));
+    CEntryBuilder fromSingle(DATAKIND_NAME);
+    EXPECT_FALSE(fromSingle.Load(single));
+    EXPECT_TRUE(fromSingle.KeptWhole());
+    MEMORYENTRY renamed;
+    EXPECT_FALSE(fromSingle.Build(renamed));
 }

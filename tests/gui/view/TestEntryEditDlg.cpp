@@ -221,6 +221,29 @@ private Q_SLOTS:
         QVERIFY(SameBytes(dialog.Entry(), expected));
     }
 
+    // OK with nothing typed leaves the slot as it is; an entry whose shown fields would lose codes when
+    // stored again cannot be changed here at all.
+    void nothingTypedOrNothingStorableChangesNothing()
+    {
+        MEMORYENTRY entry = Imported(DATAKIND_NAME, {"佐藤", "花子"});
+        CEntryEditDlg untouched(DATAKIND_NAME, &entry);
+        untouched.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&untouched));
+        QTest::keyClick(OkButton(untouched), Qt::Key_Space);
+        QCOMPARE(untouched.result(), int(QDialog::Rejected));
+
+        MEMORYENTRY single;
+        QVERIFY(BuildNameEntry(single, {Utf8ToCp932("佐藤", "?").bytes, Utf8ToCp932("花子", "?").bytes,
+                                        "\xBB\xC4\xB3", "\xCA\xC5\xBA"}));
+        CEntryEditDlg kept(DATAKIND_NAME, &single);
+        kept.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&kept));
+        QVERIFY(!OkButton(kept)->isEnabled());
+        for (const QString &label : {QStringLiteral("氏（漢字）"), QStringLiteral("氏（読み）")})
+            QVERIFY(Field(kept, label)->isReadOnly());
+        QVERIFY(kept.findChild<QSpinBox *>()->isReadOnly());
+    }
+
     void anEmptySlotGetsANewEntryAndCancelGivesNone()
     {
         CEntryEditDlg dialog(DATAKIND_NAME, nullptr);
