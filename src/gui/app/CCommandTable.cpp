@@ -17,7 +17,7 @@ constexpr const char *kIdProperty = "nuboCommandId";
 
 QString Line(int id, int index)
 {
-    const QString text = QString::fromStdString(LoadString(id));
+    const QString text = TableText(id);
     const QStringList lines = text.split(QLatin1Char('\n'));
     return index < lines.size() ? lines[index] : QString();
 }

@@ -1,4 +1,5 @@
 #include "CNUBOApp.h"
+#include "TableText.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -521,7 +522,7 @@ void CNUBOApp::OnAppAbout()
 
 void CNUBOApp::OpenWebPage()
 {
-    const QUrl url(QString::fromStdString(LoadString(IDS_WEBPAGE_ADDRESS)));
+    const QUrl url(TableText(IDS_WEBPAGE_ADDRESS));
     if (!url.isValid() || !QDesktopServices::openUrl(url))
         GetPrompter().Ask(LoadString(IDS_BROWSER_FAILED), PromptButtons::Ok, PromptIcon::Exclamation);
 }

@@ -85,7 +85,7 @@ int QtPrompter::Show(const std::string &text, const Choice *choices, size_t coun
                      PromptIcon icon)
 {
     QWidget *parent = m_parent ? m_parent.data() : QApplication::activeWindow();
-    QString title = QString::fromStdString(LoadString(IDS_APP_NAME));
+    QString title = TableText(IDS_APP_NAME);
     if (title.isEmpty())
         title = TableText(IDS_APP_NAME);
     QMessageBox box(BoxIcon(icon), title, QString::fromStdString(text), QMessageBox::NoButton, parent);

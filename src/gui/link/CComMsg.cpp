@@ -1,4 +1,5 @@
 #include "CComMsg.h"
+#include "app/TableText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,12 +21,12 @@ namespace nubo {
 CComMsg::CComMsg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     CCommandTable::SetId(this, 134);
-    setWindowTitle(QString::fromStdString(LoadString(IDS_COMM_CAPTION)));
+    setWindowTitle(TableText(IDS_COMM_CAPTION));
     // While a batch runs on its worker the window's event loop turns: being modal, this window is the
     // only one that takes input meanwhile.
     setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(this);
-    auto *text = new QLabel(QString::fromStdString(LoadString(IDS_COMM_TEXT)), this);
+    auto *text = new QLabel(TableText(IDS_COMM_TEXT), this);
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
     m_pPrinter = new QLabel(this);
@@ -34,7 +35,7 @@ CComMsg::CComMsg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt:
     layout->addWidget(m_pPrinter);
     m_pBar = new QProgressBar(this);
     CCommandTable::SetId(m_pBar, kProgressId);
-    m_pBar->setAccessibleName(QString::fromStdString(LoadString(IDS_COMM_CAPTION)));
+    m_pBar->setAccessibleName(TableText(IDS_COMM_CAPTION));
     m_pBar->setTextVisible(false);
     m_pBar->setRange(0, 100);
     m_pBar->setValue(0);

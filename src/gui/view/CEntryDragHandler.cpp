@@ -1,4 +1,5 @@
 #include "CEntryDragHandler.h"
+#include "app/TableText.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -242,7 +243,7 @@ void CEntryDragHandler::Carry(const Plan &plan)
 QString CEntryDragHandler::StatusText(const Target &target, const Decision &decision) const
 {
     if (decision.action == Action::Refuse)
-        return decision.messageId ? QString::fromStdString(LoadString(decision.messageId)) : QString();
+        return decision.messageId ? TableText(decision.messageId) : QString();
     if (decision.action != Action::Copy && decision.action != Action::Move)
         return QString();
     const std::string number = Cp932ToUtf8(ToFullWidth(std::to_string(target.row + 1)));

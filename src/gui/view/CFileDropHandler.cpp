@@ -1,4 +1,5 @@
 #include "CFileDropHandler.h"
+#include "app/TableText.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -40,7 +41,7 @@ CFileDropHandler::Decision Refused(int id)
 
 QString Text(int id)
 {
-    return QString::fromStdString(LoadString(id)).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return TableText(id).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 } // namespace

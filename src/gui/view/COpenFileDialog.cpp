@@ -1,4 +1,5 @@
 #include "COpenFileDialog.h"
+#include "app/TableText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ namespace nubo {
 COpenFileDialog::COpenFileDialog(QWidget *parent) : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog, true);
-    auto *label = new QLabel(QString::fromStdString(LoadString(IDS_CONTENTS_LABEL)), this);
+    auto *label = new QLabel(TableText(IDS_CONTENTS_LABEL), this);
     m_pContents = new QLineEdit(this);
     CCommandTable::SetId(m_pContents, kContentsId);
     m_pContents->setReadOnly(true);

@@ -1,4 +1,5 @@
 #include "CPaneChange.h"
+#include "app/TableText.h"
 
 #include "app/StringIds.h"
 #include "app/StringTable.h"
@@ -15,7 +16,7 @@ CPaneChange::~CPaneChange()
     m_model.EndChange();
     // The history keeps a bounded number of steps and bytes; the user learns when the oldest went.
     if (m_model.History().DroppedSteps() > 0)
-        m_view.ShowStatusText(QString::fromStdString(LoadString(IDS_STEPS_DROPPED)));
+        m_view.ShowStatusText(TableText(IDS_STEPS_DROPPED));
 }
 
 } // namespace nubo

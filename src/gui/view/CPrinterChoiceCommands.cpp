@@ -1,4 +1,5 @@
 #include "CPrinterChoiceCommands.h"
+#include "app/TableText.h"
 
 #include <QDialog>
 
@@ -106,7 +107,7 @@ QString CPrinterChoiceCommands::CurrentText(const AppState &state, const CPrinte
     if (!discovery || discovery->LastFound().empty())
         return {};
     if (state.m_strPrinterName.empty())
-        return QString::fromStdString(LoadString(IDS_NO_PRINTER));
+        return TableText(IDS_NO_PRINTER);
     return CaptionOf(discovery->LastFound(), state.m_strPrinterName);
 }
 

@@ -36,11 +36,6 @@ constexpr int kColumnIds[] = {IDS_RESTORE_COLUMN_TIME, IDS_RESTORE_COLUMN_COMMAN
 constexpr int kKindTextIds[kKindCount] = {IDS_SNAPSHOT_KIND_FILE, IDS_SNAPSHOT_KIND_ADDRESS,
                                           IDS_SNAPSHOT_KIND_NAME, IDS_SNAPSHOT_KIND_GLYPH};
 
-QString Text(int id)
-{
-    return QString::fromStdString(LoadString(id));
-}
-
 std::string TimeText(int64_t seconds)
 {
     return QDateTime::fromSecsSinceEpoch(seconds)
@@ -53,23 +48,23 @@ std::string TimeText(int64_t seconds)
 CRestoreDlg::CRestoreDlg(const CSnapshotStore &store, const std::string &printerName, QWidget *parent)
     : QDialog(parent), m_store(store), m_strPrinter(printerName), m_pImage(std::make_unique<MEMORYIMAGE>())
 {
-    setWindowTitle(Text(IDS_RESTORE_TITLE));
+    setWindowTitle(TableText(IDS_RESTORE_TITLE));
     InitImage(*m_pImage);
     const std::vector<SnapshotRecord> oldestFirst = store.List();
     m_records.assign(oldestFirst.rbegin(), oldestFirst.rend());
 
     m_pSnapshots = new QTreeWidget(this);
-    m_pSnapshots->setAccessibleName(Text(IDS_RESTORE_TITLE));
+    m_pSnapshots->setAccessibleName(TableText(IDS_RESTORE_TITLE));
     m_pSnapshots->setRootIsDecorated(false);
     QStringList headers;
     for (int id : kColumnIds)
-        headers.append(Text(id));
+        headers.append(TableText(id));
     m_pSnapshots->setHeaderLabels(headers);
     for (const SnapshotRecord &r : m_records) {
         auto *item = new QTreeWidgetItem(m_pSnapshots);
         item->setText(0, QString::fromStdString(TimeText(r.nTime)));
         item->setText(1, QString::fromStdString(CSnapshotKeeper::CommandText(r.strCommand)));
-        item->setText(2, Text(kKindTextIds[r.nKind]));
+        item->setText(2, TableText(kKindTextIds[r.nKind]));
         item->setText(3, QString::fromStdString(SnapshotSlotText(r.changedSlots)));
         item->setText(4, QString::number(r.nId));
     }
@@ -77,7 +72,7 @@ CRestoreDlg::CRestoreDlg(const CSnapshotStore &store, const std::string &printer
 
     auto *kinds = new QVBoxLayout;
     for (int kind = 0; kind < kKindCount; ++kind) {
-        m_kindButtons[size_t(kind)] = new QPushButton(Text(kKindTextIds[kind]), this);
+        m_kindButtons[size_t(kind)] = new QPushButton(TableText(kKindTextIds[kind]), this);
         m_kindButtons[size_t(kind)]->setCheckable(true);
         m_kindButtons[size_t(kind)]->setEnabled(false);
         kinds->addWidget(m_kindButtons[size_t(kind)]);
@@ -96,8 +91,8 @@ CRestoreDlg::CRestoreDlg(const CSnapshotStore &store, const std::string &printer
     entries->addLayout(pane, 1);
 
     auto *buttons = new QDialogButtonBox(this);
-    m_pRestore = buttons->addButton(Text(IDS_RESTORE_BUTTON), QDialogButtonBox::AcceptRole);
-    QPushButton *close = buttons->addButton(Text(IDS_RESTORE_CLOSE), QDialogButtonBox::RejectRole);
+    m_pRestore = buttons->addButton(TableText(IDS_RESTORE_BUTTON), QDialogButtonBox::AcceptRole);
+    QPushButton *close = buttons->addButton(TableText(IDS_RESTORE_CLOSE), QDialogButtonBox::RejectRole);
     m_pRestore->setEnabled(false);
     connect(m_pRestore, &QPushButton::clicked, this, [this]() { AskAndRestore(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

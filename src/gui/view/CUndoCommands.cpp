@@ -1,4 +1,5 @@
 #include "CUndoCommands.h"
+#include "app/TableText.h"
 
 #include <QObject>
 
@@ -56,8 +57,7 @@ void CUndoCommands::OnCommandsUpdated()
                     {ID_EDIT_REDO, IDS_REDO_TEXT, IDS_PRINTER_REDO}};
     for (const auto &c : commands) {
         if (QAction *action = m_pFrameCommands->Action(c.id))
-            action->setStatusTip(printer ? QString::fromStdString(LoadString(c.printerId))
-                                         : PromptText(c.promptId));
+            action->setStatusTip(printer ? TableText(c.printerId) : PromptText(c.promptId));
     }
 }
 
@@ -72,7 +72,7 @@ void CUndoCommands::Step(bool undo)
     // The model announces the step; the pane shows the restored entries where the user was (same top
     // line and caret).
     if (!(undo ? model.Undo() : model.Redo()))
-        m_view.ShowStatusText(QString::fromStdString(LoadString(IDS_HISTORY_LOST)));
+        m_view.ShowStatusText(TableText(IDS_HISTORY_LOST));
     if (kind && *kind != m_view.CurrentKind()) {
         // A change of another kind than the one shown is brought into view, so that no undo or redo
         // happens unseen.

@@ -1,4 +1,5 @@
 #include "CWorkKeeper.h"
+#include "app/TableText.h"
 
 #include "app/StringIds.h"
 #include "app/StringTable.h"
@@ -74,7 +75,7 @@ void CWorkKeeper::KeepSide(CNUBOView::Side side)
         m_failureShown = false;
     } else if (!m_failureShown) {
         m_failureShown = true;
-        m_view.ShowStatusText(QString::fromStdString(LoadString(IDS_KEEPING_FAILED)));
+        m_view.ShowStatusText(TableText(IDS_KEEPING_FAILED));
     }
 }
 
